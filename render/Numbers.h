@@ -1,0 +1,22 @@
+// Number helpers shared by the renderers and the editor.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <stdexcept>
+
+// Every real -> integer step: nearest integer, halves to even (2.5 -> 2,
+// 3.5 -> 4). Values beyond the int32 range saturate.
+int32_t RoundHalfEven(double v);
+
+// The conversion error of a typed field that is not a number; the editor's
+// standard error box shows what() and the command stops.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Strict decimal int32 conversion for typed fields (optional sign, digits,
+// surrounding blanks allowed); anything else throws EConvertError.
+int32_t StrToIntStrict(const QString& text);
