@@ -1,0 +1,21 @@
+// The commands of glbtool. Each takes its own arguments (after the command
+// name) and returns the process exit code; failures print one line on stderr
+// and leave no output file behind.
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+struct TCommand {
+    const char* Name;
+    const char* Summary;  // one line for `glbtool --help`
+    const char* Help;     // the whole text of `glbtool CMD --help`
+    std::function<int(const QStringList& args)> Run;
+};
+
+// All commands, in the order `glbtool --help` lists them.
+const std::vector<TCommand>& AllCommands();
+
+// Prints "glbtool: <message>" on stderr and returns the failure exit code.
+int Fail(const QString& message);

@@ -1,0 +1,54 @@
+// glbtool: the command-line companion of the editor, for batch work on symbol
+// libraries.
+#include "Commands.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int Fail(const QString& message)
+{
+    std::fprintf(stderr, "glbtool: %s\n", message.toUtf8().constData());
+    return 1;
+}
+
+static void PrintUsage(FILE* out)
+{
+    std::fprintf(out, "usage: glbtool COMMAND [ARGS...]\n\ncommands:\n");
+    for (const TCommand& c : AllCommands())
+        std::fprintf(out, "  %-9s %s\n", c.Name, c.Summary);
+    std::fprintf(out, "\n'glbtool COMMAND --help' explains a command.\n");
+}
+
+int main(int argc, char** argv)
+{
+    // Drawing commands need a GUI application (fonts, images); none needs a
+    // display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+
+    if (args.isEmpty()) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    for (const TCommand& c : AllCommands()) {
+        if (name != c.Name) continue;
+        if (args.contains("--help") || args.contains("-h")) {
+            std::fputs(c.Help, stdout);
+            return 0;
+        }
+        try {
+            return c.Run(args);
+        } catch (const std::exception& e) {
+            return Fail(QString::fromUtf8(e.what()));
+        }
+    }
+    return Fail(QString("unknown command '%1' (see glbtool --help)").arg(name));
+}
