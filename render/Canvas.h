@@ -98,6 +98,12 @@ struct TCanvasState {
     TFillMode FillMode = TFillMode::Alternate;
 };
 
+// The logical -> device transform of a mapping mode, graphics mode and world
+// transform on a device of the given resolution (what TCanvas::LogicalToDevice
+// returns for its own state); for backends and the metafile writer.
+QTransform LogicalToDeviceTransform(TMapMode mapMode, TGraphicsMode graphicsMode, const QTransform& world,
+                                    const TDeviceResolution& resolution);
+
 class TCanvas {
 public:
     explicit TCanvas(const TDeviceResolution& resolution = {});

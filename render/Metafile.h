@@ -33,8 +33,12 @@ public:
     // with; the target's own state is restored afterwards.
     void Play(TCanvas& target) const;
 
-    // Placeable WMF (Aldus header, 96 units per inch). On failure returns
-    // false and, when given, sets *error.
+    // Placeable WMF (Aldus header, 96 units per inch). The geometry is kept
+    // in 0.01 mm (coarser only for pictures beyond the 16-bit range; see
+    // docs/architecture.md). On failure returns false and, when given, sets
+    // *error; the file is replaced only when the whole picture was written.
+    // A loaded picture is in the 0.01-mm mapping (Y up) whatever mapping its
+    // primitives were recorded in.
     bool SaveToWmf(const QString& path, QString* error = nullptr) const;
     static std::optional<TMetafile> LoadFromWmf(const QString& path, QString* error = nullptr);
 
@@ -63,5 +67,10 @@ public:
     void DrawImage(const TRect& dest, const QImage& image) override;
 
 private:
+    // Index of the state the last primitive was recorded with, reused while
+    // the canvas state stays the same.
+    uint32_t StateFor();
+
     TMetafile& Target;
+    int64_t LastState = -1;
 };

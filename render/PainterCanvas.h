@@ -1,10 +1,24 @@
 // TPainterCanvas: the canvas over a QPainter on any paint device (QImage,
 // widget, printer, SVG and PDF generators).
+//
+// Device pixels are those of the painter as it stood when the canvas was
+// made: its transform then (say, a translation to a grid cell) is kept as the
+// base under the canvas's own mapping. The painter's render hints are left
+// as the caller set them (GDI draws aliased). XOR and mask pen modes use the
+// raster operations where the device has them; on vector devices (SVG, PDF)
+// XOR draws as copy and mask draws only what is not white (white is the
+// identity of AND).
 #pragma once
 
 #include "Canvas.h"
 
+#include <QPointF>
+#include <QTransform>
+
+#include <vector>
+
 class QPainter;
+class QPen;
 
 class TPainterCanvas : public TCanvas {
 public:
@@ -22,5 +36,15 @@ public:
     void DrawImage(const TRect& dest, const QImage& image) override;
 
 private:
+    // Points mapped to device pixels, rounded as GDI rounds them.
+    const std::vector<QPointF>& MapPoints(const std::vector<TPoint>& pts, const QTransform& t);
+    void ApplyPen(const QTransform& t);
+    void ApplyBrush();
+    void ApplyMode(bool withPen);
+    bool DrawsNothing(bool filled) const;
+
     QPainter& Painter;
+    QTransform Base;
+    bool RasterOps = false;
+    std::vector<QPointF> Mapped;
 };

@@ -1,0 +1,257 @@
+#include "PainterCanvas.h"
+
+#include "CanvasText.h"
+
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Qt::BrushStyle HatchStyle(TBrushStyle s)
+{
+    // GDI's forward diagonal falls from left to right on the screen ("\"),
+    // which is Qt's backward diagonal, and the other way round.
+    switch (s) {
+    case TBrushStyle::Horizontal: return Qt::HorPattern;
+    case TBrushStyle::Vertical: return Qt::VerPattern;
+    case TBrushStyle::FDiagonal: return Qt::BDiagPattern;
+    case TBrushStyle::BDiagonal: return Qt::FDiagPattern;
+    case TBrushStyle::Cross: return Qt::CrossPattern;
+    case TBrushStyle::DiagCross: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
+
+// The tile with its white made transparent: what AND with the tile leaves
+// visible, for devices without raster operations.
+QImage WhiteTransparent(const QImage& tile)
+{
+    QImage out = tile.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                line[x] = 0;
+    }
+    return out;
+}
+
+double RoundDevice(double v)
+{
+    return std::nearbyint(v);
+}
+
+QPointF RoundDevice(const QPointF& p)
+{
+    return {std::nearbyint(p.x()), std::nearbyint(p.y())};
+}
+
+}  // namespace
+
+TPainterCanvas::TPainterCanvas(QPainter& painter, const TDeviceResolution& resolution)
+    : TCanvas(resolution), Painter(painter)
+{
+    Painter.save();
+    Base = Painter.worldTransform();
+    const QPaintEngine* engine = Painter.paintEngine();
+    RasterOps = engine && engine->hasFeature(QPaintEngine::RasterOpModes);
+    Painter.setBackgroundMode(Qt::TransparentMode);
+    Painter.setBrushOrigin(0, 0);
+}
+
+TPainterCanvas::~TPainterCanvas()
+{
+    Painter.restore();
+}
+
+const std::vector<QPointF>& TPainterCanvas::MapPoints(const std::vector<TPoint>& pts, const QTransform& t)
+{
+    Mapped.resize(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        Mapped[i] = RoundDevice(t.map(QPointF(pts[i].X, pts[i].Y)));
+    return Mapped;
+}
+
+bool TPainterCanvas::DrawsNothing(bool filled) const
+{
+    const bool noPen = State.Pen.Style == TPenStyle::Clear;
+    if (!filled)
+        return noPen;
+    const TBrushState& b = State.Brush;
+    const bool noBrush = b.Style == TBrushStyle::Clear || (b.Style == TBrushStyle::Pattern && b.Pattern.isNull());
+    return noPen && noBrush;
+}
+
+void TPainterCanvas::ApplyMode(bool withPen)
+{
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    if (withPen && RasterOps) {
+        if (State.Pen.Mode == TPenMode::Xor)
+            mode = QPainter::RasterOp_SourceXorDestination;
+        else if (State.Pen.Mode == TPenMode::Mask)
+            mode = QPainter::RasterOp_SourceAndDestination;
+    }
+    if (Painter.compositionMode() != mode)
+        Painter.setCompositionMode(mode);
+}
+
+void TPainterCanvas::ApplyPen(const QTransform& t)
+{
+    const TPenState& p = State.Pen;
+    const bool invisibleMask = !RasterOps && p.Mode == TPenMode::Mask && (p.Color & 0xFFFFFF) == 0xFFFFFF;
+    if (p.Style == TPenStyle::Clear || invisibleMask) {
+        Painter.setPen(Qt::NoPen);
+        return;
+    }
+    // A width that maps below one device pixel still draws one pixel, as a
+    // Windows pen does; wider pens are whole device pixels.
+    const double deviceWidth = RoundDevice(std::abs(p.Width) * DeviceScaleX(t));
+    QPen pen(ToQColor(p.Color), std::max(1.0, deviceWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    Painter.setPen(pen);
+}
+
+void TPainterCanvas::ApplyBrush()
+{
+    const TBrushState& b = State.Brush;
+    const bool maskOnVector = !RasterOps && State.Pen.Mode == TPenMode::Mask;
+    switch (b.Style) {
+    case TBrushStyle::Clear:
+        Painter.setBrush(Qt::NoBrush);
+        return;
+    case TBrushStyle::Pattern:
+        if (b.Pattern.isNull())
+            Painter.setBrush(Qt::NoBrush);
+        else
+            Painter.setBrush(QBrush(maskOnVector ? WhiteTransparent(b.Pattern) : b.Pattern));
+        return;
+    case TBrushStyle::Solid:
+        if (maskOnVector && (b.Color & 0xFFFFFF) == 0xFFFFFF)
+            Painter.setBrush(Qt::NoBrush);
+        else
+            Painter.setBrush(QBrush(ToQColor(b.Color)));
+        return;
+    default:
+        if (maskOnVector && (b.Color & 0xFFFFFF) == 0xFFFFFF)
+            Painter.setBrush(Qt::NoBrush);
+        else
+            Painter.setBrush(QBrush(ToQColor(b.Color), HatchStyle(b.Style)));
+        return;
+    }
+}
+
+void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
+{
+    if (pts.size() < 2 || DrawsNothing(false))
+        return;
+    const QTransform t = LogicalToDevice();
+    Painter.setWorldTransform(Base);
+    ApplyPen(t);
+    ApplyMode(true);
+    const auto& mapped = MapPoints(pts, t);
+    Painter.drawPolyline(mapped.data(), int(mapped.size()));
+}
+
+void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
+{
+    if (pts.size() < 2 || DrawsNothing(true))
+        return;
+    const QTransform t = LogicalToDevice();
+    Painter.setWorldTransform(Base);
+    ApplyPen(t);
+    ApplyBrush();
+    ApplyMode(true);
+    const auto& mapped = MapPoints(pts, t);
+    Painter.drawPolygon(mapped.data(), int(mapped.size()),
+                        State.FillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    if (DrawsNothing(true))
+        return;
+    const QTransform t = LogicalToDevice();
+    Painter.setWorldTransform(Base);
+    ApplyPen(t);
+    ApplyBrush();
+    ApplyMode(true);
+    if (t.type() <= QTransform::TxScale) {
+        const QRectF box(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2))));
+        Painter.drawEllipse(box.normalized());
+    } else {
+        QPainterPath path;
+        path.addEllipse(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+        Painter.drawPath(t.map(path));
+    }
+}
+
+void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    if (DrawsNothing(true))
+        return;
+    const QTransform t = LogicalToDevice();
+    Painter.setWorldTransform(Base);
+    ApplyPen(t);
+    ApplyBrush();
+    ApplyMode(true);
+    if (t.type() <= QTransform::TxScale) {
+        const QRectF box(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2))));
+        Painter.drawRect(box.normalized());
+    } else {
+        const std::vector<TPoint> corners{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+        const auto& mapped = MapPoints(corners, t);
+        Painter.drawPolygon(mapped.data(), int(mapped.size()));
+    }
+}
+
+void TPainterCanvas::SetPixel(int32_t x, int32_t y, TColor color)
+{
+    // SetPixel ignores the pen mode.
+    const QPointF p = RoundDevice(LogicalToDevice().map(QPointF(x, y)));
+    Painter.setWorldTransform(Base);
+    ApplyMode(false);
+    Painter.fillRect(QRectF(p.x(), p.y(), 1, 1), ToQColor(color));
+}
+
+void TPainterCanvas::TextOut(int32_t x, int32_t y, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const QTransform t = LogicalToDevice();
+    const QFont font = MakeDeviceFont(State.Font, Res, t);
+    const QPointF topLeft = RoundDevice(t.map(QPointF(x, y)));
+    Painter.setWorldTransform(Base);
+    ApplyMode(false);
+    Painter.setFont(font);
+    Painter.setPen(ToQColor(State.Font.Color));
+    const QFontMetricsF metrics(font);
+    Painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+}
+
+TSize TPainterCanvas::TextExtent(const QString& text)
+{
+    return MeasureText(*this, text);
+}
+
+void TPainterCanvas::DrawImage(const TRect& dest, const QImage& image)
+{
+    if (image.isNull())
+        return;
+    const QTransform t = LogicalToDevice();
+    const QPointF a = RoundDevice(t.map(QPointF(dest.Left, dest.Top)));
+    const QPointF b = RoundDevice(t.map(QPointF(dest.Right, dest.Bottom)));
+    if (a.x() == b.x() || a.y() == b.y())
+        return;
+    // A destination that runs right to left or bottom to top mirrors the
+    // image, as a stretched block copy does.
+    const bool mirrorX = b.x() < a.x();
+    const bool mirrorY = b.y() < a.y();
+    const QImage shown = (mirrorX || mirrorY) ? image.mirrored(mirrorX, mirrorY) : image;
+    Painter.setWorldTransform(Base);
+    ApplyMode(false);
+    Painter.drawImage(QRectF(a, b).normalized(), shown);
+}
