@@ -1,0 +1,55 @@
+#include "Numbers.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+int32_t RoundHalfEven(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    // nearbyint follows the current rounding mode, which is round to nearest
+    // with ties to even unless someone changed it; say so explicitly.
+    const int saved = std::fegetround();
+    if (saved != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(v);
+    if (saved != FE_TONEAREST)
+        std::fesetround(saved);
+    if (r >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (r <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(r);
+}
+
+int32_t StrToIntStrict(const QString& text)
+{
+    const auto fail = [&text]() {
+        return EConvertError(QString("'%1' is not a valid integer value").arg(text).toStdString());
+    };
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    if (i == t.size())
+        throw fail();
+    // Accumulate as a negative number so that the int32 minimum fits.
+    int64_t value = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c < '0' || c > '9')
+            throw fail();
+        value = value * 10 + (c.unicode() - '0');
+        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+            throw fail();
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int32_t>::max())
+        throw fail();
+    return int32_t(value);
+}
