@@ -1,0 +1,194 @@
+#include "ZipExtract.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Unix file type and permission bits, as stored in the high half of an
+// entry's external attributes by Unix archivers (independent of the host).
+constexpr quint32 UnixTypeMask = 0170000;
+constexpr quint32 UnixSymlink = 0120000;
+constexpr quint32 UnixDirectory = 0040000;
+
+constexpr qint64 ChunkSize = 64 * 1024;
+
+struct TZipCloser {
+  void operator()(zip_t* za) const { zip_discard(za); }
+};
+struct TZipFileCloser {
+  void operator()(zip_file_t* zf) const { zip_fclose(zf); }
+};
+
+struct TPlannedEntry {
+  zip_uint64_t Index = 0;
+  QString Path;       // relative to the base folder
+  bool IsDir = false;
+  qint64 Size = 0;
+  quint32 UnixMode = 0; // 0 when the archiver stored none
+  QDateTime Modified;
+};
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+QString OpenErrorText(int code)
+{
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  QString text = QString::fromUtf8(zip_error_strerror(&error));
+  zip_error_fini(&error);
+  return text;
+}
+
+QFileDevice::Permissions PermissionsFromMode(quint32 mode)
+{
+  QFileDevice::Permissions p;
+  if (mode & 0400) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+  if (mode & 0200) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+  if (mode & 0100) p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+  if (mode & 0040) p |= QFileDevice::ReadGroup;
+  if (mode & 0020) p |= QFileDevice::WriteGroup;
+  if (mode & 0010) p |= QFileDevice::ExeGroup;
+  if (mode & 0004) p |= QFileDevice::ReadOther;
+  if (mode & 0002) p |= QFileDevice::WriteOther;
+  if (mode & 0001) p |= QFileDevice::ExeOther;
+  return p;
+}
+
+qint64 SaturatingAdd(qint64 a, qint64 b)
+{
+  return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
+}
+
+// Reads one entry into `target`; returns the reason on failure.
+std::optional<QString> WriteEntry(zip_t* za, const TPlannedEntry& entry, const QString& target,
+                                  const TProgressSink& progress)
+{
+  if (!QDir().mkpath(QFileInfo(target).path()))
+    return Tr("не вдалося створити папку %1").arg(QDir::toNativeSeparators(QFileInfo(target).path()));
+
+  std::unique_ptr<zip_file_t, TZipFileCloser> in(zip_fopen_index(za, entry.Index, 0));
+  if (!in) return QString::fromUtf8(zip_strerror(za));
+
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
+
+  std::vector<char> buffer(ChunkSize);
+  for (;;) {
+    const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
+    if (n < 0) return QString::fromUtf8(zip_file_strerror(in.get())); // damaged data or bad checksum
+    if (n == 0) break;
+    if (out.write(buffer.data(), n) != n) return out.errorString();
+    progress(TProgressKind::ProgressUpdate, n);
+  }
+  if (entry.Size == 0) progress(TProgressKind::ProgressUpdate, 0);
+
+  if (entry.UnixMode & 0777) out.setPermissions(PermissionsFromMode(entry.UnixMode & 0777));
+  if (entry.Modified.isValid() && out.flush())
+    out.setFileTime(entry.Modified, QFileDevice::FileModificationTime);
+  if (!out.commit()) return out.errorString();
+  return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> SafeRelativePath(const QString& entryName)
+{
+  QString name = entryName;
+  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (name.startsWith(QLatin1Char('/'))) return std::nullopt;
+  if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) return std::nullopt;
+
+  QStringList parts;
+  for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (part == QLatin1String("..")) return std::nullopt;
+    if (part != QLatin1String(".")) parts.append(part);
+  }
+  return parts.join(QLatin1Char('/'));
+}
+
+std::vector<TExtractError> ExtractArchive(const QString& archive, const QString& baseDir,
+                                          const TProgressSink& progress)
+{
+  std::vector<TExtractError> errors;
+  int openError = 0;
+  std::unique_ptr<zip_t, TZipCloser> za(
+      zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &openError));
+  if (!za) {
+    errors.push_back({QString(), OpenErrorText(openError)});
+    progress(TProgressKind::EndOfBatch, 0);
+    return errors;
+  }
+
+  // First pass: decide what to write and how much, so the total is known
+  // before the first byte.
+  std::vector<TPlannedEntry> plan;
+  qint64 total = 0;
+  const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+      errors.push_back({QStringLiteral("#%1").arg(i), QString::fromUtf8(zip_strerror(za.get()))});
+      continue;
+    }
+    const QString name = QString::fromUtf8(st.name);
+
+    TPlannedEntry entry;
+    entry.Index = zip_uint64_t(i);
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za.get(), entry.Index, 0, &opsys, &attributes) == 0 &&
+        opsys == ZIP_OPSYS_UNIX)
+      entry.UnixMode = attributes >> 16;
+
+    if ((entry.UnixMode & UnixTypeMask) == UnixSymlink) {
+      errors.push_back({name, Tr("символьні посилання не розпаковуються")});
+      continue;
+    }
+    const std::optional<QString> path = SafeRelativePath(name);
+    if (!path) {
+      errors.push_back({name, Tr("шлях веде за межі папки інсталяції, файл пропущено")});
+      continue;
+    }
+    entry.IsDir = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')) ||
+                  (entry.UnixMode & UnixTypeMask) == UnixDirectory;
+    if (path->isEmpty()) {
+      if (!entry.IsDir) errors.push_back({name, Tr("порожнє ім'я файлу")});
+      continue;
+    }
+    entry.Path = *path;
+    if (!entry.IsDir) {
+      entry.Size = (st.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(
+                                                    st.size, std::numeric_limits<qint64>::max()))
+                                              : 0;
+      total = SaturatingAdd(total, entry.Size);
+    }
+    if (st.valid & ZIP_STAT_MTIME) entry.Modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+    plan.push_back(entry);
+  }
+
+  progress(TProgressKind::TotalSize2Process, total);
+
+  const QDir base(baseDir.isEmpty() ? QDir::currentPath() : baseDir);
+  for (const TPlannedEntry& entry : plan) {
+    const QString target = base.filePath(entry.Path);
+    if (entry.IsDir) {
+      if (!QDir().mkpath(target))
+        errors.push_back({entry.Path, Tr("не вдалося створити папку")});
+      continue;
+    }
+    if (std::optional<QString> reason = WriteEntry(za.get(), entry, target, progress))
+      errors.push_back({entry.Path, *reason});
+  }
+
+  progress(TProgressKind::EndOfBatch, 0);
+  return errors;
+}
