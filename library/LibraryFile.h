@@ -1,4 +1,10 @@
 // The .glb library file: reader, writer and re-sorting writer.
+//
+// Reading builds the new library apart and moves it into the caller's only
+// when the whole file has been read and found sound; a damaged file leaves the
+// caller's library as it was. Writing goes to a temporary file in the target's
+// folder that replaces the target only once it is complete and flushed, so a
+// failed save never destroys the old file.
 #pragma once
 
 #include "GisMapTypes.h"
@@ -7,31 +13,64 @@
 #include <string>
 #include <vector>
 
+// What went wrong, for callers that react differently (glbtool's messages).
+enum class TFileError {
+    None,        // success
+    CannotOpen,  // the file to read cannot be opened (message "!!!!!!!!!!!")
+    Damaged,     // the file was opened but is not a sound library (or reading it failed)
+    CannotWrite, // the file cannot be written ("Невозможно открыть файл <name> !")
+};
+
 // Outcome of a file operation. On failure Message is the text the editor
 // shows in its message box (the fixed texts of the file rules, or for a
-// damaged file a clear sentence naming the file and the problem).
+// damaged file one sentence naming the file and the problem). Detail is the
+// system's reason (errno text) when there is one, for glbtool; empty otherwise.
 struct TFileResult {
     bool Ok = true;
     std::string Message;
+    TFileError Error = TFileError::None;
+    std::string Detail;
 };
 
-// Name of the backup copy written before a library is read: the file's name
-// up to its first '.', plus ".bak", in the same folder.
+// Name of the backup copy written before a library is read: in the same
+// folder, the file's own name (not the folder's) up to its first '.', plus
+// ".bak"; a name without a dot gets ".bak" appended whole.
+//   /maps/city.old.glb -> /maps/city.bak,  /maps/city -> /maps/city.bak
 std::string BackupFileName(const std::string& fileName);
 
 // Reads the library file into `library`, after writing its backup copy
-// (unless makeBackup is false). On failure `library` is left unchanged.
+// (unless makeBackup is false; the backup is made before the file is checked,
+// its failure is not reported, and no backup is made when its name would be
+// the file itself). Both versions are read: "GISSYMBOL6" and the older
+// "GISSYMBOLS". On failure `library` is left unchanged. A file is refused when
+// it is shorter than its header, has neither signature, holds a negative count
+// or one larger than the rest of the file can hold, or has bytes after its last
+// point; nothing larger than the file can justify is ever allocated.
 TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool makeBackup = true);
 
+// The editor's load: as above and, on success only, clears `deletedSymbols`
+// (marks name indices of the old library and must not delete symbols of the
+// new one). On failure both are left unchanged.
+TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library,
+                        std::vector<int32_t>& deletedSymbols, bool makeBackup = true);
+
 // Writes `library` in the current version, leaving out the symbols whose
-// indices are in `deleted`. Never destroys the old file on failure.
+// indices are in `deleted` (indices out of range are ignored). The count
+// fields written are the lengths of the arrays. Never destroys the old file on
+// failure.
 TFileResult WriteLibrary(const std::string& fileName, const TGisSymbols& library,
                          const std::vector<int32_t>& deleted = {});
 
-// The re-sorted copy: symbols ordered by Number, ScaleFrom, Code (stable),
-// negative Numbers left out, deletion marks not consulted.
+// The indices of the re-sorted order: symbols ordered by Number, ScaleFrom,
+// Code (stable, so equal keys keep library order), negative Numbers left out,
+// deletion marks not consulted. O(n log n).
+std::vector<int32_t> ResortedOrder(const TGisSymbols& library);
+
+// The re-sorted copy (deep copies of the symbols in ResortedOrder), signature
+// "GISSYMBOL6".
 TGisSymbols ResortedLibrary(const TGisSymbols& library);
 
-// Writes the re-sorted copy of `library` to `fileName`; the library in memory
-// is not changed.
+// Writes the re-sorted copy of `library` to `fileName` in the current
+// version; the library in memory is not changed. (Writes the symbols in
+// ResortedOrder straight from `library`, without holding a second copy.)
 TFileResult ResortLibrary(const std::string& fileName, const TGisSymbols& library);

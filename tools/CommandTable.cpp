@@ -1,9 +1,18 @@
 #include "Commands.h"
 
 // Each command lives in a file of its own (Cmd<Name>.cpp) and registers here.
+TCommand DumpCommand();
+TCommand BuildCommand();
+TCommand ConvertCommand();
+TCommand ResortCommand();
+
 const std::vector<TCommand>& AllCommands()
 {
     static const std::vector<TCommand> commands = {
+        DumpCommand(),
+        BuildCommand(),
+        ConvertCommand(),
+        ResortCommand(),
     };
     return commands;
 }

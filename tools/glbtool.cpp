@@ -12,6 +12,16 @@ int Fail(const QString& message)
     return 1;
 }
 
+// Qt's notice that XDG_RUNTIME_DIR is unset (usual when run as root or in
+// a container) would break the rule that a failure prints one line; every
+// other Qt message goes through as before.
+static QtMessageHandler PreviousMessageHandler = nullptr;
+static void QuietMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (PreviousMessageHandler) PreviousMessageHandler(type, context, text);
+}
+
 static void PrintUsage(FILE* out)
 {
     std::fprintf(out, "usage: glbtool COMMAND [ARGS...]\n\ncommands:\n");
@@ -26,6 +36,7 @@ int main(int argc, char** argv)
     // display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreviousMessageHandler = qInstallMessageHandler(QuietMessageHandler);
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 

@@ -1,0 +1,553 @@
+#include "LibraryFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+static_assert(std::endian::native == std::endian::little,
+              "the reader and writer copy little-endian records as they are; "
+              "a big-endian port needs byte swapping here");
+
+namespace {
+
+constexpr char kSignature6[10] = {'G', 'I', 'S', 'S', 'Y', 'M', 'B', 'O', 'L', '6'};
+constexpr char kSignatureS[10] = {'G', 'I', 'S', 'S', 'Y', 'M', 'B', 'O', 'L', 'S'};
+
+#pragma pack(push, 1)
+// Symbol record of the older version ("GISSYMBOLS").
+struct TGisSymbolRecordOld {
+    char Name[50];
+    uint8_t Kind;
+    int32_t StrokeCount;
+    int32_t Length;
+    int32_t Height;
+};
+#pragma pack(pop)
+static_assert(sizeof(TGisSymbolRecordOld) == 63, "older symbol record is 63 bytes");
+
+constexpr std::size_t kHeaderSize = sizeof(TGisSymbolsHeader);
+constexpr std::size_t kStrokeSize = sizeof(TGisStrokeRecord);
+constexpr std::size_t kPointSize = sizeof(TPoint);
+constexpr std::size_t kBufferSize = std::size_t(1) << 20;
+
+const char* const kCannotOpenMessage = "!!!!!!!!!!!";
+
+QString QtName(const std::string& fileName)
+{
+    return QFile::decodeName(QByteArray(fileName.data(), qsizetype(fileName.size())));
+}
+
+std::filesystem::path FsPath(const std::string& fileName)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
+#else
+    return std::filesystem::path(fileName);
+#endif
+}
+
+TFileResult Failure(TFileError error, std::string message, std::string detail = {})
+{
+    TFileResult r;
+    r.Ok = false;
+    r.Error = error;
+    r.Message = std::move(message);
+    r.Detail = std::move(detail);
+    return r;
+}
+
+TFileResult Refuse(const std::string& fileName, const std::string& problem)
+{
+    return Failure(TFileError::Damaged, "Файл " + fileName + " не прочитан: " + problem + ".");
+}
+
+TFileResult CannotWrite(const std::string& fileName, std::string detail)
+{
+    return Failure(TFileError::CannotWrite, "Невозможно открыть файл " + fileName + " !",
+                   std::move(detail));
+}
+
+std::string Num(long long v)
+{
+    return std::to_string(v);
+}
+
+// "5 байт", "2 байта", "1 байт": a number with the Russian word form it takes.
+std::string Count(long long n, const char* one, const char* few, const char* many)
+{
+    const long long m = (n < 0 ? -n : n) % 100;
+    const char* word = (m >= 11 && m <= 14) ? many : (m % 10 == 1) ? one : (m % 10 >= 2 && m % 10 <= 4) ? few : many;
+    return Num(n) + " " + word;
+}
+
+std::string Bytes(long long n)
+{
+    return Count(n, "байт", "байта", "байт");
+}
+
+// The signature as text for a message: printable ASCII kept, the rest \xNN.
+std::string ShowSignature(const char (&sig)[10])
+{
+    std::string s;
+    static const char hex[] = "0123456789ABCDEF";
+    for (char c : sig) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            s += c;
+        } else {
+            s += "\\x";
+            s += hex[b >> 4];
+            s += hex[b & 15];
+        }
+    }
+    return s;
+}
+
+// Sequential reads through a large buffer. The file's size is known up front,
+// so every count can be checked against the bytes that remain.
+class TByteReader {
+public:
+    // A file whose size is known (a regular file).
+    TByteReader(QFile& file, qint64 size) : File(&file), Size(size), Buffer(kBufferSize) {}
+    // Contents already in memory (a pipe or device read whole).
+    explicit TByteReader(QByteArray contents)
+        : Size(contents.size()), Buffer(contents.begin(), contents.end()), End(Buffer.size())
+    {
+    }
+
+    qint64 Offset() const { return Consumed; }
+    qint64 Remaining() const { return Size - Consumed; }
+
+    // Fills dst with the next n bytes; false when the file ends early or a
+    // read fails (Error then says why).
+    bool Read(void* dst, std::size_t n)
+    {
+        char* out = static_cast<char*>(dst);
+        while (n > 0) {
+            if (Pos == End) {
+                if (n >= Buffer.size() && File) {  // large block: straight into place
+                    if (!ReadFile(out, n)) return false;
+                    Consumed += qint64(n);
+                    return true;
+                }
+                if (!Refill()) return false;
+            }
+            const std::size_t k = std::min(n, End - Pos);
+            std::memcpy(out, Buffer.data() + Pos, k);
+            Pos += k;
+            Consumed += qint64(k);
+            out += k;
+            n -= k;
+        }
+        return true;
+    }
+
+    // Whether anything follows the bytes consumed (beyond the known size too).
+    bool AtEnd()
+    {
+        if (Pos != End || Remaining() > 0) return false;
+        if (!File) return true;
+        char c;
+        return File->read(&c, 1) == 0;
+    }
+
+    std::string Error;
+
+private:
+    bool ReadFile(char* dst, std::size_t n)
+    {
+        while (n > 0) {
+            const qint64 got = File->read(dst, qint64(n));
+            if (got < 0) {
+                Error = "ошибка чтения (" + File->errorString().toStdString() + ")";
+                return false;
+            }
+            if (got == 0) {
+                Error = "файл кончился раньше, чем ожидалось (позиция " + Num(Consumed) +
+                        "); возможно, его изменили во время чтения";
+                return false;
+            }
+            dst += got;
+            n -= std::size_t(got);
+        }
+        return true;
+    }
+
+    bool Refill()
+    {
+        Pos = End = 0;
+        if (!File) {
+            Error = "файл кончился раньше, чем ожидалось (позиция " + Num(Consumed) + ")";
+            return false;
+        }
+        const qint64 want = std::min<qint64>(qint64(Buffer.size()), std::max<qint64>(Remaining(), 1));
+        const qint64 got = File->read(Buffer.data(), want);
+        if (got < 0) {
+            Error = "ошибка чтения (" + File->errorString().toStdString() + ")";
+            return false;
+        }
+        if (got == 0) {
+            Error = "файл кончился раньше, чем ожидалось (позиция " + Num(Consumed) +
+                    "); возможно, его изменили во время чтения";
+            return false;
+        }
+        End = std::size_t(got);
+        return true;
+    }
+
+    QFile* File = nullptr;
+    qint64 Size = 0;
+    qint64 Consumed = 0;
+    std::vector<char> Buffer;
+    std::size_t Pos = 0;
+    std::size_t End = 0;
+};
+
+void MakeBackup(const std::string& fileName)
+{
+    std::error_code ec;
+    const std::filesystem::path source = FsPath(fileName);
+    if (!std::filesystem::is_regular_file(source, ec)) return;
+    const std::string backupName = BackupFileName(fileName);
+    if (backupName == fileName) return;  // "x.bak" would be copied onto itself
+    const std::filesystem::path backup = FsPath(backupName);
+    if (std::filesystem::exists(backup, ec) && std::filesystem::equivalent(source, backup, ec)) return;
+    std::filesystem::copy_file(source, backup, std::filesystem::copy_options::overwrite_existing, ec);
+    // A failed backup does not stop the load.
+}
+
+// Reads strokes and points of one symbol whose record has just been read.
+// owedAfter: the least number of bytes the symbols after this one need.
+bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t owedAfter,
+                 const std::string& fileName, TFileResult& failure)
+{
+    const std::string where = "символ № " + Num(symbolNo);
+    if (symbol.StrokeCount < 0) {
+        failure = Refuse(fileName, "он повреждён — у символа № " + Num(symbolNo) +
+                                       " отрицательное число штрихов (" + Num(symbol.StrokeCount) + ")");
+        return false;
+    }
+    const int64_t strokesNeed = int64_t(symbol.StrokeCount) * int64_t(kStrokeSize) + owedAfter;
+    if (strokesNeed > in.Remaining()) {
+        failure = Refuse(fileName, "он обрезан или повреждён — " + where + " обещает " +
+                                       Count(symbol.StrokeCount, "штрих", "штриха", "штрихов") +
+                                       ", а до конца файла осталось " + Bytes(in.Remaining()) +
+                                       " (нужно не меньше " +
+                                       Num(strokesNeed) + ")");
+        return false;
+    }
+    symbol.Strokes.resize(std::size_t(symbol.StrokeCount));
+    for (int32_t j = 0; j < symbol.StrokeCount; ++j) {
+        TGisStroke& stroke = symbol.Strokes[std::size_t(j)];
+        TGisStrokeRecord rec;
+        if (!in.Read(&rec, kStrokeSize)) {
+            failure = Refuse(fileName, in.Error);
+            return false;
+        }
+        static_cast<TGisStrokeRecord&>(stroke) = rec;
+        const std::string strokeWhere = "штрих № " + Num(j + 1) + " символа № " + Num(symbolNo);
+        if (rec.PointCount < 0) {
+            failure = Refuse(fileName, "он повреждён — у штриха № " + Num(j + 1) + " символа № " +
+                                           Num(symbolNo) + " отрицательное число точек (" +
+                                           Num(rec.PointCount) + ")");
+            return false;
+        }
+        const int64_t owed = int64_t(symbol.StrokeCount - j - 1) * int64_t(kStrokeSize) + owedAfter;
+        const int64_t pointsNeed = int64_t(rec.PointCount) * int64_t(kPointSize) + owed;
+        if (pointsNeed > in.Remaining()) {
+            failure = Refuse(fileName, "он обрезан или повреждён — " + strokeWhere + " обещает " +
+                                           Count(rec.PointCount, "точку", "точки", "точек") +
+                                           ", а до конца файла осталось " + Bytes(in.Remaining()) +
+                                           " (нужно не меньше " +
+                                           Num(pointsNeed) + ")");
+            return false;
+        }
+        stroke.Points.resize(std::size_t(rec.PointCount));
+        if (!in.Read(stroke.Points.data(), stroke.Points.size() * kPointSize)) {
+            failure = Refuse(fileName, in.Error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads a whole library from `in` into `out`; false with `failure` set when
+// the file is refused.
+bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TFileResult& failure)
+{
+    if (in.Remaining() < qint64(kHeaderSize)) {
+        failure = Refuse(fileName, "он обрезан — длина файла " + Bytes(in.Remaining()) +
+                                       ", а один заголовок библиотеки занимает " + Bytes(kHeaderSize));
+        return false;
+    }
+    TGisSymbolsHeader header;
+    if (!in.Read(&header, kHeaderSize)) {
+        failure = Refuse(fileName, in.Error);
+        return false;
+    }
+    const bool current = std::memcmp(header.Signature, kSignature6, 10) == 0;
+    const bool older = std::memcmp(header.Signature, kSignatureS, 10) == 0;
+    if (!current && !older) {
+        failure = Refuse(fileName, "это не библиотека символов — сигнатура \"" +
+                                       ShowSignature(header.Signature) +
+                                       "\" не GISSYMBOL6 и не GISSYMBOLS");
+        return false;
+    }
+    if (header.Count < 0) {
+        failure = Refuse(fileName, "он повреждён — в заголовке отрицательное число символов (" +
+                                       Num(header.Count) + ")");
+        return false;
+    }
+    const int64_t recordSize = current ? int64_t(sizeof(TGisSymbolRecord))
+                                       : int64_t(sizeof(TGisSymbolRecordOld));
+    if (int64_t(header.Count) * recordSize > in.Remaining()) {
+        failure = Refuse(fileName, "он обрезан или повреждён — заголовок обещает " +
+                                       Count(header.Count, "символ", "символа", "символов") +
+                                       ", а до конца файла осталось " + Bytes(in.Remaining()) +
+                                       " (нужно не меньше " + Num(int64_t(header.Count) * recordSize) + ")");
+        return false;
+    }
+
+    static_cast<TGisSymbolsHeader&>(out) = header;
+    out.Items.resize(std::size_t(header.Count));
+    for (int32_t i = 0; i < header.Count; ++i) {
+        TGisSymbol& symbol = out.Items[std::size_t(i)];
+        if (current) {
+            TGisSymbolRecord rec;
+            if (!in.Read(&rec, sizeof rec)) {
+                failure = Refuse(fileName, in.Error);
+                return false;
+            }
+            static_cast<TGisSymbolRecord&>(symbol) = rec;
+            if (symbol.Code == 0 && i > 0) symbol.Code = i;
+        } else {
+            TGisSymbolRecordOld rec;
+            if (!in.Read(&rec, sizeof rec)) {
+                failure = Refuse(fileName, in.Error);
+                return false;
+            }
+            std::memcpy(symbol.Name, rec.Name, sizeof rec.Name);  // the rest of Name stays zero
+            symbol.Kind = rec.Kind;
+            symbol.StrokeCount = rec.StrokeCount;
+            symbol.Length = rec.Length;
+            symbol.Height = rec.Height;
+            if (symbol.Code == 0 && i > 0) symbol.Code = i;
+            if (symbol.Number == 0 && i > 0) symbol.Number = i;
+        }
+        const int64_t owedAfter = int64_t(header.Count - i - 1) * recordSize;
+        if (!ReadStrokes(in, symbol, i + 1, owedAfter, fileName, failure)) return false;
+    }
+    if (!in.AtEnd()) {
+        const qint64 offset = in.Offset();
+        const qint64 extra = in.Remaining();
+        failure = Refuse(fileName, "он повреждён — после последнего символа (позиция " + Num(offset) +
+                                       ") в файле есть лишние байты" +
+                                       (extra > 0 ? " (" + Num(extra) + ")" : std::string()) +
+                                       "; возможно, число символов в заголовке неверно");
+        return false;
+    }
+    return true;
+}
+
+// The writer: a big buffer in front of a QSaveFile (a temporary file in the
+// target's folder that replaces the target on commit, after a flush to disk).
+class TByteWriter {
+public:
+    explicit TByteWriter(const std::string& fileName) : File(QtName(fileName))
+    {
+        Buffer.reserve(kBufferSize);
+        Ok = File.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    void Put(const void* data, std::size_t n)
+    {
+        if (!Ok) return;
+        const char* p = static_cast<const char*>(data);
+        if (Buffer.size() + n > kBufferSize) {
+            Flush();
+            if (n >= kBufferSize) {
+                WriteOut(p, n);
+                return;
+            }
+        }
+        Buffer.insert(Buffer.end(), p, p + n);
+    }
+
+    // Flushes and replaces the target; false when anything failed (the target
+    // then stays as it was and the temporary file is removed).
+    bool Commit()
+    {
+        Flush();
+        if (!Ok) {
+            File.cancelWriting();
+            File.commit();  // discards the temporary file
+            return false;
+        }
+        Ok = File.commit();
+        return Ok;
+    }
+
+    std::string ErrorText() const { return File.errorString().toStdString(); }
+    bool Good() const { return Ok; }
+
+private:
+    void Flush()
+    {
+        if (Ok && !Buffer.empty()) WriteOut(Buffer.data(), Buffer.size());
+        Buffer.clear();
+    }
+
+    void WriteOut(const char* p, std::size_t n)
+    {
+        while (Ok && n > 0) {
+            const qint64 done = File.write(p, qint64(n));
+            if (done <= 0) {
+                Ok = false;
+                break;
+            }
+            p += done;
+            n -= std::size_t(done);
+        }
+    }
+
+    QSaveFile File;
+    std::vector<char> Buffer;
+    bool Ok = false;
+};
+
+// Writes `count` symbols, the i-th given by symbolAt(i), in the current
+// version.
+TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
+                         const std::function<const TGisSymbol&(std::size_t)>& symbolAt)
+{
+    if (count > std::size_t(INT32_MAX)) return CannotWrite(fileName, "too many symbols");
+    TByteWriter out(fileName);
+    if (!out.Good()) return CannotWrite(fileName, out.ErrorText());
+
+    TGisSymbolsHeader header;
+    std::memcpy(header.Signature, kSignature6, 10);
+    header.Count = int32_t(count);
+    out.Put(&header, sizeof header);
+    for (std::size_t i = 0; i < count && out.Good(); ++i) {
+        const TGisSymbol& symbol = symbolAt(i);
+        if (symbol.Strokes.size() > std::size_t(INT32_MAX)) return CannotWrite(fileName, "too many strokes");
+        TGisSymbolRecord rec = symbol;  // the file form, counts from the array
+        rec.StrokeCount = int32_t(symbol.Strokes.size());
+        out.Put(&rec, sizeof rec);
+        for (const TGisStroke& stroke : symbol.Strokes) {
+            if (stroke.Points.size() > std::size_t(INT32_MAX / kPointSize))
+                return CannotWrite(fileName, "too many points");
+            TGisStrokeRecord srec = stroke;
+            srec.PointCount = int32_t(stroke.Points.size());
+            out.Put(&srec, sizeof srec);
+            out.Put(stroke.Points.data(), stroke.Points.size() * kPointSize);
+        }
+    }
+    if (!out.Commit()) return CannotWrite(fileName, out.ErrorText());
+    return {};
+}
+
+}  // namespace
+
+std::string BackupFileName(const std::string& fileName)
+{
+#ifdef _WIN32
+    const std::size_t slash = fileName.find_last_of("/\\");
+#else
+    const std::size_t slash = fileName.find_last_of('/');
+#endif
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = fileName.find('.', nameStart);
+    if (dot == std::string::npos) return fileName + ".bak";
+    return fileName.substr(0, dot) + ".bak";
+}
+
+TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool makeBackup)
+{
+    if (makeBackup) MakeBackup(fileName);
+
+    QFile file(QtName(fileName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Failure(TFileError::CannotOpen, kCannotOpenMessage, file.errorString().toStdString());
+
+    TGisSymbols fresh;
+    TFileResult failure;
+    bool ok;
+    if (file.isSequential()) {  // a pipe or device: its size is known only once read
+        QByteArray contents = file.readAll();
+        TByteReader in(std::move(contents));
+        ok = ReadBody(in, fresh, fileName, failure);
+    } else {
+        TByteReader in(file, file.size());
+        ok = ReadBody(in, fresh, fileName, failure);
+    }
+    if (!ok) return failure;
+    library = std::move(fresh);
+    return {};
+}
+
+TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library,
+                        std::vector<int32_t>& deletedSymbols, bool makeBackup)
+{
+    TFileResult r = ReadLibrary(fileName, library, makeBackup);
+    if (r.Ok) deletedSymbols.clear();
+    return r;
+}
+
+TFileResult WriteLibrary(const std::string& fileName, const TGisSymbols& library,
+                         const std::vector<int32_t>& deleted)
+{
+    std::vector<const TGisSymbol*> kept;
+    if (deleted.empty()) {
+        kept.reserve(library.Items.size());
+        for (const TGisSymbol& s : library.Items) kept.push_back(&s);
+    } else {
+        std::vector<bool> marked(library.Items.size(), false);
+        for (int32_t d : deleted)
+            if (d >= 0 && std::size_t(d) < marked.size()) marked[std::size_t(d)] = true;
+        for (std::size_t i = 0; i < library.Items.size(); ++i)
+            if (!marked[i]) kept.push_back(&library.Items[i]);
+    }
+    return WriteSymbols(fileName, kept.size(), [&](std::size_t i) -> const TGisSymbol& { return *kept[i]; });
+}
+
+std::vector<int32_t> ResortedOrder(const TGisSymbols& library)
+{
+    std::vector<int32_t> order;
+    order.reserve(library.Items.size());
+    for (std::size_t i = 0; i < library.Items.size(); ++i)
+        if (library.Items[i].Number >= 0) order.push_back(int32_t(i));
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        const TGisSymbol& x = library.Items[std::size_t(a)];
+        const TGisSymbol& y = library.Items[std::size_t(b)];
+        if (x.Number != y.Number) return x.Number < y.Number;
+        if (x.ScaleFrom != y.ScaleFrom) return x.ScaleFrom < y.ScaleFrom;
+        return x.Code < y.Code;
+    });
+    return order;
+}
+
+TGisSymbols ResortedLibrary(const TGisSymbols& library)
+{
+    const std::vector<int32_t> order = ResortedOrder(library);
+    TGisSymbols sorted;
+    std::memcpy(sorted.Signature, kSignature6, 10);
+    sorted.Items.reserve(order.size());
+    for (int32_t i : order) sorted.Items.push_back(library.Items[std::size_t(i)]);  // deep copy
+    sorted.Count = int32_t(sorted.Items.size());
+    return sorted;
+}
+
+TFileResult ResortLibrary(const std::string& fileName, const TGisSymbols& library)
+{
+    const std::vector<int32_t> order = ResortedOrder(library);
+    return WriteSymbols(fileName, order.size(), [&](std::size_t i) -> const TGisSymbol& {
+        return library.Items[std::size_t(order[i])];
+    });
+}

@@ -1,0 +1,35 @@
+// glbtool convert: a library of either version rewritten in the current one.
+#include "Commands.h"
+#include "ToolFiles.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: glbtool convert IN OUT\n"
+    "\n"
+    "Reads the symbol library IN (current \"GISSYMBOL6\" or older \"GISSYMBOLS\"\n"
+    "version) as the editor loads it and writes it to OUT in the current version,\n"
+    "as the editor saves it. From an older file every symbol but the first gets\n"
+    "its position as code and number, names keep their 50 bytes. No backup copy\n"
+    "is written. IN and OUT may be the same file.\n"
+    "\n"
+    "A damaged IN is refused with a one-line message and exit code 1, and OUT is\n"
+    "left as it was; OUT is replaced only once it has been written completely.\n";
+
+int RunConvert(const QStringList& args)
+{
+    if (!CheckFileArgs("convert", args, 2, "IN OUT")) return 1;
+    TGisSymbols library;
+    TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
+    if (!r.Ok) return FileFailure("convert", args[0], r);
+    r = WriteLibrary(LocalName(args[1]), library);
+    if (!r.Ok) return FileFailure("convert", args[1], r);
+    return 0;
+}
+
+}  // namespace
+
+TCommand ConvertCommand()
+{
+    return {"convert", "rewrite a library in the current version", kHelp, RunConvert};
+}

@@ -1,0 +1,35 @@
+// glbtool resort: the re-sorted copy of a library.
+#include "Commands.h"
+#include "ToolFiles.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: glbtool resort IN OUT\n"
+    "\n"
+    "Reads the symbol library IN (either version) and writes to OUT, in the current\n"
+    "version, its symbols ordered by number, then scale-from, then code, all\n"
+    "ascending; symbols equal in all three keep their order in IN. Symbols with a\n"
+    "negative number are left out. This is the editor's \"пересортировать\".\n"
+    "No backup copy is written; IN and OUT may be the same file.\n"
+    "\n"
+    "A damaged IN is refused with a one-line message and exit code 1, and OUT is\n"
+    "left as it was; OUT is replaced only once it has been written completely.\n";
+
+int RunResort(const QStringList& args)
+{
+    if (!CheckFileArgs("resort", args, 2, "IN OUT")) return 1;
+    TGisSymbols library;
+    TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
+    if (!r.Ok) return FileFailure("resort", args[0], r);
+    r = ResortLibrary(LocalName(args[1]), library);
+    if (!r.Ok) return FileFailure("resort", args[1], r);
+    return 0;
+}
+
+}  // namespace
+
+TCommand ResortCommand()
+{
+    return {"resort", "write the re-sorted copy of a library", kHelp, RunResort};
+}

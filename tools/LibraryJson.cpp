@@ -1,0 +1,367 @@
+#include "LibraryJson.h"
+
+#include "Cp1251.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+void AppendInt(std::string& out, long long v)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void AppendString(std::string& out, const std::string& s)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (b < 0x20) {
+                out += "\\u00";
+                out += hex[b >> 4];
+                out += hex[b & 15];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void AppendField(std::string& out, const char* key, long long v, bool first = false)
+{
+    if (!first) out += ", ";
+    out += '"';
+    out += key;
+    out += "\": ";
+    AppendInt(out, v);
+}
+
+void AppendSymbol(std::string& out, const TGisSymbol& s)
+{
+    out += "{\"name\": ";
+    AppendString(out, Cp1251ToUtf8(s.Name, sizeof s.Name));
+    AppendField(out, "kind", s.Kind);
+    AppendField(out, "length", s.Length);
+    AppendField(out, "height", s.Height);
+    AppendField(out, "code", s.Code);
+    AppendField(out, "number", s.Number);
+    AppendField(out, "group", s.Group);
+    AppendField(out, "scaleFrom", s.ScaleFrom);
+    AppendField(out, "scaleTo", s.ScaleTo);
+    out += ", \"strokes\": [";
+    bool firstStroke = true;
+    for (const TGisStroke& k : s.Strokes) {
+        if (!firstStroke) out += ", ";
+        firstStroke = false;
+        out += '{';
+        AppendField(out, "kind", k.Kind, true);
+        AppendField(out, "reserved1", k.Reserved1);
+        AppendField(out, "reserved2", k.Reserved2);
+        AppendField(out, "brushStyle", k.BrushStyle);
+        AppendField(out, "brushColor", k.BrushColor);
+        AppendField(out, "penColor", k.PenColor);
+        AppendField(out, "penWidth", k.PenWidth);
+        AppendField(out, "minX", k.MinX);
+        AppendField(out, "minY", k.MinY);
+        AppendField(out, "maxX", k.MaxX);
+        AppendField(out, "maxY", k.MaxY);
+        out += ", \"points\": [";
+        bool firstPoint = true;
+        for (const TPoint& p : k.Points) {
+            out += firstPoint ? "[" : ", [";
+            firstPoint = false;
+            AppendInt(out, p.X);
+            out += ", ";
+            AppendInt(out, p.Y);
+            out += ']';
+        }
+        out += "]}";
+    }
+    out += "]}";
+}
+
+// Streams the JSON form in pieces to `sink`.
+bool EmitLibrary(const TGisSymbols& library, const std::function<bool(const std::string&)>& sink)
+{
+    std::string out = "{\"signature\": ";
+    AppendString(out, std::string(library.Signature, strnlen(library.Signature, sizeof library.Signature)));
+    out += ", \"symbols\": [";
+    bool first = true;
+    for (const TGisSymbol& s : library.Items) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        AppendSymbol(out, s);
+        if (out.size() >= (std::size_t(1) << 20)) {
+            if (!sink(out)) return false;
+            out.clear();
+        }
+    }
+    out += first ? "]}\n" : "\n]}\n";
+    return sink(out);
+}
+
+}  // namespace
+
+bool WriteLibraryJson(const TGisSymbols& library, std::FILE* out)
+{
+    const bool ok = EmitLibrary(library, [out](const std::string& piece) {
+        return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+    });
+    return std::fflush(out) == 0 && ok && !std::ferror(out);
+}
+
+std::string LibraryToJson(const TGisSymbols& library)
+{
+    std::string all;
+    EmitLibrary(library, [&all](const std::string& piece) {
+        all += piece;
+        return true;
+    });
+    return all;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+// A refusal of the input, carrying its one-line message.
+struct TJsonError {
+    std::string Message;
+};
+
+[[noreturn]] void Refuse(const std::string& where, const std::string& problem)
+{
+    throw TJsonError{where + ": " + problem};
+}
+
+std::string Describe(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null: return "null";
+    case QJsonValue::Bool: return "a boolean";
+    case QJsonValue::Double: return "a number";
+    case QJsonValue::String: return "a string";
+    case QJsonValue::Array: return "an array";
+    case QJsonValue::Object: return "an object";
+    default: return "nothing";
+    }
+}
+
+QJsonObject ObjectAt(const QJsonValue& v, const std::string& where)
+{
+    if (!v.isObject()) Refuse(where, "expected an object, found " + Describe(v));
+    return v.toObject();
+}
+
+QJsonArray ArrayAt(const QJsonValue& v, const std::string& where)
+{
+    if (!v.isArray()) Refuse(where, "expected an array, found " + Describe(v));
+    return v.toArray();
+}
+
+// Refuses keys outside `allowed` and missing keys of `required`.
+void CheckKeys(const QJsonObject& o, const std::string& where, std::initializer_list<const char*> required,
+               std::initializer_list<const char*> optional = {})
+{
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const QString key = it.key();
+        bool known = false;
+        for (const char* k : required) known = known || key == QLatin1String(k);
+        for (const char* k : optional) known = known || key == QLatin1String(k);
+        if (!known) Refuse(where, "unknown key \"" + key.toStdString() + "\"");
+    }
+    for (const char* k : required)
+        if (!o.contains(QLatin1String(k))) Refuse(where, std::string("missing key \"") + k + "\"");
+}
+
+long long IntegerAt(const QJsonValue& v, const std::string& where, long long min, long long max)
+{
+    if (!v.isDouble()) Refuse(where, "expected an integer, found " + Describe(v));
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d != std::trunc(d)) Refuse(where, "expected an integer, found " + QString::number(d, 'g', 17).toStdString());
+    if (d < double(min) || d > double(max))
+        Refuse(where, QString::number(d, 'g', 17).toStdString() + " is out of range " + std::to_string(min) +
+                          ".." + std::to_string(max));
+    return static_cast<long long>(d);
+}
+
+uint8_t ByteOf(const QJsonObject& o, const char* key, const std::string& where)
+{
+    return static_cast<uint8_t>(IntegerAt(o.value(QLatin1String(key)), where + "." + key, 0, 255));
+}
+
+int32_t Int32Of(const QJsonObject& o, const char* key, const std::string& where)
+{
+    return static_cast<int32_t>(IntegerAt(o.value(QLatin1String(key)), where + "." + key, INT32_MIN, INT32_MAX));
+}
+
+int32_t ColourOf(const QJsonObject& o, const char* key, const std::string& where)
+{
+    const long long v = IntegerAt(o.value(QLatin1String(key)), where + "." + key, INT32_MIN, UINT32_MAX);
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+// The name as a JSON string, so that a message stays on one line.
+std::string Quoted(const QString& text)
+{
+    std::string out;
+    AppendString(out, text.toStdString());
+    return out;
+}
+
+void NameOf(const QJsonObject& o, const std::string& where, char (&name)[100])
+{
+    const QJsonValue v = o.value(QLatin1String("name"));
+    const std::string at = where + ".name";
+    if (!v.isString()) Refuse(at, "expected a string, found " + Describe(v));
+    const QString text = v.toString();
+    if (text.contains(QChar(0))) Refuse(at, "a name cannot hold the character U+0000");
+    std::size_t unmappable = 0;
+    const std::string bytes = Utf8ToCp1251(text.toStdString(), &unmappable);
+    if (unmappable > 0)
+        Refuse(at, Quoted(text) + " holds " + std::to_string(unmappable) +
+                       " character(s) that Windows-1251 cannot encode");
+    if (bytes.size() > sizeof name)
+        Refuse(at, Quoted(text) + " is " + std::to_string(bytes.size()) +
+                       " bytes in Windows-1251; a name holds at most 100");
+    std::memset(name, 0, sizeof name);
+    std::memcpy(name, bytes.data(), bytes.size());
+}
+
+TGisStroke StrokeOf(const QJsonValue& value, const std::string& where)
+{
+    const QJsonObject o = ObjectAt(value, where);
+    CheckKeys(o, where, {"kind", "reserved1", "reserved2", "brushStyle", "brushColor", "penColor", "penWidth", "points"},
+              {"minX", "minY", "maxX", "maxY"});
+    TGisStroke k;
+    k.Kind = ByteOf(o, "kind", where);
+    k.Reserved1 = ByteOf(o, "reserved1", where);
+    k.Reserved2 = ByteOf(o, "reserved2", where);
+    k.BrushStyle = ByteOf(o, "brushStyle", where);
+    k.BrushColor = ColourOf(o, "brushColor", where);
+    k.PenColor = ColourOf(o, "penColor", where);
+    k.PenWidth = Int32Of(o, "penWidth", where);
+
+    const QJsonArray points = ArrayAt(o.value(QLatin1String("points")), where + ".points");
+    k.Points.reserve(std::size_t(points.size()));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const std::string at = where + ".points[" + std::to_string(i) + "]";
+        const QJsonValue p = points.at(i);
+        if (!p.isArray() || p.toArray().size() != 2) Refuse(at, "expected a pair [x, y] of integers");
+        const QJsonArray xy = p.toArray();
+        k.Points.push_back({static_cast<int32_t>(IntegerAt(xy.at(0), at + "[0]", INT32_MIN, INT32_MAX)),
+                            static_cast<int32_t>(IntegerAt(xy.at(1), at + "[1]", INT32_MIN, INT32_MAX))});
+    }
+    k.PointCount = static_cast<int32_t>(k.Points.size());
+
+    const int boxKeys = int(o.contains(QLatin1String("minX"))) + int(o.contains(QLatin1String("minY"))) +
+                        int(o.contains(QLatin1String("maxX"))) + int(o.contains(QLatin1String("maxY")));
+    if (boxKeys == 4) {
+        k.MinX = Int32Of(o, "minX", where);
+        k.MinY = Int32Of(o, "minY", where);
+        k.MaxX = Int32Of(o, "maxX", where);
+        k.MaxY = Int32Of(o, "maxY", where);
+    } else if (boxKeys == 0) {
+        k.MinX = k.MinY = k.MaxX = k.MaxY = 0;
+        UpdateStrokeBounds(k);
+    } else {
+        Refuse(where, "give all four of minX, minY, maxX, maxY or none (then they come from the points)");
+    }
+    return k;
+}
+
+TGisSymbol SymbolOf(const QJsonValue& value, const std::string& where)
+{
+    const QJsonObject o = ObjectAt(value, where);
+    CheckKeys(o, where, {"name", "kind", "length", "height", "code", "number", "group", "scaleFrom", "scaleTo",
+                         "strokes"});
+    TGisSymbol s;
+    NameOf(o, where, s.Name);
+    s.Kind = ByteOf(o, "kind", where);
+    s.Length = Int32Of(o, "length", where);
+    s.Height = Int32Of(o, "height", where);
+    s.Code = Int32Of(o, "code", where);
+    s.Number = Int32Of(o, "number", where);
+    s.Group = Int32Of(o, "group", where);
+    s.ScaleFrom = Int32Of(o, "scaleFrom", where);
+    s.ScaleTo = Int32Of(o, "scaleTo", where);
+    const QJsonArray strokes = ArrayAt(o.value(QLatin1String("strokes")), where + ".strokes");
+    s.Strokes.reserve(std::size_t(strokes.size()));
+    for (qsizetype i = 0; i < strokes.size(); ++i)
+        s.Strokes.push_back(StrokeOf(strokes.at(i), where + ".strokes[" + std::to_string(i) + "]"));
+    s.StrokeCount = static_cast<int32_t>(s.Strokes.size());
+    return s;
+}
+
+// Line and column (from 1) of a byte offset, for parse errors.
+std::string Position(const QByteArray& text, qsizetype offset)
+{
+    long line = 1, column = 1;
+    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+bool LibraryFromJson(const QByteArray& json, TGisSymbols& library, std::string& error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (doc.isNull()) {
+        error = "not valid JSON at " + Position(json, parseError.offset) + ": " +
+                parseError.errorString().toStdString();
+        return false;
+    }
+    try {
+        if (!doc.isObject()) Refuse("the document", "expected an object with \"symbols\"");
+        const QJsonObject root = doc.object();
+        CheckKeys(root, "the document", {"symbols"}, {"signature"});
+        if (root.contains(QLatin1String("signature"))) {
+            const QJsonValue sig = root.value(QLatin1String("signature"));
+            if (sig != QJsonValue(QLatin1String("GISSYMBOL6")) && sig != QJsonValue(QLatin1String("GISSYMBOLS")))
+                Refuse("signature", "expected \"GISSYMBOL6\" or \"GISSYMBOLS\" (the file is always written as GISSYMBOL6)");
+        }
+        const QJsonArray symbols = ArrayAt(root.value(QLatin1String("symbols")), "symbols");
+        TGisSymbols fresh;
+        std::memcpy(fresh.Signature, "GISSYMBOL6", 10);
+        fresh.Items.reserve(std::size_t(symbols.size()));
+        for (qsizetype i = 0; i < symbols.size(); ++i)
+            fresh.Items.push_back(SymbolOf(symbols.at(i), "symbols[" + std::to_string(i) + "]"));
+        fresh.Count = static_cast<int32_t>(fresh.Items.size());
+        library = std::move(fresh);
+        return true;
+    } catch (const TJsonError& e) {
+        error = e.Message;
+        return false;
+    }
+}

@@ -1,0 +1,42 @@
+#include "ToolFiles.h"
+
+#include "Commands.h"
+
+#include <QFile>
+
+std::string LocalName(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+bool CheckFileArgs(const char* command, const QStringList& args, int count, const char* usage)
+{
+    for (const QString& a : args) {
+        if (a.startsWith('-') && a != "-") {
+            Fail(QString("%1: unknown option '%2' (usage: glbtool %1 %3)").arg(command, a, usage));
+            return false;
+        }
+    }
+    if (args.size() != count) {
+        Fail(QString("%1: expects %2 argument(s), got %3 (usage: glbtool %1 %4)")
+                 .arg(command)
+                 .arg(count)
+                 .arg(args.size())
+                 .arg(usage));
+        return false;
+    }
+    return true;
+}
+
+int FileFailure(const char* command, const QString& fileName, const TFileResult& result)
+{
+    const QString detail = QString::fromStdString(result.Detail);
+    switch (result.Error) {
+    case TFileError::CannotOpen:
+        return Fail(QString("%1: cannot open %2: %3").arg(command, fileName, detail));
+    case TFileError::CannotWrite:
+        return Fail(QString("%1: cannot write %2: %3").arg(command, fileName, detail));
+    default:
+        return Fail(QString("%1: %2").arg(command, QString::fromStdString(result.Message)));
+    }
+}

@@ -1,0 +1,21 @@
+// Shared by the library commands of glbtool: argument checks and the one-line
+// messages for files that cannot be read or written.
+#pragma once
+
+#include "LibraryFile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+// The file name as the library functions take it (the local 8-bit form).
+std::string LocalName(const QString& fileName);
+
+// Checks that `args` holds exactly the `count` file names of `usage` and no
+// option; prints the failure and returns false otherwise.
+bool CheckFileArgs(const char* command, const QStringList& args, int count, const char* usage);
+
+// Prints the failure of a read or write of `fileName` on one line and
+// returns the failure exit code.
+int FileFailure(const char* command, const QString& fileName, const TFileResult& result);
