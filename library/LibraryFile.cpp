@@ -114,7 +114,10 @@ std::string ShowSignature(const char (&sig)[10])
 class TByteReader {
 public:
     // A file whose size is known (a regular file).
-    TByteReader(QFile& file, qint64 size) : File(&file), Size(size), Buffer(kBufferSize) {}
+    TByteReader(QFile& file, qint64 size)
+        : File(&file), Size(size), Buffer(std::size_t(std::clamp<qint64>(size + 1, 4096, qint64(kBufferSize))))
+    {
+    }
     // Contents already in memory (a pipe or device read whole).
     explicit TByteReader(QByteArray contents)
         : Size(contents.size()), Buffer(contents.begin(), contents.end()), End(Buffer.size())

@@ -1,0 +1,345 @@
+// Reading and writing .glb files: both versions, exact bytes, deletion marks,
+// the backup copy, and saving that never destroys the old file.
+#include "GlbBytes.h"
+#include "LibraryFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#ifdef __unix__
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+class LibraryFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    std::string Path(const std::string& name) const { return Dir.filePath(QString::fromStdString(name)).toStdString(); }
+};
+
+std::string Name100()
+{
+    std::string s;
+    for (int i = 0; i < 100; ++i) s += char('A' + i % 26);
+    return s;
+}
+
+// Three symbols: the second with Code 0 (takes its position), the third with
+// a 100-byte name and no strokes.
+TGlbBytes CurrentFile()
+{
+    TGlbBytes b;
+    b.Header("GISSYMBOL6", 3);
+    b.Symbol({"first", 1, 1, 500, 300, 0, 0, 3, 500, 10000});
+    b.Stroke({2, 7, 200, 5, 0x123456, 0xFF, 12, 2, -5, -6, 100, 200});  // box kept as stored
+    b.Point(0, 0).Point(10, 10);
+    b.Symbol({"\xc4\xee\xec\r\n", 2, 2, 1, 2, 0, 0, 15, 1, 2});
+    b.Stroke({0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4});
+    b.Stroke({3, 0, 0, 7, -1, -2, -3, 3, 0, 0, 0, 0});
+    b.Point(1, 2).Point(-3, 4).Point(5, -6);
+    b.Symbol({Name100(), 0, 0, 7, 8, 42, 9, -1, 3, 4});
+    return b;
+}
+
+TEST_F(LibraryFileTest, ReadsCurrentVersionField_by_field)
+{
+    const std::string file = Path("lib.glb");
+    CurrentFile().Save(file);
+    TGisSymbols lib;
+    const TFileResult r = ReadLibrary(file, lib, false);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(std::string(lib.Signature, 10), "GISSYMBOL6");
+    ASSERT_EQ(lib.Count, 3);
+    ASSERT_EQ(lib.Items.size(), 3u);
+
+    const TGisSymbol& s0 = lib.Items[0];
+    EXPECT_STREQ(s0.Name, "first");
+    EXPECT_EQ(s0.Kind, 1);
+    EXPECT_EQ(s0.Length, 500);
+    EXPECT_EQ(s0.Height, 300);
+    EXPECT_EQ(s0.Code, 0) << "the first symbol keeps code 0";
+    EXPECT_EQ(s0.Group, 3);
+    EXPECT_EQ(s0.ScaleFrom, 500);
+    EXPECT_EQ(s0.ScaleTo, 10000);
+    ASSERT_EQ(s0.StrokeCount, 1);
+    const TGisStroke& k = s0.Strokes[0];
+    EXPECT_EQ(k.Kind, 2);
+    EXPECT_EQ(k.Reserved1, 7);
+    EXPECT_EQ(k.Reserved2, 200);
+    EXPECT_EQ(k.BrushStyle, 5);
+    EXPECT_EQ(k.BrushColor, 0x123456);
+    EXPECT_EQ(k.PenColor, 0xFF);
+    EXPECT_EQ(k.PenWidth, 12);
+    EXPECT_EQ(k.MinX, -5);
+    EXPECT_EQ(k.MaxY, 200) << "the stored box is used as read";
+    EXPECT_EQ(k.Points, (std::vector<TPoint>{{0, 0}, {10, 10}}));
+
+    const TGisSymbol& s1 = lib.Items[1];
+    EXPECT_EQ(s1.Code, 1) << "code 0 of a later symbol becomes its position";
+    EXPECT_EQ(s1.Number, 0) << "the number stays as read";
+    ASSERT_EQ(s1.Strokes.size(), 2u);
+    EXPECT_EQ(s1.Strokes[1].BrushColor, -1);
+    EXPECT_EQ(s1.Strokes[1].PointCount, 3);
+    EXPECT_EQ(s1.Strokes[1].Points[2], (TPoint{5, -6}));
+
+    const TGisSymbol& s2 = lib.Items[2];
+    EXPECT_EQ(std::string(s2.Name, 100), Name100()) << "a 100-byte name has no terminating zero";
+    EXPECT_EQ(s2.Code, 42);
+    EXPECT_EQ(s2.Number, 9);
+    EXPECT_EQ(s2.Group, -1);
+    EXPECT_TRUE(s2.Strokes.empty());
+}
+
+TEST_F(LibraryFileTest, WriteReproducesTheFileByteForByte)
+{
+    // Code 0 in a later symbol is changed on reading, so give every later
+    // symbol a code for an exact round trip.
+    TGlbBytes b;
+    b.Header("GISSYMBOL6", 2);
+    b.Symbol({"a", 1, 1, 500, 300, 0, 0, 3, 500, 10000});
+    b.Stroke({2, 7, 200, 5, 0x123456, 0xFF, 12, 2, -5, -6, 100, 200});
+    b.Point(0, 0).Point(10, 10);
+    b.Symbol({Name100(), 0, 0, 7, 8, 42, 9, -1, 3, 4});
+    const std::string in = Path("in.glb"), out = Path("out.glb");
+    b.Save(in);
+    TGisSymbols lib;
+    ASSERT_TRUE(ReadLibrary(in, lib, false).Ok);
+    ASSERT_TRUE(WriteLibrary(out, lib).Ok);
+    EXPECT_EQ(ReadWholeFile(out), b.Bytes);
+}
+
+TEST_F(LibraryFileTest, EmptyLibraryIsTheBareHeader)
+{
+    const std::string file = Path("empty.glb");
+    ASSERT_TRUE(WriteLibrary(file, TGisSymbols{}).Ok);
+    EXPECT_EQ(ReadWholeFile(file), TGlbBytes().Header("GISSYMBOL6", 0).Bytes);
+    TGisSymbols lib;
+    lib.Items.resize(2);
+    lib.Count = 2;
+    ASSERT_TRUE(ReadLibrary(file, lib, false).Ok);
+    EXPECT_EQ(lib.Count, 0);
+    EXPECT_TRUE(lib.Items.empty());
+}
+
+TEST_F(LibraryFileTest, ReadsOlderVersionAndWritesItInTheCurrentOne)
+{
+    TGlbBytes b;
+    b.Header("GISSYMBOLS", 3);
+    b.OldSymbol(std::string(50, 'n'), 1, 1, 11, 12);
+    b.Stroke({1, 9, 8, 0, 0xFFFFFF, 0, 0, 2, 0, 0, 5, 5});
+    b.Point(0, 0).Point(5, 5);
+    b.OldSymbol("second", 2, 0, 21, 22);
+    b.OldSymbol("third", 0, 0, 31, 32);
+    const std::string file = Path("old.glb");
+    b.Save(file);
+
+    TGisSymbols lib;
+    ASSERT_TRUE(ReadLibrary(file, lib, false).Ok);
+    EXPECT_EQ(std::string(lib.Signature, 10), "GISSYMBOLS");
+    ASSERT_EQ(lib.Items.size(), 3u);
+    EXPECT_EQ(std::string(lib.Items[0].Name, 100), std::string(50, 'n') + std::string(50, '\0'));
+    EXPECT_EQ(lib.Items[0].Code, 0);
+    EXPECT_EQ(lib.Items[0].Number, 0);
+    EXPECT_EQ(lib.Items[0].Strokes[0].Reserved1, 9);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(lib.Items[i].Code, i);
+        EXPECT_EQ(lib.Items[i].Number, i);
+        EXPECT_EQ(lib.Items[i].Group, 0);
+        EXPECT_EQ(lib.Items[i].ScaleFrom, 0);
+        EXPECT_EQ(lib.Items[i].ScaleTo, 0);
+    }
+    EXPECT_EQ(lib.Items[2].Length, 31);
+    EXPECT_EQ(lib.Items[2].Height, 32);
+
+    const std::string out = Path("new.glb");
+    ASSERT_TRUE(WriteLibrary(out, lib).Ok);
+    TGlbBytes expected;
+    expected.Header("GISSYMBOL6", 3);
+    expected.Symbol({std::string(50, 'n'), 1, 1, 11, 12, 0, 0, 0, 0, 0});
+    expected.Stroke({1, 9, 8, 0, 0xFFFFFF, 0, 0, 2, 0, 0, 5, 5});
+    expected.Point(0, 0).Point(5, 5);
+    expected.Symbol({"second", 2, 0, 21, 22, 1, 1, 0, 0, 0});
+    expected.Symbol({"third", 0, 0, 31, 32, 2, 2, 0, 0, 0});
+    EXPECT_EQ(ReadWholeFile(out), expected.Bytes);
+}
+
+TEST_F(LibraryFileTest, MarkedSymbolsAreLeftOutOfTheFileButStayInMemory)
+{
+    TGisSymbols lib;
+    for (int i = 0; i < 3; ++i) {
+        TGisSymbol s;
+        s.Code = 10 + i;
+        lib.Items.push_back(s);
+    }
+    lib.Count = 3;
+    const std::string file = Path("marked.glb");
+    ASSERT_TRUE(WriteLibrary(file, lib, {1, 1, 7, -3}).Ok) << "repeated and out-of-range marks are harmless";
+    EXPECT_EQ(lib.Items.size(), 3u);
+
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(file, back, false).Ok);
+    ASSERT_EQ(back.Count, 2);
+    EXPECT_EQ(back.Items[0].Code, 10);
+    EXPECT_EQ(back.Items[1].Code, 12);
+}
+
+TEST_F(LibraryFileTest, CountFieldsWrittenAreTheArrayLengths)
+{
+    TGisSymbols lib;
+    lib.Items.resize(1);
+    lib.Count = 1;
+    lib.Items[0].StrokeCount = 5;  // stale: the array holds one stroke
+    lib.Items[0].Strokes.resize(1);
+    lib.Items[0].Strokes[0].PointCount = 9;  // stale: two points
+    lib.Items[0].Strokes[0].Points = {{1, 1}, {2, 2}};
+    const std::string file = Path("counts.glb");
+    ASSERT_TRUE(WriteLibrary(file, lib).Ok);
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(file, back, false).Ok);
+    EXPECT_EQ(back.Items[0].StrokeCount, 1);
+    EXPECT_EQ(back.Items[0].Strokes[0].PointCount, 2);
+}
+
+TEST_F(LibraryFileTest, LoadClearsDeletionMarksOnlyWhenItSucceeds)
+{
+    const std::string good = Path("good.glb"), bad = Path("bad.glb");
+    CurrentFile().Save(good);
+    TGlbBytes().Header("GISSYMBOL6", 5).Save(bad);
+
+    TGisSymbols lib;
+    std::vector<int32_t> marks = {0, 2};
+    EXPECT_FALSE(ReadLibrary(bad, lib, marks, false).Ok);
+    EXPECT_EQ(marks, (std::vector<int32_t>{0, 2})) << "a refused file changes nothing";
+    EXPECT_TRUE(ReadLibrary(good, lib, marks, false).Ok);
+    EXPECT_TRUE(marks.empty()) << "marks of the old library must not delete symbols of the new one";
+}
+
+TEST_F(LibraryFileTest, FileThatCannotBeOpenedKeepsTheLibrary)
+{
+    TGisSymbols lib;
+    lib.Items.resize(4);
+    lib.Count = 4;
+    for (const std::string& file : {Path("missing.glb"), Dir.path().toStdString()}) {
+        const TFileResult r = ReadLibrary(file, lib);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Error, TFileError::CannotOpen) << file;
+        EXPECT_EQ(r.Message, "!!!!!!!!!!!");
+        EXPECT_EQ(lib.Count, 4);
+        EXPECT_EQ(lib.Items.size(), 4u);
+    }
+}
+
+// ---------------------------------------------------------------- backup
+
+TEST(BackupFileNameTest, NameUpToTheFirstDotOfTheFileNameItself)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"city.glb", "city.bak"},
+        {"city.old.glb", "city.bak"},
+        {"city", "city.bak"},
+        {"/maps/city.old.glb", "/maps/city.bak"},
+        {"/my.maps/v1.2/city", "/my.maps/v1.2/city.bak"},
+        {"/my.maps/city.glb", "/my.maps/city.bak"},
+        {"rel/dir.x/Symbols.glb", "rel/dir.x/Symbols.bak"},
+        {".glb", ".bak"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(BackupFileName(in), out) << in;
+}
+
+TEST_F(LibraryFileTest, LoadWritesTheBackupFirstEvenOfADamagedFile)
+{
+    const std::string file = Path("city.old.glb"), backup = Path("city.bak");
+    const TGlbBytes good = CurrentFile();
+    good.Save(file);
+    TGlbBytes().Raw("stale").Save(backup);
+    TGisSymbols lib;
+    ASSERT_TRUE(ReadLibrary(file, lib).Ok);
+    EXPECT_EQ(ReadWholeFile(backup), good.Bytes) << "an existing backup is overwritten";
+
+    const std::string damaged = Path("broken.glb");
+    TGlbBytes().Raw("NOTALIBRARY!!!").Save(damaged);
+    EXPECT_FALSE(ReadLibrary(damaged, lib).Ok);
+    EXPECT_EQ(ReadWholeFile(Path("broken.bak")), "NOTALIBRARY!!!");
+
+    const std::string plain = Path("plain");
+    good.Save(plain);
+    ASSERT_TRUE(ReadLibrary(plain, lib, false).Ok);
+    EXPECT_FALSE(std::filesystem::exists(Path("plain.bak"))) << "no backup when not asked for";
+}
+
+TEST_F(LibraryFileTest, AFileNamedLikeItsBackupIsNotCopiedOntoItself)
+{
+    const std::string file = Path("lib.bak");
+    const TGlbBytes good = CurrentFile();
+    good.Save(file);
+    TGisSymbols lib;
+    ASSERT_TRUE(ReadLibrary(file, lib).Ok);
+    EXPECT_EQ(ReadWholeFile(file), good.Bytes);
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(LibraryFileTest, WriteFailureShowsTheMessageAndLeavesNoFile)
+{
+    const std::string file = Path("no/such/folder/out.glb");
+    const TFileResult r = WriteLibrary(file, TGisSymbols{});
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, TFileError::CannotWrite);
+    EXPECT_EQ(r.Message, "Невозможно открыть файл " + file + " !");
+    EXPECT_FALSE(ResortLibrary(file, TGisSymbols{}).Ok);
+
+    const std::string folder = Path("afolder");
+    QDir().mkpath(QString::fromStdString(folder));
+    EXPECT_EQ(WriteLibrary(folder, TGisSymbols{}).Message, "Невозможно открыть файл " + folder + " !");
+}
+
+#ifdef __unix__
+// A save that fails half way (here: the file size limit, as a full disk
+// would) leaves the old file whole and no temporary file behind.
+TEST_F(LibraryFileTest, SaveThatFailsHalfWayKeepsTheOldFileWhole)
+{
+    const std::string file = Path("keep.glb");
+    const TGlbBytes old = CurrentFile();
+    old.Save(file);
+
+    TGisSymbols big;
+    big.Items.resize(2000);
+    big.Count = 2000;
+    for (TGisSymbol& s : big.Items) {
+        s.Strokes.resize(1);
+        s.Strokes[0].Points.resize(100);
+    }
+
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const TFileResult r = WriteLibrary(file, big);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, "Невозможно открыть файл " + file + " !");
+    EXPECT_EQ(ReadWholeFile(file), old.Bytes);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"keep.glb"});
+}
+#endif
+
+TEST_F(LibraryFileTest, SaveReplacesAnExistingFile)
+{
+    const std::string file = Path("replace.glb");
+    CurrentFile().Save(file);
+    ASSERT_TRUE(WriteLibrary(file, TGisSymbols{}).Ok);
+    EXPECT_EQ(ReadWholeFile(file), TGlbBytes().Header("GISSYMBOL6", 0).Bytes);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"replace.glb"});
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// glbtool dump, build, convert and resort, run as the real program on files
+// built byte by byte.
+#include "GlbBytes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+TRun Glbtool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(GLBTOOL_PATH), args);
+    p.waitForFinished(60000);
+    TRun r;
+    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = p.readAllStandardOutput().toStdString();
+    r.Err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+// A failure: non-zero exit, exactly one line on stderr, nothing on stdout.
+void ExpectOneLineFailure(const TRun& r, const std::string& mentions = {})
+{
+    EXPECT_NE(r.Code, 0);
+    EXPECT_TRUE(r.Out.empty()) << r.Out;
+    ASSERT_FALSE(r.Err.empty());
+    EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << r.Err;
+    EXPECT_NE(r.Err.find(mentions), std::string::npos) << r.Err;
+}
+
+class GlbtoolTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
+    std::string StdPath(const char* name) const { return Path(name).toStdString(); }
+    void WriteText(const char* name, const std::string& text) const
+    {
+        TGlbBytes b;
+        b.Bytes = text;
+        b.Save(StdPath(name));
+    }
+};
+
+using TS = TGlbBytes::TSymbol;
+using TK = TGlbBytes::TStroke;
+
+TEST_F(GlbtoolTest, DumpPrintsTheSchema)
+{
+    TGlbBytes b;
+    b.Header("GISSYMBOL6", 2);
+    b.Symbol(TS{"\xc4\xee\xec \"1\"\r\n", 1, 1, 500, 300, 5, 2, 3, 500, 10000});
+    b.Stroke(TK{0, 9, 250, 2, 16777215, -1, 10, 2, 0, 0, 10, 10}).Point(0, 0).Point(10, 10);
+    b.Symbol(TS{"", 2, 0, 1, 2, 0, -7, 15, 0, 0});
+    b.Save(StdPath("a.glb"));
+    const TRun r = Glbtool({"dump", Path("a.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out,
+              "{\"signature\": \"GISSYMBOL6\", \"symbols\": [\n"
+              "{\"name\": \"Дом \\\"1\\\"\\r\\n\", \"kind\": 1, \"length\": 500, \"height\": 300, \"code\": 5, "
+              "\"number\": 2, \"group\": 3, \"scaleFrom\": 500, \"scaleTo\": 10000, \"strokes\": [{\"kind\": 0, "
+              "\"reserved1\": 9, \"reserved2\": 250, \"brushStyle\": 2, \"brushColor\": 16777215, \"penColor\": -1, "
+              "\"penWidth\": 10, \"minX\": 0, \"minY\": 0, \"maxX\": 10, \"maxY\": 10, "
+              "\"points\": [[0, 0], [10, 10]]}]},\n"
+              "{\"name\": \"\", \"kind\": 2, \"length\": 1, \"height\": 2, \"code\": 1, \"number\": -7, "
+              "\"group\": 15, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": []}\n"
+              "]}\n");
+    EXPECT_FALSE(QFile::exists(Path("a.bak"))) << "dump writes no backup";
+}
+
+TEST_F(GlbtoolTest, DumpOfAnOlderFileAndOfAnEmptyOne)
+{
+    TGlbBytes b;
+    b.Header("GISSYMBOLS", 2);
+    b.OldSymbol(std::string(50, 'x'), 0, 0, 3, 4);
+    b.OldSymbol("y", 1, 0, 5, 6);
+    b.Save(StdPath("old.glb"));
+    TRun r = Glbtool({"dump", Path("old.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out,
+              "{\"signature\": \"GISSYMBOLS\", \"symbols\": [\n"
+              "{\"name\": \"" + std::string(50, 'x') + "\", \"kind\": 0, \"length\": 3, \"height\": 4, \"code\": 0, "
+              "\"number\": 0, \"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": []},\n"
+              "{\"name\": \"y\", \"kind\": 1, \"length\": 5, \"height\": 6, \"code\": 1, \"number\": 1, "
+              "\"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": []}\n"
+              "]}\n");
+
+    TGlbBytes().Header("GISSYMBOL6", 0).Save(StdPath("empty.glb"));
+    r = Glbtool({"dump", Path("empty.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "{\"signature\": \"GISSYMBOL6\", \"symbols\": []}\n");
+}
+
+TEST_F(GlbtoolTest, BuildWritesTheBytesAndDumpReadsThemBack)
+{
+    WriteText("in.json",
+              "{\"signature\": \"GISSYMBOL6\", \"symbols\": [{\"name\": \"Мост\", \"kind\": 1, \"length\": 500, "
+              "\"height\": 300, \"code\": 5, \"number\": 2, \"group\": 3, \"scaleFrom\": 500, \"scaleTo\": 10000, "
+              "\"strokes\": [{\"kind\": 3, \"reserved1\": 1, \"reserved2\": 2, \"brushStyle\": 7, "
+              "\"brushColor\": 4294967295, \"penColor\": 255, \"penWidth\": 20, "
+              "\"points\": [[5, -1], [-3, 4], [0, 9]]}]}]}");
+    const TRun r = Glbtool({"build", Path("in.json"), Path("out.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(r.Err.empty()) << r.Err;
+
+    TGlbBytes expected;
+    expected.Header("GISSYMBOL6", 1);
+    expected.Symbol(TS{"\xcc\xee\xf1\xf2", 1, 1, 500, 300, 5, 2, 3, 500, 10000});
+    expected.Stroke(TK{3, 1, 2, 7, -1, 255, 20, 3, -3, -1, 5, 9}).Point(5, -1).Point(-3, 4).Point(0, 9);
+    EXPECT_EQ(ReadWholeFile(StdPath("out.glb")), expected.Bytes) << "the box comes from the points";
+
+    // dump -> build -> dump is the identity.
+    const TRun first = Glbtool({"dump", Path("out.glb")});
+    WriteText("again.json", first.Out);
+    ASSERT_EQ(Glbtool({"build", Path("again.json"), Path("again.glb")}).Code, 0);
+    EXPECT_EQ(ReadWholeFile(StdPath("again.glb")), expected.Bytes);
+}
+
+TEST_F(GlbtoolTest, BuildRefusesBadInputAndWritesNothing)
+{
+    const std::string stroke =
+        "{\"kind\": 0, \"reserved1\": 0, \"reserved2\": 0, \"brushStyle\": 0, \"brushColor\": 0, \"penColor\": 0, "
+        "\"penWidth\": 0, \"points\": []}";
+    const auto symbol = [&](const std::string& name, const std::string& kind, const std::string& strokes) {
+        return "{\"name\": " + name + ", \"kind\": " + kind + ", \"length\": 1, \"height\": 1, \"code\": 0, "
+               "\"number\": 0, \"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": [" + strokes + "]}";
+    };
+    const auto library = [&](const std::string& symbols) { return "{\"symbols\": [" + symbols + "]}"; };
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = stroke;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"symbols\": [", "not valid JSON"},
+        {"[]", "the document"},
+        {"{\"signature\": \"GISSYMBOL6\"}", "missing key \"symbols\""},
+        {"{\"symbols\": [], \"signature\": \"GISSYMBOL7\"}", "signature"},
+        {library(symbol("1", "1", "")), "symbols[0].name"},
+        {library(symbol("\"ok\"", "256", "")), "symbols[0].kind"},
+        {library(symbol("\"ok\"", "-1", "")), "symbols[0].kind"},
+        {library(symbol("\"ok\"", "1.5", "")), "symbols[0].kind"},
+        {library(symbol("\"ok\"", "\"1\"", "")), "symbols[0].kind"},
+        {library(symbol("\"" + std::string(101, 'a') + "\"", "1", "")), "at most 100"},
+        {library(symbol("\"中\"", "1", "")), "Windows-1251"},
+        {library(symbol("\"a\\u0000b\"", "1", "")), "U+0000"},
+        {library(symbol("\"ok\"", "1", replaced("\"points\": []", "\"points\": [[1, 2, 3]]"))),
+         "symbols[0].strokes[0].points[0]"},
+        {library(symbol("\"ok\"", "1", replaced("\"points\": []", "\"points\": [[1, 2147483648]]"))),
+         "points[0][1]"},
+        {library(symbol("\"ok\"", "1", replaced("\"penWidth\": 0", "\"penWidth\": 2147483648"))), "penWidth"},
+        {library(symbol("\"ok\"", "1", replaced("\"brushColor\": 0", "\"brushColor\": 4294967296"))),
+         "brushColor"},
+        {library(symbol("\"ok\"", "1", replaced("\"reserved1\": 0", "\"reserved1\": 300"))), "reserved1"},
+        {library(symbol("\"ok\"", "1", replaced("\"reserved2\": 0, ", ""))), "missing key \"reserved2\""},
+        {library(symbol("\"ok\"", "1", replaced("\"points\"", "\"minX\": 0, \"points\""))), "minX, minY"},
+        {library(symbol("\"ok\"", "1", replaced("\"points\"", "\"colour\": 1, \"points\""))), "unknown key"},
+        {library(symbol("\"ok\"", "1", stroke) + ", 5"), "symbols[1]"},
+    };
+    for (const auto& [json, mentions] : cases) {
+        SCOPED_TRACE(json);
+        WriteText("bad.json", json);
+        const TRun r = Glbtool({"build", Path("bad.json"), Path("bad.glb")});
+        ExpectOneLineFailure(r, mentions);
+        EXPECT_FALSE(QFile::exists(Path("bad.glb")));
+    }
+    ExpectOneLineFailure(Glbtool({"build", Path("missing.json"), Path("bad.glb")}), "missing.json");
+    EXPECT_FALSE(QFile::exists(Path("bad.glb")));
+}
+
+TEST_F(GlbtoolTest, ConvertWritesAnOlderFileInTheCurrentVersion)
+{
+    TGlbBytes old;
+    old.Header("GISSYMBOLS", 2);
+    old.OldSymbol("first", 1, 1, 3, 4);
+    old.Stroke(TK{2, 8, 9, 1, 5, 6, 7, 2, 0, 0, 1, 1}).Point(0, 0).Point(1, 1);
+    old.OldSymbol("second", 2, 0, 5, 6);
+    old.Save(StdPath("old.glb"));
+    const TRun r = Glbtool({"convert", Path("old.glb"), Path("new.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    TGlbBytes expected;
+    expected.Header("GISSYMBOL6", 2);
+    expected.Symbol(TS{"first", 1, 1, 3, 4, 0, 0, 0, 0, 0});
+    expected.Stroke(TK{2, 8, 9, 1, 5, 6, 7, 2, 0, 0, 1, 1}).Point(0, 0).Point(1, 1);
+    expected.Symbol(TS{"second", 2, 0, 5, 6, 1, 1, 0, 0, 0});
+    EXPECT_EQ(ReadWholeFile(StdPath("new.glb")), expected.Bytes);
+    EXPECT_FALSE(QFile::exists(Path("old.bak"))) << "convert writes no backup";
+}
+
+TEST_F(GlbtoolTest, ResortOrdersByNumberScaleAndCode)
+{
+    TGlbBytes b;
+    b.Header("GISSYMBOL6", 5);
+    b.Symbol(TS{"huge", 0, 0, 0, 0, 1, 2000000000, 0, 0, 0});
+    b.Symbol(TS{"gone", 0, 0, 0, 0, 2, -1, 0, 0, 0});
+    b.Symbol(TS{"b", 0, 1, 0, 0, 3, 0, 0, 500, 0});
+    b.Stroke(TK{0, 0xAA, 0xBB, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    b.Symbol(TS{"a", 0, 0, 0, 0, 9, 0, 0, 100, 0});
+    b.Symbol(TS{"c", 0, 0, 0, 0, 4, 0, 0, 500, 0});
+    b.Save(StdPath("in.glb"));
+    const TRun r = Glbtool({"resort", Path("in.glb"), Path("out.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    TGlbBytes expected;
+    expected.Header("GISSYMBOL6", 4);
+    expected.Symbol(TS{"a", 0, 0, 0, 0, 9, 0, 0, 100, 0});
+    expected.Symbol(TS{"b", 0, 1, 0, 0, 3, 0, 0, 500, 0});
+    expected.Stroke(TK{0, 0xAA, 0xBB, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    expected.Symbol(TS{"c", 0, 0, 0, 0, 4, 0, 0, 500, 0});
+    expected.Symbol(TS{"huge", 0, 0, 0, 0, 1, 2000000000, 0, 0, 0});
+    EXPECT_EQ(ReadWholeFile(StdPath("out.glb")), expected.Bytes);
+}
+
+TEST_F(GlbtoolTest, DamagedInputFailsOnOneLineAndLeavesOutputAlone)
+{
+    TGlbBytes().Header("GISSYMBOL6", 3).Symbol(TS{}).Save(StdPath("damaged.glb"));
+    WriteText("existing.glb", "keep me");
+    for (const char* command : {"convert", "resort"}) {
+        SCOPED_TRACE(command);
+        ExpectOneLineFailure(Glbtool({command, Path("damaged.glb"), Path("fresh.glb")}), StdPath("damaged.glb"));
+        EXPECT_FALSE(QFile::exists(Path("fresh.glb")));
+        ExpectOneLineFailure(Glbtool({command, Path("damaged.glb"), Path("existing.glb")}));
+        EXPECT_EQ(ReadWholeFile(StdPath("existing.glb")), "keep me");
+        ExpectOneLineFailure(Glbtool({command, Path("missing.glb"), Path("fresh.glb")}), "missing.glb");
+        EXPECT_FALSE(QFile::exists(Path("fresh.glb")));
+    }
+    ExpectOneLineFailure(Glbtool({"dump", Path("damaged.glb")}), "damaged.glb");
+    ExpectOneLineFailure(Glbtool({"dump", Path("missing.glb")}), "missing.glb");
+    ExpectOneLineFailure(Glbtool({"dump"}), "dump");
+    ExpectOneLineFailure(Glbtool({"convert", Path("damaged.glb")}), "convert");
+    ExpectOneLineFailure(Glbtool({"dump", "--frobnicate", Path("damaged.glb")}), "--frobnicate");
+
+    TGlbBytes().Header("GISSYMBOL6", 0).Save(StdPath("good.glb"));
+    ExpectOneLineFailure(Glbtool({"convert", Path("good.glb"), Path("no/such/dir/out.glb")}), "cannot write");
+}
+
+TEST_F(GlbtoolTest, HelpForEveryCommand)
+{
+    TRun r = Glbtool({"--help"});
+    EXPECT_EQ(r.Code, 0);
+    for (const char* command : {"dump", "build", "convert", "resort"}) {
+        EXPECT_NE(r.Out.find(command), std::string::npos) << command;
+        const TRun help = Glbtool({command, "--help"});
+        EXPECT_EQ(help.Code, 0) << command;
+        EXPECT_NE(help.Out.find(std::string("glbtool ") + command), std::string::npos) << help.Out;
+        EXPECT_TRUE(help.Err.empty()) << help.Err;
+    }
+}
+
+}  // namespace
