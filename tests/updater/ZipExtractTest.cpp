@@ -1,0 +1,270 @@
+#include "ArchiveFixtures.h"
+#include "PythonArchives.h"
+#include "ZipExtract.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct TEvent {
+  TProgressKind Kind;
+  qint64 Size;
+};
+
+struct TRun {
+  std::vector<TExtractError> Errors;
+  std::vector<TEvent> Events;
+};
+
+TRun Extract(const QString& archive, const QString& baseDir)
+{
+  TRun run;
+  run.Errors = ExtractArchive(archive, baseDir, [&run](TProgressKind kind, qint64 size) {
+    run.Events.push_back({kind, size});
+  });
+  return run;
+}
+
+// Gauge positions after each event, as the window would show them.
+std::vector<int> Positions(const std::vector<TEvent>& events)
+{
+  TProgressState state;
+  std::vector<int> positions;
+  for (const TEvent& e : events) {
+    ApplyProgress(state, e.Kind, e.Size);
+    positions.push_back(state.Position);
+  }
+  return positions;
+}
+
+bool Mentions(const std::vector<TExtractError>& errors, const QString& entry)
+{
+  for (const TExtractError& e : errors)
+    if (e.Entry == entry) return true;
+  return false;
+}
+
+class ZipExtractTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    if (!HaveZipTool() || !HavePython()) GTEST_SKIP() << "zip or python3 missing";
+    ASSERT_TRUE(tmp.isValid());
+  }
+  QString Path(const QString& name) const { return tmp.filePath(name); }
+
+  QTemporaryDir tmp;
+};
+
+// The source tree every archive format is made from.
+QMap<QString, QByteArray> SourceFiles()
+{
+  QByteArray text;
+  for (int i = 0; i < 4000; ++i) text += "line " + QByteArray::number(i) + " of the readme\n";
+  return {
+      {QStringLiteral("readme.txt"), text},
+      {QStringLiteral("bin/data.bin"), NoiseBytes(300 * 1024, 7)}, // several read chunks
+      {QStringLiteral("дані/таблиця.txt"), QStringLiteral("Оновлення програми\n").toUtf8()},
+      {QStringLiteral("a/b/c/deep.txt"), QByteArray("deep")},
+      {QStringLiteral("empty.txt"), QByteArray()},
+      {QStringLiteral("run.sh"), QByteArray("#!/bin/sh\necho updated\n")},
+  };
+}
+
+void MakeSourceTree(const QString& dir)
+{
+  WriteTree(dir, SourceFiles());
+  QDir(dir).mkpath(QStringLiteral("emptydir"));
+  QFile::setPermissions(QDir(dir).filePath(QStringLiteral("run.sh")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+struct TFormat {
+  const char* Name;
+  bool KeepsEmptyFolders;
+};
+
+class ArchiveFormats : public ZipExtractTest, public ::testing::WithParamInterface<TFormat> {};
+
+bool MakeArchive(const char* format, const QString& src, const QString& archive)
+{
+  const QString f = QString::fromLatin1(format);
+  if (f == QLatin1String("zip-deflate"))
+    return RunTool(QStringLiteral("zip"), {QStringLiteral("-qr"), archive, QStringLiteral(".")}, src);
+  if (f == QLatin1String("zip-stored"))
+    return RunTool(QStringLiteral("zip"), {QStringLiteral("-qr0"), archive, QStringLiteral(".")}, src);
+  if (f == QLatin1String("python-mixed")) return RunPython(PythonArchives::Mixed, {src, archive});
+  if (f == QLatin1String("zip64")) return RunPython(PythonArchives::Zip64, {src, archive});
+  return false;
+}
+
+TEST_P(ArchiveFormats, ExtractsEveryFileByteForByteOverAnOldInstallation)
+{
+  const QString src = Path(QStringLiteral("src"));
+  const QString dest = Path(QStringLiteral("install"));
+  const QString archive = Path(QStringLiteral("update.zip"));
+  MakeSourceTree(src);
+  ASSERT_TRUE(MakeArchive(GetParam().Name, src, archive));
+
+  // An older installation: a file to be replaced, read-only at that.
+  WriteTree(dest, {{QStringLiteral("readme.txt"), QByteArray("old readme, longer than nothing")}});
+  QFile::setPermissions(QDir(dest).filePath(QStringLiteral("readme.txt")), QFile::ReadOwner);
+
+  const TRun run = Extract(archive, dest);
+
+  for (const TExtractError& e : run.Errors) {
+    ADD_FAILURE() << e.Entry.toStdString() << ": " << e.Reason.toStdString();
+  }
+  EXPECT_EQ(ReadTree(dest), SourceFiles());
+  EXPECT_TRUE(QFileInfo(QDir(dest).filePath(QStringLiteral("run.sh"))).isExecutable());
+  if (GetParam().KeepsEmptyFolders) {
+    EXPECT_TRUE(QFileInfo(QDir(dest).filePath(QStringLiteral("emptydir"))).isDir());
+  }
+
+  // Progress: the total first, increments adding up to it, the end last.
+  ASSERT_GE(run.Events.size(), 3u);
+  qint64 expectedTotal = 0;
+  for (const QByteArray& bytes : SourceFiles()) expectedTotal += bytes.size();
+  EXPECT_EQ(run.Events.front().Kind, TProgressKind::TotalSize2Process);
+  EXPECT_EQ(run.Events.front().Size, expectedTotal);
+  EXPECT_EQ(run.Events.back().Kind, TProgressKind::EndOfBatch);
+  qint64 done = 0;
+  for (std::size_t i = 1; i + 1 < run.Events.size(); ++i) {
+    EXPECT_EQ(run.Events[i].Kind, TProgressKind::ProgressUpdate);
+    done += run.Events[i].Size;
+  }
+  EXPECT_EQ(done, expectedTotal);
+  const std::vector<int> positions = Positions(run.Events);
+  EXPECT_EQ(positions.front(), 1);
+  EXPECT_EQ(positions[positions.size() - 2], GaugeRange);
+  EXPECT_EQ(positions.back(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeByOtherPrograms, ArchiveFormats,
+                         ::testing::Values(TFormat{"zip-deflate", true}, TFormat{"zip-stored", true},
+                                           TFormat{"python-mixed", true}, TFormat{"zip64", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.Name;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST_F(ZipExtractTest, ArchiveOfEmptyFilesFillsTheGaugeAndResetsIt)
+{
+  const QString src = Path(QStringLiteral("src"));
+  WriteTree(src, {{QStringLiteral("nothing.txt"), QByteArray()}});
+  const QString archive = Path(QStringLiteral("empty.zip"));
+  ASSERT_TRUE(RunTool(QStringLiteral("zip"), {QStringLiteral("-qr"), archive, QStringLiteral(".")}, src));
+
+  const TRun run = Extract(archive, Path(QStringLiteral("install")));
+
+  EXPECT_TRUE(run.Errors.empty());
+  ASSERT_EQ(run.Events.size(), 3u);
+  EXPECT_EQ(run.Events[0].Kind, TProgressKind::TotalSize2Process);
+  EXPECT_EQ(run.Events[0].Size, 0);
+  EXPECT_EQ(Positions(run.Events), (std::vector<int>{1, GaugeRange, 1}));
+}
+
+TEST_F(ZipExtractTest, EntriesLeavingTheFolderAndSymlinksAreRefusedTheRestExtracted)
+{
+  const QString dest = Path(QStringLiteral("deep/install"));
+  const QString absoluteTarget = Path(QStringLiteral("absolute-escape.txt"));
+  const QString archive = Path(QStringLiteral("hostile.zip"));
+  ASSERT_TRUE(RunPython(PythonArchives::Hostile, {archive, absoluteTarget}));
+
+  const TRun run = Extract(archive, dest);
+
+  EXPECT_EQ(ReadTree(dest), (QMap<QString, QByteArray>{
+                                {QStringLiteral("ok.txt"), "fine"},
+                                {QStringLiteral("nested/also-ok.txt"), "fine too"},
+                                {QStringLiteral("link/pwned.txt"), "bad?"},
+                            }));
+  EXPECT_FALSE(QFileInfo(QDir(dest).filePath(QStringLiteral("link"))).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep/escape.txt"))));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep/escape2.txt"))));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep/escape4.txt"))));
+  EXPECT_FALSE(QFileInfo::exists(absoluteTarget));
+  EXPECT_EQ(ReadTree(tmp.path()).size(), 4); // the archive and the three good files
+
+  for (const QString& refused : {QStringLiteral("../escape.txt"), QStringLiteral("sub/../../escape2.txt"),
+                                 absoluteTarget, QStringLiteral("C:\\escape3.txt"),
+                                 QStringLiteral("..\\escape4.txt"), QStringLiteral("link")})
+    EXPECT_TRUE(Mentions(run.Errors, refused)) << refused.toStdString();
+  EXPECT_EQ(run.Errors.size(), 6u);
+}
+
+TEST_F(ZipExtractTest, DamagedEntryLeavesTheOldFileAndNoLeftoversOthersAreExtracted)
+{
+  const QString src = Path(QStringLiteral("src"));
+  QByteArray victim;
+  for (int i = 0; i < 20000; ++i) victim += "compressible record " + QByteArray::number(i) + "\n";
+  WriteTree(src, {{QStringLiteral("a-first.txt"), "first"},
+                  {QStringLiteral("b-victim.txt"), victim},
+                  {QStringLiteral("c-last.txt"), "last"}});
+  const QString archive = Path(QStringLiteral("damaged.zip"));
+  ASSERT_TRUE(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), archive, QStringLiteral("a-first.txt"),
+                                              QStringLiteral("b-victim.txt"), QStringLiteral("c-last.txt")},
+                      src));
+  ASSERT_TRUE(RunPython(PythonArchives::Damage, {archive, QStringLiteral("b-victim.txt")}));
+  const QString dest = Path(QStringLiteral("install"));
+  WriteTree(dest, {{QStringLiteral("b-victim.txt"), "the good old file"}});
+
+  const TRun run = Extract(archive, dest);
+
+  ASSERT_EQ(run.Errors.size(), 1u);
+  EXPECT_EQ(run.Errors[0].Entry, QStringLiteral("b-victim.txt"));
+  EXPECT_FALSE(run.Errors[0].Reason.isEmpty());
+  EXPECT_EQ(ReadTree(dest), (QMap<QString, QByteArray>{{QStringLiteral("a-first.txt"), "first"},
+                                                        {QStringLiteral("b-victim.txt"), "the good old file"},
+                                                        {QStringLiteral("c-last.txt"), "last"}}));
+  EXPECT_EQ(run.Events.back().Kind, TProgressKind::EndOfBatch);
+}
+
+TEST_F(ZipExtractTest, UnreadableArchivesAreReportedAsAWhole)
+{
+  const QString truncated = Path(QStringLiteral("truncated.zip"));
+  WriteTree(Path(QStringLiteral("src")), {{QStringLiteral("f.txt"), NoiseBytes(5000, 3)}});
+  ASSERT_TRUE(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), truncated, QStringLiteral("f.txt")},
+                      Path(QStringLiteral("src"))));
+  QFile f(truncated);
+  ASSERT_TRUE(f.resize(f.size() / 2));
+  WriteTree(tmp.path(), {{QStringLiteral("text.zip"), "this is not an archive"}});
+
+  for (const QString& archive : {Path(QStringLiteral("missing.zip")), truncated, Path(QStringLiteral("text.zip"))}) {
+    const TRun run = Extract(archive, Path(QStringLiteral("install")));
+    ASSERT_EQ(run.Errors.size(), 1u) << archive.toStdString();
+    EXPECT_TRUE(run.Errors[0].Entry.isEmpty());
+    EXPECT_FALSE(run.Errors[0].Reason.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("install/f.txt"))));
+  }
+}
+
+TEST(SafeRelativePath, KeepsInsideNamesAndRefusesEscapes)
+{
+  const std::vector<std::pair<QString, std::optional<QString>>> cases = {
+      {QStringLiteral("a/b.txt"), QStringLiteral("a/b.txt")},
+      {QStringLiteral("a\\b.txt"), QStringLiteral("a/b.txt")},
+      {QStringLiteral("./a//b/"), QStringLiteral("a/b")},
+      {QStringLiteral("..a/b..c"), QStringLiteral("..a/b..c")},
+      {QStringLiteral("../a"), std::nullopt},
+      {QStringLiteral("a/../../b"), std::nullopt},
+      {QStringLiteral("a/.."), std::nullopt},
+      {QStringLiteral("/etc/passwd"), std::nullopt},
+      {QStringLiteral("\\\\server\\share\\x"), std::nullopt},
+      {QStringLiteral("c:/x"), std::nullopt},
+      {QStringLiteral("C:x"), std::nullopt},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(SafeRelativePath(name), expected) << name.toStdString();
+}
+
+} // namespace
