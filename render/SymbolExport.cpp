@@ -1,0 +1,227 @@
+#include "SymbolExport.h"
+
+#include "Metafile.h"
+#include "PainterCanvas.h"
+#include "StrokeDrawing.h"
+#include "VectorHatchCanvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int32_t DefaultPngSize = 64;
+// An empty symbol still exports as a 1-mm square.
+constexpr int32_t EmptyHalfSide = 50;
+
+// Every stroke as the renderers draw it at scale 1 with its origin on the
+// square's centre; the canvas is in the 0.01-mm mapping, whose visible part
+// runs from (0, 0) right and down to (side, -side).
+void DrawCentred(TCanvas& canvas, const TGisSymbol& symbol, int32_t halfSide)
+{
+    canvas.SetMapMode(TMapMode::HiMetric);
+    TStrokeDrawing how;
+    how.SolidPen = true;
+    const auto centre = [halfSide](TPoint p) { return TPoint{p.X + halfSide, p.Y - halfSide}; };
+    for (const TGisStroke& stroke : symbol.Strokes)
+        DrawStroke(canvas, stroke, how, centre);
+}
+
+TDeviceResolution SquareResolution(int32_t halfSide, double devicePixels)
+{
+    TDeviceResolution res;
+    res.PixelsPerHmmX = res.PixelsPerHmmY = devicePixels / (2.0 * halfSide);
+    return res;
+}
+
+// Paints onto a raster whose square side is `devicePixels`.
+void PaintCentred(QPainter& painter, const TGisSymbol& symbol, int32_t halfSide, double devicePixels)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    TPainterCanvas canvas(painter, SquareResolution(halfSide, devicePixels));
+    DrawCentred(canvas, symbol, halfSide);
+}
+
+// The same onto a vector device. Hatch lines keep the spacing they have in
+// a raster export of the same nominal size (8 pixels).
+void PaintCentredVector(QPainter& painter, const TGisSymbol& symbol, int32_t halfSide, double devicePixels,
+                        int32_t sizePx)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double outputPixels = sizePx > 0 ? sizePx : DefaultPngSize;
+    TVectorHatchCanvas canvas(painter, SquareResolution(halfSide, devicePixels), 8 * devicePixels / outputPixels);
+    DrawCentred(canvas, symbol, halfSide);
+}
+
+bool SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// The vector formats keep one device unit per 0.01 mm so that no coordinate
+// is rounded; their physical size comes from the resolution.
+int PhysicalDpi(int32_t side, int32_t sizePx)
+{
+    if (sizePx <= 0)
+        return 2540;
+    return std::max(1, int(std::lround(side * 96.0 / sizePx)));
+}
+
+bool WriteSvg(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveFile& file)
+{
+    const int32_t side = 2 * halfSide;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(QSize(side, side));
+    svg.setViewBox(QRect(0, 0, side, side));
+    svg.setResolution(PhysicalDpi(side, sizePx));
+    svg.setTitle(QString("Symbol, code %1").arg(symbol.Code));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    PaintCentredVector(painter, symbol, halfSide, side, sizePx);
+    return painter.end();
+}
+
+bool WritePdf(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveFile& file)
+{
+    const int32_t side = 2 * halfSide;
+    const double sideMm = sizePx > 0 ? sizePx * 25.4 / 96.0 : side / 100.0;
+    QPdfWriter pdf(&file);
+    pdf.setPageSize(QPageSize(QSizeF(sideMm, sideMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setResolution(PhysicalDpi(side, sizePx));
+    pdf.setCreator("glyphsmith");
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    PaintCentredVector(painter, symbol, halfSide, pdf.width(), sizePx);
+    return painter.end();
+}
+
+bool WritePng(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveFile& file)
+{
+    const int32_t px = sizePx > 0 ? sizePx : DefaultPngSize;
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        PaintCentred(painter, symbol, halfSide, px);
+    }
+    return image.save(&file, "PNG");
+}
+
+bool WriteThroughSaveFile(const TGisSymbol& symbol, const TExportOptions& options, int32_t halfSide,
+                          const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return SetError(error, QString("cannot write %1: %2").arg(path, file.errorString()));
+    bool drawn = false;
+    switch (options.Format) {
+    case TExportFormat::Svg: drawn = WriteSvg(symbol, halfSide, options.SizePx, file); break;
+    case TExportFormat::Pdf: drawn = WritePdf(symbol, halfSide, options.SizePx, file); break;
+    case TExportFormat::Png: drawn = WritePng(symbol, halfSide, options.SizePx, file); break;
+    case TExportFormat::Wmf: break;
+    }
+    if (!drawn) {
+        file.cancelWriting();
+        return SetError(error, QString("cannot draw %1").arg(path));
+    }
+    if (!file.commit())
+        return SetError(error, QString("cannot write %1: %2").arg(path, file.errorString()));
+    return true;
+}
+
+bool WriteWmf(const TGisSymbol& symbol, int32_t halfSide, const QString& path, QString* error)
+{
+    TMetafile picture(2 * halfSide, 2 * halfSide);
+    {
+        TMetafileCanvas canvas(picture);
+        DrawCentred(canvas, symbol, halfSide);
+    }
+    // The metafile writes to a name; give it a temporary one beside the
+    // target and move it into place only when it is complete.
+    QTemporaryFile temp(QFileInfo(path).absoluteDir().filePath(".export-XXXXXX.wmf"));
+    if (!temp.open())
+        return SetError(error, QString("cannot write %1: %2").arg(path, temp.errorString()));
+    temp.close();
+    QString failure;
+    if (!picture.SaveToWmf(temp.fileName(), &failure))
+        return SetError(error, QString("cannot write %1: %2").arg(path, failure));
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), ec);
+    if (ec)
+        return SetError(error, QString("cannot write %1: %2").arg(path, QString::fromStdString(ec.message())));
+    temp.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+std::optional<TExportFormat> ExportFormatFromName(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n == "svg") return TExportFormat::Svg;
+    if (n == "png") return TExportFormat::Png;
+    if (n == "wmf") return TExportFormat::Wmf;
+    if (n == "pdf") return TExportFormat::Pdf;
+    return std::nullopt;
+}
+
+QString ExportExtension(TExportFormat format)
+{
+    switch (format) {
+    case TExportFormat::Svg: return "svg";
+    case TExportFormat::Png: return "png";
+    case TExportFormat::Wmf: return "wmf";
+    case TExportFormat::Pdf: return "pdf";
+    }
+    return "svg";
+}
+
+QString ExportFileName(int32_t index, const TGisSymbol& symbol, TExportFormat format)
+{
+    return QString("%1_code%2.%3").arg(index, 4, 10, QChar('0')).arg(symbol.Code).arg(ExportExtension(format));
+}
+
+int32_t ExportHalfSide(const TGisSymbol& symbol)
+{
+    int64_t reach = std::max(std::abs(int64_t(symbol.Length)), std::abs(int64_t(symbol.Height))) / 2;
+    for (const TGisStroke& stroke : symbol.Strokes) {
+        if (stroke.Kind > skPolygon)
+            continue;
+        // The renderers never draw a pen thinner than 10.
+        const int64_t halfPen = (std::max(stroke.PenWidth, 10) + 1) / 2;
+        for (const TPoint& p : stroke.Points)
+            reach = std::max({reach, std::abs(int64_t(p.X)) + halfPen, std::abs(int64_t(p.Y)) + halfPen});
+    }
+    if (reach == 0)
+        return EmptyHalfSide;
+    // A margin of 5 %, and room for antialiasing at the very edge.
+    const int64_t half = reach + (reach + 19) / 20 + 1;
+    return int32_t(std::min<int64_t>(half, 1 << 29));
+}
+
+bool ExportSymbol(const TGisSymbol& symbol, const TExportOptions& options, const QString& path, QString* error)
+{
+    const int32_t halfSide = ExportHalfSide(symbol);
+    if (options.Format == TExportFormat::Wmf)
+        return WriteWmf(symbol, halfSide, path, error);
+    return WriteThroughSaveFile(symbol, options, halfSide, path, error);
+}

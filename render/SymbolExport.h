@@ -1,0 +1,39 @@
+// Export of one library symbol as a picture file for other programs (SVG
+// markers, PNG icons, PDF, WMF): the symbol's reference point in the middle
+// of a square that its whole drawing fits into.
+#pragma once
+
+#include "GisMapTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+enum class TExportFormat { Svg, Png, Wmf, Pdf };
+
+// "svg", "png", "wmf" or "pdf" (any case); nothing for anything else.
+std::optional<TExportFormat> ExportFormatFromName(const QString& name);
+QString ExportExtension(TExportFormat format);
+
+// "0012_code345.svg": the symbol index with four digits at least, then the
+// symbol's code.
+QString ExportFileName(int32_t index, const TGisSymbol& symbol, TExportFormat format);
+
+// Half the side of the exported square in symbol units: the farthest reach of
+// the strokes from the origin (pens included) or of the nominal frame,
+// whichever is larger, plus a small margin.
+int32_t ExportHalfSide(const TGisSymbol& symbol);
+
+struct TExportOptions {
+    TExportFormat Format = TExportFormat::Svg;
+    // PNG: the side in pixels (0: 64). SVG and PDF: the side in pixels at
+    // 96 dpi (0: the symbol's real size). WMF: always the real size.
+    int32_t SizePx = 0;
+};
+
+// Writes the symbol to `path` through a temporary file, so that a failure
+// leaves no partial file and an existing file untouched. On failure returns
+// false and sets *error.
+bool ExportSymbol(const TGisSymbol& symbol, const TExportOptions& options, const QString& path,
+                  QString* error = nullptr);

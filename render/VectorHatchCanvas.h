@@ -1,0 +1,30 @@
+// A painter canvas for vector files (SVG, PDF) that draws hatch fills as
+// plain filled shapes instead of pattern brushes: many SVG readers, Qt's own
+// renderer among them, show no pattern fills, and a pattern's spacing would
+// not follow the picture's scale.
+#pragma once
+
+#include "PainterCanvas.h"
+
+class QPainterPath;
+
+class TVectorHatchCanvas : public TPainterCanvas {
+public:
+    // hatchSpacing: the distance between hatch lines in device units of the
+    // painter, which must be untransformed.
+    TVectorHatchCanvas(QPainter& painter, const TDeviceResolution& resolution, double hatchSpacing);
+
+    void Polygon(const std::vector<TPoint>& pts) override;
+    void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+
+private:
+    bool Hatched() const;
+    // Fills the shape (device units) with the hatch lines of the brush.
+    void FillHatch(const QPainterPath& shape);
+    // Draws the outline alone through the base canvas.
+    template <typename Draw> void Outline(Draw draw);
+
+    QPainter& Painter;
+    double Spacing;
+};
