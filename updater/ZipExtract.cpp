@@ -18,6 +18,7 @@ namespace {
 constexpr quint32 UnixTypeMask = 0170000;
 constexpr quint32 UnixSymlink = 0120000;
 constexpr quint32 UnixDirectory = 0040000;
+constexpr quint32 DosDirectory = 0x10;
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
@@ -158,8 +159,12 @@ std::vector<TExtractError> ExtractArchive(const QString& archive, const QString&
       errors.push_back({name, Tr("шлях веде за межі папки інсталяції, файл пропущено")});
       continue;
     }
+    // Folders end in a slash; some Windows archivers mark them only with the
+    // MS-DOS directory attribute (low byte of the external attributes).
     entry.IsDir = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')) ||
-                  (entry.UnixMode & UnixTypeMask) == UnixDirectory;
+                  (entry.UnixMode & UnixTypeMask) == UnixDirectory ||
+                  (opsys != ZIP_OPSYS_UNIX && (attributes & DosDirectory) &&
+                   (st.valid & ZIP_STAT_SIZE) && st.size == 0);
     if (path->isEmpty()) {
       if (!entry.IsDir) errors.push_back({name, Tr("порожнє ім'я файлу")});
       continue;

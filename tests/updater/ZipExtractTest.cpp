@@ -249,6 +249,27 @@ TEST_F(ZipExtractTest, UnreadableArchivesAreReportedAsAWhole)
   }
 }
 
+TEST_F(ZipExtractTest, FolderMarkedOnlyByItsDosAttributeBecomesAFolder)
+{
+  const QString archive = Path(QStringLiteral("windows.zip"));
+  ASSERT_TRUE(RunPython(QStringLiteral(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    folder = zipfile.ZipInfo('Data')
+    folder.create_system = 0
+    folder.external_attr = 0x10
+    z.writestr(folder, b'')
+    z.writestr('Data\\table.txt', b'rows')
+)"),
+                        {archive}));
+
+  const TRun run = Extract(archive, Path(QStringLiteral("install")));
+
+  EXPECT_TRUE(run.Errors.empty());
+  EXPECT_EQ(ReadTree(Path(QStringLiteral("install"))),
+            (QMap<QString, QByteArray>{{QStringLiteral("Data/table.txt"), "rows"}}));
+}
+
 TEST(SafeRelativePath, KeepsInsideNamesAndRefusesEscapes)
 {
   const std::vector<std::pair<QString, std::optional<QString>>> cases = {
