@@ -108,8 +108,5 @@ bool TMetafile::SaveToWmf(const QString& path, QString* error) const
 
 std::optional<TMetafile> TMetafile::LoadFromWmf(const QString& path, QString* error)
 {
-    TMetafile picture;
-    if (!ReadWmf(path, picture, error))
-        return std::nullopt;
-    return picture;
+    return ReadWmf(path, error);
 }

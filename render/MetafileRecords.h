@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 enum class TRecordKind : uint8_t { Polyline, Polygon, Ellipse, Rectangle, Pixel, Text, Image };
@@ -61,6 +62,6 @@ struct TMetafile::TImpl {
 
 // WMF file access (WmfWriter.cpp, WmfReader.cpp).
 bool WriteWmf(const TMetafile::TImpl& picture, const QString& path, QString* error);
-bool ReadWmf(const QString& path, TMetafile& picture, QString* error);
+std::optional<TMetafile> ReadWmf(const QString& path, QString* error);
 // The WMF bytes of a picture; WriteWmf saves them.
 QByteArray WmfBytes(const TMetafile::TImpl& picture);

@@ -15,12 +15,12 @@ namespace {
 Qt::BrushStyle HatchStyle(TBrushStyle s)
 {
     // GDI's forward diagonal falls from left to right on the screen ("\"),
-    // which is Qt's backward diagonal, and the other way round.
+    // as Qt's forward diagonal does.
     switch (s) {
     case TBrushStyle::Horizontal: return Qt::HorPattern;
     case TBrushStyle::Vertical: return Qt::VerPattern;
-    case TBrushStyle::FDiagonal: return Qt::BDiagPattern;
-    case TBrushStyle::BDiagonal: return Qt::FDiagPattern;
+    case TBrushStyle::FDiagonal: return Qt::FDiagPattern;
+    case TBrushStyle::BDiagonal: return Qt::BDiagPattern;
     case TBrushStyle::Cross: return Qt::CrossPattern;
     case TBrushStyle::DiagCross: return Qt::DiagCrossPattern;
     default: return Qt::NoBrush;
@@ -53,13 +53,47 @@ QPointF RoundDevice(const QPointF& p)
 
 }  // namespace
 
+bool TPainterCanvas::PatternAsImage() const
+{
+    return !TextureBrushes && State.Brush.Style == TBrushStyle::Pattern && !State.Brush.Pattern.isNull();
+}
+
+// Vector devices (the SVG generator) cannot fill with a texture: the fill is
+// made here as an image of the shape's device box, tiled from the device
+// origin, and placed on the device; then the outline is drawn over it.
+void TPainterCanvas::FillPatternAsImage(const QPainterPath& devicePath)
+{
+    const QRect box = devicePath.boundingRect().toAlignedRect();
+    if (box.isEmpty())
+        return;
+    QImage fill(box.size(), QImage::Format_ARGB32_Premultiplied);
+    fill.fill(Qt::transparent);
+    {
+        QPainter p(&fill);
+        const bool mask = State.Pen.Mode == TPenMode::Mask;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QBrush(mask ? WhiteTransparent(State.Brush.Pattern) : State.Brush.Pattern));
+        p.setBrushOrigin(-box.topLeft());
+        p.translate(-box.topLeft());
+        p.drawPath(devicePath);
+    }
+    Painter.save();
+    Painter.setPen(Qt::NoPen);
+    Painter.drawImage(box.topLeft(), fill);
+    Painter.restore();
+}
+
 TPainterCanvas::TPainterCanvas(QPainter& painter, const TDeviceResolution& resolution)
     : TCanvas(resolution), Painter(painter)
 {
     Painter.save();
     Base = Painter.worldTransform();
     const QPaintEngine* engine = Painter.paintEngine();
-    RasterOps = engine && engine->hasFeature(QPaintEngine::RasterOpModes);
+    // Only the raster engine really combines with raster operations (the SVG
+    // engine claims them but writes plain fills).
+    RasterOps = engine && engine->type() == QPaintEngine::Raster;
+    // The SVG engine claims texture brushes too but writes the shape unfilled.
+    TextureBrushes = engine && engine->type() != QPaintEngine::SVG && engine->hasFeature(QPaintEngine::PatternBrush);
     Painter.setBackgroundMode(Qt::TransparentMode);
     Painter.setBrushOrigin(0, 0);
 }
@@ -166,8 +200,16 @@ void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
     ApplyBrush();
     ApplyMode(true);
     const auto& mapped = MapPoints(pts, t);
-    Painter.drawPolygon(mapped.data(), int(mapped.size()),
-                        State.FillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    const Qt::FillRule rule = State.FillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    if (PatternAsImage()) {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(mapped.begin(), mapped.end())));
+        path.closeSubpath();
+        path.setFillRule(rule);
+        FillPatternAsImage(path);
+        Painter.setBrush(Qt::NoBrush);
+    }
+    Painter.drawPolygon(mapped.data(), int(mapped.size()), rule);
 }
 
 void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
@@ -179,6 +221,12 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     ApplyPen(t);
     ApplyBrush();
     ApplyMode(true);
+    if (PatternAsImage()) {
+        QPainterPath path;
+        path.addEllipse(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+        FillPatternAsImage(t.map(path));
+        Painter.setBrush(Qt::NoBrush);
+    }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2))));
         Painter.drawEllipse(box.normalized());
@@ -198,6 +246,12 @@ void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     ApplyPen(t);
     ApplyBrush();
     ApplyMode(true);
+    if (PatternAsImage()) {
+        QPainterPath path;
+        path.addRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+        FillPatternAsImage(t.map(path));
+        Painter.setBrush(Qt::NoBrush);
+    }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2))));
         Painter.drawRect(box.normalized());

@@ -7,7 +7,8 @@
 // as the caller set them (GDI draws aliased). XOR and mask pen modes use the
 // raster operations where the device has them; on vector devices (SVG, PDF)
 // XOR draws as copy and mask draws only what is not white (white is the
-// identity of AND).
+// identity of AND); pattern fills go there as images, since the SVG
+// generator has no texture brushes.
 #pragma once
 
 #include "Canvas.h"
@@ -18,7 +19,7 @@
 #include <vector>
 
 class QPainter;
-class QPen;
+class QPainterPath;
 
 class TPainterCanvas : public TCanvas {
 public:
@@ -42,9 +43,12 @@ private:
     void ApplyBrush();
     void ApplyMode(bool withPen);
     bool DrawsNothing(bool filled) const;
+    bool PatternAsImage() const;
+    void FillPatternAsImage(const QPainterPath& devicePath);
 
     QPainter& Painter;
     QTransform Base;
     bool RasterOps = false;
+    bool TextureBrushes = true;
     std::vector<QPointF> Mapped;
 };

@@ -1,1 +1,286 @@
-// placeholder
+// TPainterCanvas on raster and vector devices, checked pixel by pixel.
+#include "Metafile.h"
+#include "PainterCanvas.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr QRgb Red = 0xFFFF0000, Green = 0xFF00FF00, Black = 0xFF000000, White = 0xFFFFFFFF;
+constexpr TColor WinRed = 0x0000FF, WinGreen = 0x00FF00;
+
+QImage Surface(QRgb background, int w = 64, int h = 64)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(background);
+    return image;
+}
+
+void Draw(QImage& image, const std::function<void(TCanvas&)>& draw)
+{
+    QPainter painter(&image);
+    TPainterCanvas canvas(painter);
+    draw(canvas);
+}
+
+int CountColor(const QImage& image, QRgb colour, QRect area = {})
+{
+    if (area.isNull())
+        area = image.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
+const std::vector<TPoint> Square{{8, 8}, {56, 8}, {56, 56}, {8, 56}};
+
+TEST(PainterCanvas, SolidFillAndOutline)
+{
+    QImage image = Surface(White);
+    Draw(image, [](TCanvas& c) {
+        c.SetBrushColor(WinGreen);
+        c.SetPenColor(WinRed);
+        c.Polygon(Square);
+    });
+    EXPECT_EQ(image.pixel(30, 30), Green);
+    EXPECT_EQ(image.pixel(8, 30), Red);
+    EXPECT_EQ(image.pixel(2, 2), White);
+}
+
+TEST(PainterCanvas, HatchesAreBrushColouredLinesOverTransparentBackground)
+{
+    for (TBrushStyle style : {TBrushStyle::Horizontal, TBrushStyle::Vertical, TBrushStyle::FDiagonal,
+                              TBrushStyle::BDiagonal, TBrushStyle::Cross, TBrushStyle::DiagCross}) {
+        QImage image = Surface(Green);
+        Draw(image, [style](TCanvas& c) {
+            c.SetPenStyle(TPenStyle::Clear);
+            c.SetBrushStyle(style);
+            c.SetBrushColor(WinRed);
+            c.Polygon(Square);
+        });
+        const QRect inside(16, 16, 32, 32);
+        const int red = CountColor(image, Red, inside), green = CountColor(image, Green, inside);
+        EXPECT_GT(red, 0) << int(style);
+        EXPECT_GT(green, red) << int(style) << ": the background shows between the lines";
+        EXPECT_EQ(red + green, inside.width() * inside.height()) << int(style);
+    }
+}
+
+// A red pixel of the hatch and where its line goes next.
+QPoint FirstRed(const QImage& image, QRect area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) == Red)
+                return {x, y};
+    return {};
+}
+
+TEST(PainterCanvas, ForwardDiagonalFallsLeftToRightAndBackwardRises)
+{
+    const struct {
+        TBrushStyle Style;
+        int Dy;  // screen y step per x step along a line
+    } cases[] = {{TBrushStyle::FDiagonal, 1}, {TBrushStyle::BDiagonal, -1}};
+    for (const auto& c : cases) {
+        QImage image = Surface(White);
+        Draw(image, [&](TCanvas& canvas) {
+            canvas.SetPenStyle(TPenStyle::Clear);
+            canvas.SetBrushStyle(c.Style);
+            canvas.SetBrushColor(WinRed);
+            canvas.Polygon(Square);
+        });
+        const QPoint p = FirstRed(image, QRect(20, 20, 20, 20));
+        ASSERT_FALSE(p.isNull());
+        EXPECT_EQ(image.pixel(p.x() + 1, p.y() + c.Dy), Red) << int(c.Style);
+        EXPECT_EQ(image.pixel(p.x() + 2, p.y() + 2 * c.Dy), Red) << int(c.Style);
+    }
+}
+
+TEST(PainterCanvas, XorModeCombinesAndUndoes)
+{
+    QImage image = Surface(Red);
+    auto xorSquare = [](TCanvas& c) {
+        c.SetPenMode(TPenMode::Xor);
+        c.SetPenStyle(TPenStyle::Clear);
+        c.SetBrushColor(WinGreen);
+        c.Polygon(Square);
+    };
+    Draw(image, xorSquare);
+    EXPECT_EQ(image.pixel(30, 30), 0xFFFFFF00u) << "red XOR green is yellow";
+    Draw(image, xorSquare);
+    EXPECT_EQ(image.pixel(30, 30), Red) << "a second XOR restores";
+}
+
+TEST(PainterCanvas, MaskModeIsAndWithPatternBrush)
+{
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    for (int x = 0; x < 8; ++x)
+        tile.setPixel(x, 0, Red);  // one red row per tile
+    QImage image = Surface(Green);
+    Draw(image, [&](TCanvas& c) {
+        c.SetBrushPattern(tile);
+        c.SetPenStyle(TPenStyle::Clear);
+        c.SetPenMode(TPenMode::Mask);
+        c.Polygon(Square);
+    });
+    EXPECT_EQ(image.pixel(30, 32), Black) << "red over green gives black";
+    EXPECT_EQ(image.pixel(30, 33), Green) << "white of the tile leaves the canvas";
+    EXPECT_EQ(image.pixel(2, 32), Green) << "outside the polygon";
+}
+
+TEST(PainterCanvas, PatternBrushIsTheOneCurrentWhenDrawing)
+{
+    QImage tile(4, 4, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    QImage image = Surface(White);
+    Draw(image, [&](TCanvas& c) {
+        c.SetBrushPattern(tile);
+        c.SetPenStyle(TPenStyle::Clear);
+        c.Polygon(Square);
+    });
+    EXPECT_EQ(image.pixel(30, 30), Red);
+}
+
+TEST(PainterCanvas, PenBelowOnePixelStillDrawsOnePixel)
+{
+    for (int width : {0, 1, 10}) {
+        QImage image = Surface(White);
+        Draw(image, [width](TCanvas& c) {
+            c.SetMapMode(TMapMode::HiMetric);
+            c.SetPenWidth(width);  // 0.1 mm and less: below one pixel at 96 DPI
+            c.Polyline({{0, -800}, {2540, -800}});
+        });
+        EXPECT_EQ(CountColor(image, Black, QRect(40, 0, 1, 64)), 1) << width;
+    }
+}
+
+TEST(PainterCanvas, PenWidthIsInLogicalUnits)
+{
+    QImage image = Surface(White);
+    Draw(image, [](TCanvas& c) {
+        c.SetMapMode(TMapMode::HiMetric);
+        c.SetPenWidth(265);  // 2.65 mm: 10 pixels
+        c.Polyline({{0, -800}, {2540, -800}});
+    });
+    EXPECT_EQ(CountColor(image, Black, QRect(40, 0, 1, 64)), 10);
+}
+
+TEST(PainterCanvas, HiMetricPutsYUpAndKeepsThePaintersTranslation)
+{
+    QImage image = Surface(White);
+    {
+        QPainter painter(&image);
+        painter.translate(10, 5);
+        TPainterCanvas c(painter);
+        c.SetMapMode(TMapMode::HiMetric);
+        c.SetPixel(254, -254, WinRed);  // 9.6 pixels right and down
+    }
+    EXPECT_EQ(image.pixel(20, 15), Red);
+}
+
+TEST(PainterCanvas, TextIsDrawnInTheFontColourWithoutBackground)
+{
+    QImage image = Surface(Green, 120, 40);
+    Draw(image, [](TCanvas& c) {
+        c.SetMapMode(TMapMode::HiMetric);
+        c.SetFontSize(200);
+        c.SetFontColor(WinRed);
+        c.TextOut(100, -100, QStringLiteral("8888"));
+    });
+    const int drawn = image.width() * image.height() - CountColor(image, Green);
+    EXPECT_GT(drawn, 20);
+    int reddish = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            reddish += qRed(image.pixel(x, y)) > 128 && qBlue(image.pixel(x, y)) == 0;
+    EXPECT_GT(reddish, 10);
+    EXPECT_EQ(CountColor(image, White), 0);
+}
+
+// The tile test of mask mode again, on a device without raster operations:
+// what is not white is drawn over the picture, white leaves it as it is.
+TEST(PainterCanvas, MaskOnVectorDeviceDrawsOnlyNonWhite)
+{
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    for (int x = 0; x < 8; ++x)
+        tile.setPixel(x, 0, Red);
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(64, 64));
+    generator.setViewBox(QRect(0, 0, 64, 64));
+    {
+        QPainter painter(&generator);
+        TPainterCanvas c(painter);
+        c.SetBrushPattern(tile);
+        c.SetPenStyle(TPenStyle::Clear);
+        c.SetPenMode(TPenMode::Mask);
+        c.Polygon(Square);
+    }
+    QImage image = Surface(Green);
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    EXPECT_GT(CountColor(image, Red, QRect(16, 16, 32, 32)), 0);
+    EXPECT_EQ(CountColor(image, White), 0);
+}
+
+// Playing a recorded picture draws what drawing directly draws.
+TEST(PainterCanvas, PlayedMetafileMatchesDirectDrawing)
+{
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    tile.setPixel(2, 2, Red);
+    auto scene = [&](TCanvas& c) {
+        c.SetMapMode(TMapMode::HiMetric);
+        c.SetPenWidth(30);
+        c.SetPenColor(0x0080FF);
+        c.SetBrushStyle(TBrushStyle::DiagCross);
+        c.SetBrushColor(0xFF0000);
+        c.Polygon({{100, -100}, {1500, -200}, {800, -1500}});
+        c.SetBrushStyle(TBrushStyle::Clear);
+        c.Ellipse(200, -200, 1400, -1000);
+        c.SetBrushColor(0x00AA00);
+        c.Rectangle(900, -900, 1600, -1600);
+        c.SetPenMode(TPenMode::Xor);
+        c.Polyline({{0, 0}, {1693, -1693}});
+        c.SetPenMode(TPenMode::Mask);
+        c.SetBrushPattern(tile);
+        c.Polygon({{0, -1000}, {1000, -1000}, {1000, -1693}, {0, -1693}});
+        c.SetPenMode(TPenMode::Copy);
+        c.SetPixel(50, -50, 0x0000FF);
+        c.SetFontSize(100);
+        c.TextOut(100, -1300, QStringLiteral("Ab"));
+        c.SetMapMode(TMapMode::Text);
+        QImage mark(4, 4, QImage::Format_RGB32);
+        mark.fill(Qt::blue);
+        c.DrawImage(TRect{40, 40, 48, 48}, mark);
+    };
+    QImage direct = Surface(White);
+    Draw(direct, scene);
+    TMetafile picture(1693, 1693);
+    {
+        TMetafileCanvas recorder(picture);
+        scene(recorder);
+    }
+    QImage played = Surface(White);
+    Draw(played, [&](TCanvas& c) { picture.Play(c); });
+    EXPECT_EQ(direct, played);
+}
+
+}  // namespace
