@@ -74,7 +74,7 @@ class InstallSequenceTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    if (!HaveZipTool()) GTEST_SKIP() << "zip missing";
+    if (!HaveZipTool() || !HavePython()) GTEST_SKIP() << "zip or python3 missing";
     ASSERT_TRUE(tmp.isValid());
     startDir = QDir::currentPath();
   }
@@ -189,13 +189,24 @@ TEST_F(InstallSequenceTest, AFailingArchiveIsReportedByNameAndTheNextOneStillIns
   const QString good = Path(QStringLiteral("good.zip"));
   MakeArchive(good, {{QStringLiteral("f.txt"), "new"}});
   const QString missing = Path(QStringLiteral("missing.zip"));
-  const TUpdaterArgs args = Args({missing, good});
+  const QString partly = Path(QStringLiteral("partly.zip"));
+  ASSERT_TRUE(RunPython(QStringLiteral(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('../outside.txt', b'no')
+    z.writestr('g.txt', b'yes')
+)"),
+                        {partly}));
+  const TUpdaterArgs args = Args({missing, partly, good});
   TScriptedHost host;
 
   RunInstall(args, host);
 
-  ASSERT_EQ(host.Errors.size(), 1);
+  ASSERT_EQ(host.Errors.size(), 2);
   EXPECT_TRUE(host.Errors[0].contains(missing));
+  EXPECT_TRUE(host.Errors[1].contains(partly));
+  EXPECT_TRUE(host.Errors[1].contains(QStringLiteral("../outside.txt")));
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("install/g.txt"))), QByteArray("yes"));
   EXPECT_EQ(ReadBytes(Path(QStringLiteral("install/f.txt"))), QByteArray("new"));
   EXPECT_EQ(host.Log.back(), QStringLiteral("close"));
 }

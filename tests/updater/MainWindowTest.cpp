@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,29 @@ TEST_F(MainWindowTest, UserCannotCloseItBeforeTheWorkIsDone)
   w.Timer1Timer(); // without a title to wait for, the work is done at once
   EXPECT_FALSE(w.isVisible());
   EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(MainWindowTest, MessageBoxesCarryTheApplicationTitle)
+{
+  TMain w(TUpdaterArgs{});
+  for (const bool error : {false, true}) {
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+          title = box->windowTitle();
+          text = box->text();
+          box->accept();
+        }
+    });
+    if (error)
+      w.ShowError(QStringLiteral("I/O error 3"));
+    else
+      w.ShowMessage(QStringLiteral("Оновлення програми X перервано !"));
+
+    EXPECT_EQ(title, QStringLiteral("Оновлення програмы"));
+    EXPECT_EQ(text, error ? QStringLiteral("I/O error 3") : QStringLiteral("Оновлення програми X перервано !"));
+  }
 }
 
 } // namespace
