@@ -38,7 +38,7 @@ struct TPlannedEntry {
   QDateTime Modified;
 };
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
+QString Text(const char* text) { return QString::fromUtf8(text); }
 
 QString OpenErrorText(int code)
 {
@@ -74,10 +74,16 @@ std::optional<QString> WriteEntry(zip_t* za, const TPlannedEntry& entry, const Q
                                   const TProgressSink& progress)
 {
   if (!QDir().mkpath(QFileInfo(target).path()))
-    return Tr("не вдалося створити папку %1").arg(QDir::toNativeSeparators(QFileInfo(target).path()));
+    return Text("не вдалося створити папку %1").arg(QDir::toNativeSeparators(QFileInfo(target).path()));
 
   std::unique_ptr<zip_file_t, TZipFileCloser> in(zip_fopen_index(za, entry.Index, 0));
   if (!in) return QString::fromUtf8(zip_strerror(za));
+
+  // Overwriting without asking includes read-only files; the file itself is
+  // replaced by a rename, so only the save file's own check needs this.
+  const QFileInfo existing(target);
+  if (existing.isFile() && !existing.isWritable())
+    QFile::setPermissions(target, existing.permissions() | QFileDevice::WriteOwner);
 
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly)) return out.errorString();
@@ -151,12 +157,12 @@ std::vector<TExtractError> ExtractArchive(const QString& archive, const QString&
       entry.UnixMode = attributes >> 16;
 
     if ((entry.UnixMode & UnixTypeMask) == UnixSymlink) {
-      errors.push_back({name, Tr("символьні посилання не розпаковуються")});
+      errors.push_back({name, Text("символьні посилання не розпаковуються")});
       continue;
     }
     const std::optional<QString> path = SafeRelativePath(name);
     if (!path) {
-      errors.push_back({name, Tr("шлях веде за межі папки інсталяції, файл пропущено")});
+      errors.push_back({name, Text("шлях веде за межі папки інсталяції, файл пропущено")});
       continue;
     }
     // Folders end in a slash; some Windows archivers mark them only with the
@@ -166,7 +172,7 @@ std::vector<TExtractError> ExtractArchive(const QString& archive, const QString&
                   (opsys != ZIP_OPSYS_UNIX && (attributes & DosDirectory) &&
                    (st.valid & ZIP_STAT_SIZE) && st.size == 0);
     if (path->isEmpty()) {
-      if (!entry.IsDir) errors.push_back({name, Tr("порожнє ім'я файлу")});
+      if (!entry.IsDir) errors.push_back({name, Text("порожнє ім'я файлу")});
       continue;
     }
     entry.Path = *path;
@@ -187,7 +193,7 @@ std::vector<TExtractError> ExtractArchive(const QString& archive, const QString&
     const QString target = base.filePath(entry.Path);
     if (entry.IsDir) {
       if (!QDir().mkpath(target))
-        errors.push_back({entry.Path, Tr("не вдалося створити папку")});
+        errors.push_back({entry.Path, Text("не вдалося створити папку")});
       continue;
     }
     if (std::optional<QString> reason = WriteEntry(za.get(), entry, target, progress))
