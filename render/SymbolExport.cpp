@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -154,21 +153,22 @@ bool WriteWmf(const TGisSymbol& symbol, int32_t halfSide, const QString& path, Q
         TMetafileCanvas canvas(picture);
         DrawCentred(canvas, symbol, halfSide);
     }
-    // The metafile writes to a name; give it a temporary one beside the
-    // target and move it into place only when it is complete.
-    QTemporaryFile temp(QFileInfo(path).absoluteDir().filePath(".export-XXXXXX.wmf"));
-    if (!temp.open())
-        return SetError(error, QString("cannot write %1: %2").arg(path, temp.errorString()));
-    temp.close();
+    // The metafile writes to a name: let it write a scratch file, then put
+    // the bytes in place through a save file like the other formats.
+    QTemporaryFile scratch;
+    if (!scratch.open())
+        return SetError(error, QString("cannot write %1: %2").arg(path, scratch.errorString()));
     QString failure;
-    if (!picture.SaveToWmf(temp.fileName(), &failure))
+    if (!picture.SaveToWmf(scratch.fileName(), &failure))
         return SetError(error, QString("cannot write %1: %2").arg(path, failure));
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
-                            QFile::encodeName(path).toStdString(), ec);
-    if (ec)
-        return SetError(error, QString("cannot write %1: %2").arg(path, QString::fromStdString(ec.message())));
-    temp.setAutoRemove(false);
+    QFile written(scratch.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return SetError(error, QString("cannot write %1: %2").arg(path, written.errorString()));
+    const QByteArray bytes = written.readAll();
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return SetError(error, QString("cannot write %1: %2").arg(path, file.errorString()));
     return true;
 }
 

@@ -5,6 +5,8 @@ TCommand DumpCommand();
 TCommand BuildCommand();
 TCommand ConvertCommand();
 TCommand ResortCommand();
+TCommand TraceCommand();
+TCommand ExportCommand();
 
 const std::vector<TCommand>& AllCommands()
 {
@@ -13,6 +15,8 @@ const std::vector<TCommand>& AllCommands()
         BuildCommand(),
         ConvertCommand(),
         ResortCommand(),
+        TraceCommand(),
+        ExportCommand(),
     };
     return commands;
 }

@@ -1,0 +1,97 @@
+// glbtool export: symbols as picture files for other programs.
+#include "Commands.h"
+#include "OptionArgs.h"
+#include "SymbolExport.h"
+#include "ToolFiles.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+const char kHelp[] =
+    "usage: glbtool export FILE (--symbol N | --all) --format svg|png|wmf|pdf\n"
+    "                      [--size PX] --out DIR\n"
+    "\n"
+    "Writes each chosen symbol of the library FILE as a point sign into its own\n"
+    "file in DIR (created when missing), named by index and code:\n"
+    "\n"
+    "  0012_code345.svg    symbol 12, whose code is 345\n"
+    "\n"
+    "The symbol's reference point is the centre of a square picture, and the\n"
+    "square fits the whole drawing (strokes with their pen widths, or the\n"
+    "nominal frame when that is larger) with a small margin. Every symbol is\n"
+    "exported, index 0 included, with its strokes as stored, unscaled and\n"
+    "unturned.\n"
+    "\n"
+    "  svg   vector, hatches drawn as shapes; real size, or PX pixels wide\n"
+    "  pdf   vector, one page; real size, or PX pixels wide at 96 dpi\n"
+    "  png   PX by PX pixels (default 64), transparent background\n"
+    "  wmf   placeable Windows metafile at real size (--size is ignored)\n"
+    "\n"
+    "The path of each file written is printed. Files are written whole or not at\n"
+    "all; an existing file of the same name is replaced.\n";
+
+const QStringList kValueOptions = {"symbol", "format", "size", "out"};
+const QStringList kFlags = {"all"};
+constexpr int32_t MaxSizePx = 16384;
+
+int RunExport(const QStringList& args)
+{
+    const TOptionArgs options(args, kValueOptions, kFlags);
+    if (options.Positional().size() != 1)
+        return Fail("export: expects one library FILE (see glbtool export --help)");
+    const QString file = options.Positional()[0];
+    const bool all = options.Has("all");
+    if (all == options.Has("symbol"))
+        return Fail("export: give either --symbol N or --all");
+    const std::optional<TExportFormat> format = ExportFormatFromName(options.Required("format"));
+    if (!format)
+        return Fail(QString("export: unknown format '%1' (svg, png, wmf or pdf)").arg(options.Text("format")));
+    TExportOptions how;
+    how.Format = *format;
+    how.SizePx = options.Int("size", 0);
+    if (options.Has("size") && (how.SizePx < 1 || how.SizePx > MaxSizePx))
+        return Fail(QString("export: --size must be 1 to %1 pixels").arg(MaxSizePx));
+    const QString outDir = options.Required("out");
+    const int32_t only = all ? 0 : options.Int("symbol", 0);
+
+    TGisSymbols library;
+    const TFileResult read = ReadLibrary(LocalName(file), library, false);
+    if (!read.Ok)
+        return FileFailure("export", file, read);
+    const auto count = int32_t(library.Items.size());
+    if (!all && (only < 0 || only >= count))
+        return Fail(QString("export: symbol %1 is not in the library (it has %2 symbols)").arg(only).arg(count));
+
+    if (!QDir().mkpath(outDir))
+        return Fail(QString("export: cannot create folder %1").arg(outDir));
+    const QDir dir(outDir);
+    for (int32_t index = all ? 0 : only; index < (all ? count : only + 1); ++index) {
+        const TGisSymbol& symbol = library.Items[std::size_t(index)];
+        const QString path = dir.filePath(ExportFileName(index, symbol, how.Format));
+        QString error;
+        if (!ExportSymbol(symbol, how, path, &error))
+            return Fail("export: " + error);
+        std::fputs((QDir::toNativeSeparators(path) + '\n').toUtf8().constData(), stdout);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+int RunExportChecked(const QStringList& args)
+{
+    try {
+        return RunExport(args);
+    } catch (const EUsageError& e) {
+        return Fail(QString("export: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+}  // namespace
+
+TCommand ExportCommand()
+{
+    return {"export", "write symbols as SVG, PNG, PDF or WMF files", kHelp, RunExportChecked};
+}
