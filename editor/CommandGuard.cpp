@@ -1,0 +1,21 @@
+#include "CommandGuard.h"
+
+#include "Numbers.h"
+#include "UserPrompts.h"
+
+#include <exception>
+
+bool Guard(TUserPrompts& prompts, const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const EConvertError& e) {
+        prompts.ShowError(QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        prompts.ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        prompts.ShowError(QStringLiteral("Unknown error"));
+    }
+    return false;
+}

@@ -1,0 +1,225 @@
+#include "EditView.h"
+
+#include "Numbers.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int32_t kGridStep = 1000;  // view units between dots and ticks: ViewScale * 100
+constexpr int32_t kRulerFontSize = 200;
+
+int32_t HalfDown(int32_t v) { return RoundHalfEven(-v / 2.0); }
+int32_t HalfUp(int32_t v) { return RoundHalfEven(v / 2.0); }
+
+void Line(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    canvas.Polyline({{x1, y1}, {x2, y2}});
+}
+
+// A rectangle drawn while the brush is clear: its outline only.
+void OutlineRect(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    canvas.Rectangle(x1, y1, x2, y2);
+}
+
+void RulerPen(TCanvas& canvas)
+{
+    canvas.SetPenColor(clBlack);
+    canvas.SetFontColor(clBlack);
+    canvas.SetFontSize(kRulerFontSize);
+}
+
+int32_t PenWidthInView(int32_t penWidth, int32_t viewScale)
+{
+    const int64_t w = (int64_t(penWidth) + 10) * viewScale;
+    return int32_t(std::clamp<int64_t>(w, 0, std::numeric_limits<int32_t>::max()));
+}
+
+bool IsSelected(const TGisSelection& selection, int32_t strokeIndex)
+{
+    return std::any_of(selection.begin(), selection.end(),
+                       [&](const TGisSelectItem& item) { return item.StrokeIndex == strokeIndex; });
+}
+
+}  // namespace
+
+void DrawViewGuides(TCanvas& canvas, const TViewMapping& m, int32_t length, int32_t height, TColor buttonFace)
+{
+    // Axes.
+    canvas.SetBrushStyle(TBrushStyle::Clear);
+    canvas.SetPenColor(clViewAxis);
+    Line(canvas, 0, m.ViewOriginY, m.ViewWidth, m.ViewOriginY);
+    Line(canvas, m.ViewOriginX, 0, m.ViewOriginX, -m.ViewHeight);
+
+    // Size bars at the left and top edges, then the nominal frame.
+    const int32_t left = m.SymbolToViewX(HalfDown(length));
+    const int32_t right = m.SymbolToViewX(HalfUp(length));
+    const int32_t bottom = m.SymbolToViewY(HalfDown(height));
+    const int32_t top = m.SymbolToViewY(HalfUp(height));
+    canvas.SetPenColor(buttonFace);
+    OutlineRect(canvas, 50, bottom, 200, top);
+    OutlineRect(canvas, left, -50, right, -200);
+    canvas.SetPenColor(clViewFrame);
+    OutlineRect(canvas, left, bottom, right, top);
+
+    // A red dot every centimetre.
+    for (int32_t gx = kGridStep; gx < m.ViewWidth; gx += kGridStep)
+        for (int32_t gy = kGridStep; gy < m.ViewHeight; gy += kGridStep)
+            canvas.SetPixel(gx, -gy, clViewDot);
+
+    // Top ruler: a tick every centimetre, labelled in millimetres of the
+    // symbol from the origin.
+    for (int32_t t = kGridStep - m.ViewOriginX; t < m.ViewWidth; t += kGridStep) {
+        RulerPen(canvas);
+        Line(canvas, m.ViewOriginX + t, -550, m.ViewOriginX + t, -750);
+        const QString s = QString::number(RoundHalfEven(double(t) / m.ViewScale / 100.0));
+        const TSize extent = canvas.TextExtent(s);
+        canvas.TextOut(m.ViewOriginX + t - RoundHalfEven(extent.cx / 2.0), -200, s);
+    }
+
+    // Left ruler, counting downwards from the origin.
+    for (int32_t d = kGridStep; d < m.ViewHeight; d += kGridStep) {
+        RulerPen(canvas);
+        Line(canvas, 650, -d, 850, -d);
+        const QString s = QString::number(RoundHalfEven(double(m.ViewOriginY + d) / m.ViewScale / 100.0));
+        const TSize extent = canvas.TextExtent(s);
+        canvas.TextOut(300, RoundHalfEven(extent.cy / 2.0) - d, s);
+    }
+}
+
+void DrawViewStrokes(TCanvas& canvas, const TViewMapping& m, const TGisSymbol& symbol, const TGisSelection& selection)
+{
+    canvas.SetPenColor(clBlack);
+    canvas.SetPenWidth(0);
+    canvas.SetPenMode(TPenMode::Copy);
+
+    std::vector<TPoint> pts;
+    for (std::size_t i = 0; i < symbol.Strokes.size(); ++i) {
+        const TGisStroke& stroke = symbol.Strokes[i];
+        canvas.SetPenColor(IsSelected(selection, int32_t(i)) ? clViewSelected : stroke.PenColor);
+        canvas.SetPenWidth(PenWidthInView(stroke.PenWidth, m.ViewScale));
+        canvas.SetBrushStyle(BrushStyleFromCode(stroke.BrushStyle));
+        canvas.SetBrushColor(stroke.BrushColor);
+
+        const std::size_t count = std::min<std::size_t>(std::max(stroke.PointCount, 0), stroke.Points.size());
+        pts.resize(count);
+        for (std::size_t k = 0; k < count; ++k)
+            pts[k] = {m.SymbolToViewX(stroke.Points[k].X), m.SymbolToViewY(stroke.Points[k].Y)};
+
+        switch (stroke.Kind) {
+        case skPolyline:
+            canvas.Polyline(pts);
+            break;
+        case skOval:
+            if (count == 2)
+                canvas.Ellipse(pts[0].X, pts[0].Y, pts[1].X, pts[1].Y);
+            break;
+        case skRectangle:
+            if (count == 2)
+                canvas.Rectangle(pts[0].X, pts[0].Y, pts[1].X, pts[1].Y);
+            break;
+        case skPolygon:
+            canvas.Polygon(pts);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+TSelectionBox ViewSelectionBox(const TGisSymbols& library, const TGisSelection& selection,
+                               const TSelectionBox& previous)
+{
+    TSelectionBox box = previous;
+    bool first = true;
+    for (const TGisSelectItem& item : selection) {
+        if (item.SymbolIndex < 0 || std::size_t(item.SymbolIndex) >= library.Items.size())
+            continue;
+        const TGisSymbol& symbol = library.Items[std::size_t(item.SymbolIndex)];
+        if (item.StrokeIndex < 0 || std::size_t(item.StrokeIndex) >= symbol.Strokes.size())
+            continue;
+        const TGisStroke& s = symbol.Strokes[std::size_t(item.StrokeIndex)];
+        if (first) {
+            box.MinX = s.MinX;
+            box.MinY = s.MinY;
+            box.MaxX = s.MaxX;
+            box.MaxY = s.MaxY;
+            first = false;
+        } else {
+            box.MinX = std::min(box.MinX, s.MinX);
+            box.MinY = std::min(box.MinY, s.MinY);
+            box.MaxX = std::max(box.MaxX, s.MaxX);
+            box.MaxY = std::max(box.MaxY, s.MaxY);
+        }
+    }
+    if (first)
+        return previous;
+    box.CentreX = box.MinX + RoundHalfEven((double(box.MaxX) - box.MinX) / 2.0);
+    box.CentreY = box.MinY + RoundHalfEven((double(box.MaxY) - box.MinY) / 2.0);
+    return box;
+}
+
+void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& m, const TSelectionBox& b, bool rotateMode,
+                          const std::vector<QImage>& mapImages)
+{
+    canvas.SetPenWidth(0);
+    canvas.SetPenMode(TPenMode::Copy);
+    canvas.SetPenColor(clViewFrame);
+    canvas.SetBrushStyle(TBrushStyle::Solid);
+    canvas.SetBrushColor(clViewFrame);
+    const int32_t cx = m.SymbolToViewX(b.CentreX);
+    const int32_t cy = m.SymbolToViewY(b.CentreY);
+
+    if (!rotateMode) {
+        const TPoint handles[] = {{b.MinX, b.MinY},    {b.MaxX, b.MinY},    {b.MaxX, b.MaxY},
+                                  {b.MinX, b.MaxY},    {b.MaxX, b.CentreY}, {b.CentreX, b.MinY},
+                                  {b.CentreX, b.MaxY}, {b.MinX, b.CentreY}};
+        for (const TPoint& h : handles) {
+            const int32_t x = m.SymbolToViewX(h.X);
+            const int32_t y = m.SymbolToViewY(h.Y);
+            canvas.Rectangle(x - 70, y - 70, x + 70, y + 70);
+        }
+        canvas.SetPenWidth(50);
+        Line(canvas, cx - 80, cy - 80, cx + 80, cy + 80);
+        Line(canvas, cx - 80, cy + 80, cx + 80, cy - 80);
+        return;
+    }
+
+    // Rotate marks: pictures placed in pixels beside each corner.
+    struct TMark {
+        TPoint Corner;
+        int Picture;
+        int Dx, Dy;
+    };
+    const TMark marks[] = {{{b.MinX, b.MinY}, 6, -5, -10},
+                           {{b.MaxX, b.MinY}, 4, -10, -10},
+                           {{b.MaxX, b.MaxY}, 2, -10, -5},
+                           {{b.MinX, b.MaxY}, 0, -5, -5}};
+    for (const TMark& mark : marks) {
+        const TPoint p = canvas.LPtoDP(TPoint{m.SymbolToViewX(mark.Corner.X), m.SymbolToViewY(mark.Corner.Y)});
+        if (mark.Picture >= int(mapImages.size()) || mapImages[std::size_t(mark.Picture)].isNull())
+            continue;
+        const TMapMode mode = canvas.MapMode();
+        canvas.SetMapMode(TMapMode::Text);
+        const int32_t x = p.X + mark.Dx;
+        const int32_t y = p.Y + mark.Dy;
+        canvas.DrawImage(TRect{x, y, x + 16, y + 16}, mapImages[std::size_t(mark.Picture)]);
+        canvas.SetMapMode(mode);
+    }
+
+    canvas.SetPenWidth(50);
+    canvas.SetPenMode(TPenMode::Xor);
+    canvas.SetBrushStyle(TBrushStyle::Clear);
+    canvas.Ellipse(cx - 150, cy - 150, cx + 150, cy + 150);
+    canvas.SetPenMode(TPenMode::Copy);
+    canvas.SetPenColor(clViewFrame);
+    canvas.SetPenWidth(1);
+    canvas.Ellipse(cx - 150, cy - 150, cx + 150, cy + 150);
+    canvas.SetBrushStyle(TBrushStyle::Solid);
+    canvas.SetBrushColor(clViewFrame);
+    canvas.Rectangle(cx - 40, cy - 40, cx + 40, cy + 40);
+}

@@ -1,0 +1,54 @@
+// Drawing the editing view: the guides around the symbol (axes, size bars,
+// frame, dot grid, rulers), its strokes ten times enlarged, and the handles
+// of the selection. Free functions on any canvas in the 0.01-mm mapping, so
+// that the window records them into its picture and tests can watch them.
+#pragma once
+
+#include "Canvas.h"
+#include "GisMapTypes.h"
+#include "GisTypes.h"
+#include "ViewMapping.h"
+
+#include <QImage>
+
+#include <vector>
+
+// Colours of the view (0x00BBGGRR).
+constexpr TColor clViewAxis = 0xFFBBBB;   // light blue
+constexpr TColor clViewFrame = 0x008000;  // green
+constexpr TColor clViewDot = 0x0000FF;    // red
+constexpr TColor clViewSelected = 0xFF0000;  // blue
+
+// The box of the selected strokes with its centre, in symbol units.
+struct TSelectionBox {
+    int32_t MinX = 0;
+    int32_t MinY = 0;
+    int32_t MaxX = 0;
+    int32_t MaxY = 0;
+    int32_t CentreX = 0;
+    int32_t CentreY = 0;
+};
+
+// Axes through the origin, the size bars in the button-face colour, the green
+// nominal frame of length x height, the red dots every centimetre and both
+// rulers with their labels.
+void DrawViewGuides(TCanvas& canvas, const TViewMapping& mapping, int32_t length, int32_t height,
+                    TColor buttonFace);
+
+// The strokes in drawing order, those named by the selection in blue; pens
+// are (PenWidth + 10) * ViewScale wide. Ovals and rectangles without exactly
+// two points and unknown kinds draw nothing.
+void DrawViewStrokes(TCanvas& canvas, const TViewMapping& mapping, const TGisSymbol& symbol,
+                     const TGisSelection& selection);
+
+// The box over the stored boxes of the selected strokes, its centre at
+// min + Round(half the size). Entries that name no stroke are skipped; with
+// none left, `previous` is returned unchanged.
+TSelectionBox ViewSelectionBox(const TGisSymbols& library, const TGisSelection& selection,
+                               const TSelectionBox& previous);
+
+// The handles of the selection: eight green squares and a cross at the
+// centre, or in rotate mode the pictures 6, 4, 2, 0 of mapImages (16 x 16
+// pixels) at the corners and a ringed centre.
+void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& mapping, const TSelectionBox& box,
+                          bool rotateMode, const std::vector<QImage>& mapImages);

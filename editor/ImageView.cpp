@@ -1,0 +1,86 @@
+#include "ImageView.h"
+
+#include "PainterCanvas.h"
+#include "ScreenMetrics.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImageView::TImageView(QWidget* parent) : QWidget(parent), Shown(0, 0, ScreenResolution())
+{
+    setMouseTracking(true);
+}
+
+void TImageView::SetPicture(TMetafile picture)
+{
+    Shown = std::move(picture);
+    CacheValid = false;
+    update();
+}
+
+void TImageView::SetOverlay(const QImage& overlay)
+{
+    Overlay = overlay;
+    update();
+}
+
+const QImage& TImageView::Rendered()
+{
+    if (CacheValid)
+        return Cache;
+    // The picture's frame in pixels is the image's size when it was made.
+    const int w = ScreenHmmToPixelsX(Shown.WidthHmm());
+    const int h = ScreenHmmToPixelsY(Shown.HeightHmm());
+    if (w <= 0 || h <= 0) {
+        Cache = QImage();
+    } else {
+        // Opaque white under the picture, as the scroll box shows it, so
+        // that XOR pens combine with white the way they do on screen.
+        Cache = QImage(w, h, QImage::Format_RGB32);
+        Cache.fill(Qt::white);
+        QPainter painter(&Cache);
+        TPainterCanvas canvas(painter, ScreenResolution());
+        Shown.Play(canvas);
+    }
+    CacheValid = true;
+    return Cache;
+}
+
+void TImageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QImage& image = Rendered();
+    if (!image.isNull())
+        painter.drawImage(event->rect().topLeft(), image, event->rect());
+    if (!Overlay.isNull())
+        painter.drawImage(0, 0, Overlay);
+}
+
+void TImageView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit MouseMove(event->modifiers(), p.x(), p.y());
+}
+
+void TImageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+    if (event->button() == Qt::LeftButton && rect().contains(p))
+        emit Click();
+}
+
+void TImageView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    // The order of a double click: the double-click event, then the
+    // second press.
+    emit DblClick();
+    emit MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}

@@ -1,0 +1,47 @@
+// TImageView: the image control of the editing canvas. It shows a recorded
+// picture unscaled at its top-left corner over the white of the scroll box.
+// The picture is played once into a cached raster after each change, so
+// repaints (mouse moves, exposes) only copy pixels.
+#pragma once
+
+#include "Metafile.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImageView(QWidget* parent = nullptr);
+
+    // Replaces the picture; it is shown at the next paint.
+    void SetPicture(TMetafile picture);
+    const TMetafile& Picture() const { return Shown; }
+
+    // An image drawn over the picture (the tools' drag feedback); a null
+    // image removes it.
+    void SetOverlay(const QImage& overlay);
+
+    // The picture as painted: white, with the picture played over it.
+    const QImage& Rendered();
+
+signals:
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Click();
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    TMetafile Shown;
+    QImage Cache;
+    bool CacheValid = false;
+    QImage Overlay;
+};

@@ -1,0 +1,91 @@
+#include "QtUserPrompts.h"
+
+#include "CanvasText.h"
+#include "TSelect.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QString Title()
+{
+    return QApplication::applicationName();
+}
+
+// The dialog opens in the folder of the proposed name when it has one, else
+// in the initial folder, with the proposed name filled in.
+void Prepare(QFileDialog& dialog, const TFileDialogOptions& options)
+{
+    const QFileInfo proposed(options.FileName);
+    if (!options.FileName.isEmpty() && proposed.isAbsolute())
+        dialog.setDirectory(proposed.absolutePath());
+    else
+        dialog.setDirectory(options.InitialDir);
+    dialog.setNameFilter(options.Filter);
+    dialog.setDefaultSuffix(options.DefaultSuffix);
+    dialog.selectFile(proposed.fileName());
+}
+
+}  // namespace
+
+bool TQtUserPrompts::AskYesNo(const QString& text)
+{
+    return QMessageBox::question(Parent, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
+void TQtUserPrompts::ShowMessage(const QString& text)
+{
+    QMessageBox::information(Parent, Title(), text);
+}
+
+void TQtUserPrompts::ShowError(const QString& text)
+{
+    QMessageBox::critical(Parent, Title(), text);
+}
+
+std::optional<QString> TQtUserPrompts::ChooseOpenFile(const TFileDialogOptions& options)
+{
+    if (!FirstOpenFile.isEmpty()) {
+        const QString answer = QFileInfo(FirstOpenFile).absoluteFilePath();
+        FirstOpenFile.clear();
+        return answer;
+    }
+    QFileDialog dialog(Parent);
+    Prepare(dialog, options);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> TQtUserPrompts::ChooseSaveFile(const TFileDialogOptions& options)
+{
+    QFileDialog dialog(Parent);
+    Prepare(dialog, options);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<TColor> TQtUserPrompts::ChooseColor(TColor initial)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(initial), Parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return TColor(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+}
+
+std::optional<TSymbolKindChoice> TQtUserPrompts::ChooseSymbolKind()
+{
+    if (!KindDialog)
+        return std::nullopt;
+    return KindDialog->Choose();
+}

@@ -1,0 +1,241 @@
+// TMain: the main window of the symbol editor, "Редактор примитивов для GIS".
+//
+// The window owns the library being edited and the editing state; every
+// command is a handler named after its control and event. The implementation
+// is split by concern:
+//   TMainLayout.cpp   building the controls
+//   TMainFile.cpp     start-up, load, save, closing
+//   TMainList.cpp     the symbol list (thumbnails)
+//   TMainView.cpp     ShowSymbol and the view's coordinate conversions
+//   TMainCursors.cpp  the numbered cursors
+// Modal dialogs go through TUserPrompts; every event runs inside Guard, so a
+// failing command shows its error and stops without leaving the event loop.
+#pragma once
+
+#include "CursorRegistry.h"
+#include "GisMapTypes.h"
+#include "GisTypes.h"
+#include "UserPrompts.h"
+#include "ViewMapping.h"
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTableWidget;
+class QToolButton;
+class TDrawGrid;
+class TImageView;
+
+class TMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The prompts must outlive the window.
+    explicit TMain(TUserPrompts& prompts, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // ---- The library being edited (owned from start-up to exit) ----
+    TGisSymbols SymbolLibrary;
+    std::vector<int32_t> DeletedSymbols;    // indices marked as deleted, each once
+    std::vector<TGisStroke> StrokeClipboard;  // the internal copy buffer
+
+    // ---- Start-up ----
+    QString StartDir;  // working directory at start-up
+
+    // ---- View ----
+    int32_t CurrentSymbol = 0;
+    TViewMapping View;        // ViewScale, ViewWidth/Height, origin, OriginPixel
+    QImage CanvasSnapshot;    // the scroll box as last drawn, screen-sized
+
+    // ---- Mouse editing and selection ----
+    bool Pressed = false;
+    bool Drawing = false;
+    int32_t PressX = 0;
+    int32_t PressY = 0;
+    bool RotateMode = false;
+    int32_t SelMaxX = 0;
+    int32_t SelMaxY = 0;
+    int32_t SelMinX = 0;
+    int32_t SelMinY = 0;
+    int32_t SelCentreX = 0;
+    int32_t SelCentreY = 0;
+    int32_t PivotX = 0;
+    int32_t PivotY = 0;
+    TGisSelection Selection;
+    int32_t DragMode = 0;
+    std::vector<TPoint> NewPoints;
+
+    // ---- Non-visual components ----
+    TFileDialogOptions OpenDialog1;  // its FileName is the library's file name
+    TFileDialogOptions SaveDialog1;
+    TCursorRegistry Cursors;
+    std::vector<QImage> MapImageList;  // 16 x 16 pictures of the rotate marks
+
+    // ---- Controls: top panel ----
+    QWidget* Panel1 = nullptr;
+    QPushButton* BtnLoad = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QPushButton* BitBtn5 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QLabel* Label30 = nullptr;
+    QComboBox* cbScale = nullptr;
+    QLabel* Label31 = nullptr;
+    QComboBox* cbRotate = nullptr;
+    QLabel* Label19 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label20 = nullptr;
+    QLabel* Label2 = nullptr;
+    QToolButton* sbSymbolNew = nullptr;
+    QToolButton* sbSymbolDel = nullptr;
+    QToolButton* sbObjectNew = nullptr;
+    QToolButton* sbObjectDel = nullptr;
+    QToolButton* sbObjectFront = nullptr;
+    QToolButton* sbObjectBack = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* sbPick = nullptr;
+    QToolButton* sbEdit = nullptr;
+    QToolButton* sbPolygon = nullptr;
+    QToolButton* sbLine = nullptr;
+    QToolButton* sbSection = nullptr;
+    QToolButton* sbEllipse = nullptr;
+    QToolButton* sbRectangle = nullptr;
+    QButtonGroup* ToolGroup = nullptr;  // the seven tools, exactly one down
+
+    // ---- Controls: symbol list, splitter, canvas ----
+    TDrawGrid* DrawGrid1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N1 = nullptr;  // "проверка нумерации"
+    QAction* N2 = nullptr;  // "пересортировать"
+    QSplitter* Splitter1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TImageView* Image1 = nullptr;
+
+    // ---- Controls: right column, symbol panel ----
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLabel* Panel4 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLabel* Label25 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QLabel* Label26 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLabel* Label29 = nullptr;
+    QComboBox* cbGroup = nullptr;
+    QLabel* Label27 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLabel* Label28 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QPushButton* Button3 = nullptr;
+
+    // ---- Controls: right column, object panel (hidden at start) ----
+    QWidget* panelObject = nullptr;
+    QLineEdit* edMinX = nullptr;
+    QLineEdit* edMinY = nullptr;
+    QLineEdit* edMaxX = nullptr;
+    QLineEdit* edMaxY = nullptr;
+    QLineEdit* edLength = nullptr;
+    QLineEdit* edWidth = nullptr;
+    QLineEdit* edHeight = nullptr;
+    QLineEdit* edLeft = nullptr;
+    QLineEdit* edTop = nullptr;
+    QLineEdit* edObject = nullptr;
+    QLineEdit* edPenColor = nullptr;
+    QLineEdit* edPenWidth = nullptr;
+    QLineEdit* edBrushColor = nullptr;
+    QComboBox* cbBrushStyle = nullptr;
+    QTableWidget* sPoints = nullptr;
+    QPushButton* Button4 = nullptr;
+
+    // ---- Actions (shortcuts of the canvas) ----
+    QAction* aCopy = nullptr;
+    QAction* aPaste = nullptr;
+    QAction* aKeyTop = nullptr;
+    QAction* aKeyBottom = nullptr;
+    QAction* aKeyLeft = nullptr;
+    QAction* aKeyRight = nullptr;
+    QAction* aDelete = nullptr;
+
+    // ---- Start-up, load, save, close (TMainFile.cpp) ----
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void BtnLoadClick();  // "Загрузить"
+    void Button2Click();  // "Сохранить"
+    // The file name the library is saved to.
+    const QString& LibraryFileName() const { return OpenDialog1.FileName; }
+
+    // ---- Symbol list (TMainList.cpp) ----
+    void DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);
+    void DrawGrid1Click();
+    // ceil(Count / 2) rows of two cells, at least one row.
+    void SetSymbolRowCount();
+    // Thumbnails are kept until their symbol changes; ShowSymbol forgets the
+    // current symbol's, a load forgets all.
+    void InvalidateThumbnail(int32_t index);
+    void InvalidateThumbnails();
+
+    // ---- View (TMainView.cpp) ----
+    void ShowSymbol(int32_t index);
+    int32_t SymbolToViewX(int32_t x) const { return View.SymbolToViewX(x); }
+    int32_t SymbolToViewY(int32_t y) const { return View.SymbolToViewY(y); }
+    TPoint ScreenToSymbol(int32_t px, int32_t py) const;
+    void CaptureCanvasSnapshot();
+
+    // ---- Cursors (TMainCursors.cpp) ----
+    void SetToolCursor(int32_t code);
+
+    // Runs a command inside the error guard.
+    bool Guard(const std::function<void()>& command);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // TMainLayout.cpp
+    void BuildLayout();
+    QWidget* BuildTopPanel();
+    QWidget* BuildRightColumn();
+    QWidget* BuildSymbolPanel(QWidget* parent);
+    QWidget* BuildObjectPanel(QWidget* parent);
+    void BuildActions();
+    void LoadMapImages();
+    QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top);
+
+    // TMainView.cpp
+    void FillSymbolPanel(const TGisSymbol& symbol);
+
+    // Connects a signal to a handler that runs inside the guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void OnEvent(Sender* sender, Signal signal, Handler handler);
+
+    TUserPrompts& Prompts;
+    bool FirstShowDone = false;
+    std::vector<QImage> Thumbnails;  // by symbol index; null: not drawn yet
+};

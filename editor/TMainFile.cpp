@@ -1,0 +1,129 @@
+// Start-up, the load and save commands, and closing.
+#include "TMain.h"
+
+#include "CommandGuard.h"
+#include "CursorRegistry.h"
+#include "DrawGrid.h"
+#include "ImageView.h"
+#include "LibraryFile.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+const char* const kCaption = "Редактор примитивов для GIS";
+const char* const kSaveQuestion = "Сохранить изменения ?";
+
+std::string FileSystemName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+TMain::TMain(TUserPrompts& prompts, QWidget* parent) : QMainWindow(parent), Prompts(prompts)
+{
+    BuildLayout();
+    FormCreate();
+}
+
+TMain::~TMain() = default;
+
+bool TMain::Guard(const std::function<void()>& command)
+{
+    return ::Guard(Prompts, command);
+}
+
+void TMain::FormCreate()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize(1, 1);
+    CanvasSnapshot = QImage(screenSize, QImage::Format_RGB32);
+    CanvasSnapshot.fill(Qt::white);
+
+    StartDir = QDir::currentPath();
+
+    OpenDialog1.FileName = "Symbols.glb";
+    OpenDialog1.InitialDir = StartDir;
+    OpenDialog1.Filter = "GIS Symbols (*.glb)";
+    OpenDialog1.DefaultSuffix = "glb";
+    SaveDialog1.Filter = "GIS Symbols (*.glb)";
+    SaveDialog1.DefaultSuffix = "glb";
+
+    Cursors.RegisterFiles(StartDir);
+}
+
+void TMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FirstShowDone)
+        return;
+    FirstShowDone = true;
+    // After the window has appeared, so that the open dialog comes up over
+    // it and the canvas has its final size.
+    QMetaObject::invokeMethod(this, [this] { Guard([this] { FormShow(); }); }, Qt::QueuedConnection);
+}
+
+void TMain::FormShow()
+{
+    BtnLoadClick();
+    SetToolCursor(20);
+    CurrentSymbol = 0;
+}
+
+void TMain::BtnLoadClick()
+{
+    if (SymbolLibrary.Count > 0 && Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)))
+        Button2Click();
+
+    OpenDialog1.InitialDir = StartDir;
+    const std::optional<QString> chosen = Prompts.ChooseOpenFile(OpenDialog1);
+    if (!chosen)
+        return;
+    const QString path = QFileInfo(*chosen).absoluteFilePath();
+    OpenDialog1.FileName = path;
+
+    // A successful read also clears the deletion marks: they name positions
+    // in the old library and would delete symbols of the new one.
+    const TFileResult read = ReadLibrary(FileSystemName(path), SymbolLibrary, DeletedSymbols);
+    if (!read.Ok)
+        Prompts.ShowMessage(QString::fromStdString(read.Message));
+
+    // What follows runs whether or not the file could be read.
+    InvalidateThumbnails();
+    SetSymbolRowCount();
+    Selection.clear();
+    Pressed = false;
+    panelObject->hide();
+    CurrentSymbol = 0;
+    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(path) + "]");
+    DrawGrid1->SetRow(0);
+    DrawGrid1->SetCol(0);
+    ShowSymbol(0);
+    DrawGrid1->Repaint();
+}
+
+void TMain::Button2Click()
+{
+    const TFileResult written = WriteLibrary(FileSystemName(OpenDialog1.FileName), SymbolLibrary, DeletedSymbols);
+    if (!written.Ok)
+        Prompts.ShowMessage(QString::fromStdString(written.Message));
+}
+
+void TMain::FormClose()
+{
+    if (Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)))
+        Button2Click();
+}
+
+// The window closes whatever the answer and whatever the save did.
+void TMain::closeEvent(QCloseEvent* event)
+{
+    Guard([this] { FormClose(); });
+    event->accept();
+}

@@ -1,0 +1,60 @@
+// The symbol list: two thumbnails to a row, crossed out in red when marked
+// as deleted; choosing a cell shows its symbol.
+#include "TMain.h"
+
+#include "DrawGrid.h"
+#include "Thumbnail.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kColumns = 2;
+constexpr TColor clDeletedCross = 0x0000FF;
+
+}  // namespace
+
+void TMain::SetSymbolRowCount()
+{
+    const int32_t count = std::max<int32_t>(SymbolLibrary.Count, 0);
+    DrawGrid1->SetColCount(kColumns);
+    DrawGrid1->SetRowCount(std::max(count / kColumns + count % kColumns, 1));
+}
+
+void TMain::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool /*selected*/)
+{
+    const int32_t index = row * kColumns + column;
+    if (index < 0 || index >= SymbolLibrary.Count || std::size_t(index) >= SymbolLibrary.Items.size())
+        return;
+
+    if (Thumbnails.size() < SymbolLibrary.Items.size())
+        Thumbnails.resize(SymbolLibrary.Items.size());
+    QImage& thumbnail = Thumbnails[std::size_t(index)];
+    if (thumbnail.isNull() || thumbnail.size() != rect.size())
+        thumbnail = RenderThumbnail(SymbolLibrary, index, rect.width(), rect.height());
+    painter.drawImage(rect.topLeft(), thumbnail);
+
+    if (std::find(DeletedSymbols.begin(), DeletedSymbols.end(), index) != DeletedSymbols.end()) {
+        painter.setPen(QColor(clDeletedCross & 0xFF, (clDeletedCross >> 8) & 0xFF, (clDeletedCross >> 16) & 0xFF));
+        painter.drawLine(rect.topLeft(), rect.bottomRight());
+        painter.drawLine(rect.bottomLeft(), rect.topRight());
+    }
+}
+
+void TMain::DrawGrid1Click()
+{
+    ShowSymbol(DrawGrid1->Row() * kColumns + DrawGrid1->Col());
+}
+
+void TMain::InvalidateThumbnail(int32_t index)
+{
+    if (index >= 0 && std::size_t(index) < Thumbnails.size())
+        Thumbnails[std::size_t(index)] = QImage();
+}
+
+void TMain::InvalidateThumbnails()
+{
+    Thumbnails.clear();
+}

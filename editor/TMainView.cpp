@@ -1,0 +1,102 @@
+// The edit view: ShowSymbol, the one full redraw of the canvas and the
+// symbol panel, and the conversions between pixels and symbol units.
+#include "TMain.h"
+
+#include "Cp1251.h"
+#include "EditView.h"
+#include "ImageView.h"
+#include "Metafile.h"
+#include "ScreenMetrics.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+TColor ToTColor(const QColor& c)
+{
+    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+}  // namespace
+
+void TMain::FillSymbolPanel(const TGisSymbol& symbol)
+{
+    // Names keep CR LF between lines; the memo shows plain line breaks.
+    QString name = QString::fromStdString(Cp1251ToUtf8(symbol.Name, sizeof symbol.Name));
+    name.replace("\r\n", "\n");
+    Memo1->setPlainText(name);
+    ComboBox1->setCurrentIndex(symbol.Kind < ComboBox1->count() ? int(symbol.Kind) : -1);
+    Edit3->setText(QString::number(symbol.Length));
+    Edit4->setText(QString::number(symbol.Height));
+    Edit1->setText(QString::number(symbol.Code));
+    Edit2->setText(QString::number(symbol.Number));
+    cbGroup->setCurrentIndex(symbol.Group >= 0 && symbol.Group < cbGroup->count() ? symbol.Group : -1);
+    Edit5->setText(QString::number(symbol.ScaleFrom));
+    Edit6->setText(QString::number(symbol.ScaleTo));
+}
+
+void TMain::ShowSymbol(int32_t index)
+{
+    if (index < 0 || index >= SymbolLibrary.Count || std::size_t(index) >= SymbolLibrary.Items.size())
+        return;
+    // Switching symbols ends the selection; redrawing the same one keeps it.
+    if (index != CurrentSymbol) {
+        CurrentSymbol = index;
+        Pressed = false;
+        Selection.clear();
+        panelObject->hide();
+    }
+    const TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(index)];
+    FillSymbolPanel(symbol);
+    // Every change of a symbol ends here, so its thumbnail is drawn afresh.
+    InvalidateThumbnail(index);
+
+    View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()));
+    TMetafile picture(View.ViewWidth, View.ViewHeight, ScreenResolution());
+    {
+        TMetafileCanvas canvas(picture);
+        canvas.SetMapMode(TMapMode::HiMetric);
+        View.OriginPixel = canvas.LPtoDP(TPoint{View.ViewOriginX, View.ViewOriginY});
+        DrawViewGuides(canvas, View, symbol.Length, symbol.Height, ToTColor(palette().color(QPalette::Button)));
+        DrawViewStrokes(canvas, View, symbol, Selection);
+        if (sbPick->isChecked() && !Selection.empty()) {
+            const TSelectionBox box = ViewSelectionBox(SymbolLibrary, Selection,
+                                                       {SelMinX, SelMinY, SelMaxX, SelMaxY, SelCentreX, SelCentreY});
+            SelMinX = box.MinX;
+            SelMinY = box.MinY;
+            SelMaxX = box.MaxX;
+            SelMaxY = box.MaxY;
+            SelCentreX = box.CentreX;
+            SelCentreY = box.CentreY;
+            PivotX = SelCentreX;
+            PivotY = SelCentreY;
+            DrawSelectionHandles(canvas, View, box, RotateMode, MapImageList);
+        }
+    }
+    // Written for whoever wants the picture; nothing here reads it back, and
+    // a folder that cannot take it does not stop the redraw.
+    picture.SaveToWmf("tmp.wmf");
+    Image1->SetPicture(std::move(picture));
+    CaptureCanvasSnapshot();
+}
+
+TPoint TMain::ScreenToSymbol(int32_t px, int32_t py) const
+{
+    const TMetafile& shown = Image1->Picture();
+    return ScreenToSymbolPoint(View, px, py, Image1->width(), Image1->height(), shown.WidthHmm(), shown.HeightHmm());
+}
+
+void TMain::CaptureCanvasSnapshot()
+{
+    // grab() paints the scroll box afresh, border included, so the snapshot
+    // holds the new picture even before the screen shows it.
+    const QPixmap shot = ScrollBox1->grab();
+    QPainter painter(&CanvasSnapshot);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(0, 0, shot);
+}

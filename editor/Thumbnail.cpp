@@ -1,0 +1,81 @@
+#include "Thumbnail.h"
+
+#include "Numbers.h"
+#include "PainterCanvas.h"
+#include "ScreenMetrics.h"
+#include "Symbols.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Twice the largest distance of the strokes' stored boxes from the origin,
+// along X or along Y: the frame that holds the whole drawing centred.
+int32_t StrokeExtent(const TGisSymbol& symbol, bool alongX)
+{
+    int64_t reach = 0;
+    for (const TGisStroke& s : symbol.Strokes) {
+        if (s.Points.empty())
+            continue;
+        const int64_t a = std::llabs(alongX ? int64_t(s.MinX) : int64_t(s.MinY));
+        const int64_t b = std::llabs(alongX ? int64_t(s.MaxX) : int64_t(s.MaxY));
+        reach = std::max({reach, a, b});
+    }
+    return int32_t(std::min<int64_t>(2 * reach, INT32_MAX));
+}
+
+}  // namespace
+
+TThumbnailLayout ThumbnailLayout(const TGisSymbol& symbol, int cellWidth, int cellHeight)
+{
+    TThumbnailLayout layout;
+    int32_t length = symbol.Length;
+    int32_t height = symbol.Height;
+    if (ScreenHmmToPixelsX(length) <= 0 || ScreenHmmToPixelsY(height) <= 0) {
+        length = StrokeExtent(symbol, true);
+        height = StrokeExtent(symbol, false);
+    }
+    const int32_t w = ScreenHmmToPixelsX(length);
+    const int32_t h = ScreenHmmToPixelsY(height);
+    if (w <= 0 || h <= 0)
+        return layout;
+
+    const double fx = double(cellWidth) / w;
+    const double fy = double(cellHeight) / h;
+    layout.Valid = true;
+    layout.Scale = fy < fx ? fy : fx;
+    layout.FrameWidth = RoundHalfEven(length * fx);
+    layout.FrameHeight = RoundHalfEven(height * fy);
+    layout.Centre = {RoundHalfEven(layout.FrameWidth / 2.0), -RoundHalfEven(layout.FrameHeight / 2.0)};
+    return layout;
+}
+
+TMetafile RecordThumbnail(const TGisSymbols& library, int32_t index, int cellWidth, int cellHeight)
+{
+    if (index < 0 || std::size_t(index) >= library.Items.size())
+        return TMetafile(0, 0, ScreenResolution());
+    const TThumbnailLayout layout = ThumbnailLayout(library.Items[std::size_t(index)], cellWidth, cellHeight);
+    TMetafile picture(layout.FrameWidth, layout.FrameHeight, ScreenResolution());
+    if (!layout.Valid)
+        return picture;
+    TMetafileCanvas canvas(picture);
+    canvas.SetMapMode(TMapMode::HiMetric);
+    DrawPointSymbol(library, canvas, {layout.Centre}, index, 0, layout.Scale, layout.Scale, 0);
+    return picture;
+}
+
+QImage RenderThumbnail(const TGisSymbols& library, int32_t index, int cellWidth, int cellHeight)
+{
+    QImage image(cellWidth, cellHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const TMetafile picture = RecordThumbnail(library, index, cellWidth, cellHeight);
+    if (picture.RecordCount() == 0)
+        return image;
+    QPainter painter(&image);
+    TPainterCanvas canvas(painter, ScreenResolution());
+    picture.Play(canvas);
+    return image;
+}

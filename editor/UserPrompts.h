@@ -1,0 +1,43 @@
+// TUserPrompts: every modal exchange of the main window with its user goes
+// through this one interface, so that the window can be driven by a script in
+// tests. TQtUserPrompts (QtUserPrompts.h) shows the real Qt dialogs.
+#pragma once
+
+#include "Canvas.h"
+
+#include <QString>
+
+#include <optional>
+
+// The settings an open or save dialog is shown with, kept by the window the
+// way a dialog component keeps them between uses.
+struct TFileDialogOptions {
+    QString FileName;       // proposed name; after a choice, the full path chosen
+    QString InitialDir;     // folder shown when FileName has no folder of its own
+    QString Filter;         // Qt name filter, e.g. "GIS Symbols (*.glb)"
+    QString DefaultSuffix;  // added to a typed name without one, e.g. "glb"
+};
+
+// The kinds a new symbol can be given in the kind dialog.
+enum class TSymbolKindChoice { Background = 1, Designation = 2, Line = 3 };
+
+class TUserPrompts {
+public:
+    virtual ~TUserPrompts() = default;
+
+    // A confirmation with the buttons Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // An information box with an OK button.
+    virtual void ShowMessage(const QString& text) = 0;
+    // The application's standard error box (conversion errors and any other
+    // failure of a command).
+    virtual void ShowError(const QString& text) = 0;
+    // The open dialog for an existing file; nothing when cancelled.
+    virtual std::optional<QString> ChooseOpenFile(const TFileDialogOptions& options) = 0;
+    // The save dialog; nothing when cancelled.
+    virtual std::optional<QString> ChooseSaveFile(const TFileDialogOptions& options) = 0;
+    // The colour dialog preset to `initial`; nothing when cancelled.
+    virtual std::optional<TColor> ChooseColor(TColor initial) = 0;
+    // The kind dialog of a new symbol; nothing when cancelled.
+    virtual std::optional<TSymbolKindChoice> ChooseSymbolKind() = 0;
+};

@@ -1,0 +1,48 @@
+// The editor's entry point: the main window and the kind dialog, then the
+// event loop until the main window closes.
+#include "DrawGrid.h"
+#include "QtUserPrompts.h"
+#include "ScreenMetrics.h"
+#include "StartOptions.h"
+#include "TMain.h"
+#include "TSelect.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Glyphsmith");
+    QApplication::setWindowIcon(QIcon(":/icons/glyphsmith.svg"));
+    UseApplicationScreen();
+
+    const TStartOptions options = ParseStartOptions(QApplication::arguments());
+    if (!options.Error.isEmpty()) {
+        std::fprintf(stderr, "glyphsmith: %s\nusage: glyphsmith [--open FILE] [--show N]\n",
+                     qPrintable(options.Error));
+        return 2;
+    }
+
+    TQtUserPrompts prompts;
+    if (!options.OpenFile.isEmpty())
+        prompts.SetFirstOpenFile(options.OpenFile);
+    TMain window(prompts);
+    prompts.SetParent(&window);
+    TSelect select(&window);
+    prompts.SetKindDialog(&select);
+
+    window.showMaximized();
+    if (options.ShowSymbol) {
+        // Queued after the first load, which the window runs once shown.
+        const int n = *options.ShowSymbol;
+        QTimer::singleShot(0, &window, [&window, n] {
+            window.DrawGrid1->SetRow(n / 2);
+            window.DrawGrid1->SetCol(n % 2);
+            window.DrawGrid1->scrollTo(window.DrawGrid1->currentIndex());
+        });
+    }
+    return app.exec();
+}
