@@ -1,0 +1,161 @@
+// glbtool trace and export, run as the real program.
+#include "LibraryFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+
+TRun Glbtool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(GLBTOOL_PATH), args);
+    p.waitForFinished(60000);
+    TRun r;
+    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penWidth, uint8_t brushStyle, int32_t brushColor)
+{
+    TGisStroke s;
+    s.Kind = kind;
+    s.PenWidth = penWidth;
+    s.BrushStyle = brushStyle;
+    s.BrushColor = brushColor;
+    s.PointCount = int32_t(points.size());
+    s.Points = std::move(points);
+    UpdateStrokeBounds(s);
+    return s;
+}
+
+class TraceExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TGisSymbols lib;
+        lib.Items.resize(2);
+        lib.Items[0].Code = 7;
+        lib.Items[0].Length = lib.Items[0].Height = 100;
+        lib.Items[0].Strokes = {Stroke(skPolyline, {{-40, 0}, {40, 0}}, 10, 0, 0xFFFFFF)};
+        TGisSymbol& s = lib.Items[1];
+        s.Code = 345;
+        s.Length = 100;
+        s.Height = 60;
+        s.Strokes = {
+            Stroke(skPolyline, {{0, 0}, {10, 0}}, 3, 0, 0xFFFFFF),
+            Stroke(skRectangle, {{0, 0}, {10, 20}}, 25, 1, 0xFFFFFF),
+            Stroke(skOval, {{-10, -10}, {10, 10}}, 0, 0, 0x00FF00),
+        };
+        for (TGisSymbol& item : lib.Items)
+            item.StrokeCount = int32_t(item.Strokes.size());
+        lib.Count = 2;
+        ASSERT_TRUE(WriteLibrary(Library.toStdString(), lib).Ok);
+    }
+
+    QTemporaryDir Dir;
+    QString Library = Dir.filePath("signs.glb");
+};
+
+TEST_F(TraceExportTest, TracePrintsEachPrimitiveOfThePointSign)
+{
+    const TRun r = Glbtool({"trace", Library, "--symbol", "1", "--mode", "point", "--points", "100,200",
+                            "--scale", "2", "--angle", "90", "--color", "255"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out.toStdString(),
+              "polyline pen=255/20/solid/copy brush=solid/16777215 pts=100,200;100,180\n"
+              "polygon pen=255/50/solid/copy brush=solid/16777215 pts=100,200;100,180;140,180;140,200;100,200\n"
+              "ellipse pen=255/20/solid/copy brush=solid/255 box=80,180,120,220\n");
+}
+
+TEST_F(TraceExportTest, TraceOfAnIgnoredIndexPrintsNothing)
+{
+    for (const char* index : {"0", "-1", "2"}) {
+        const TRun r = Glbtool({"trace", Library, "--symbol", index, "--points", "0,0"});
+        EXPECT_EQ(r.Code, 0) << index;
+        EXPECT_TRUE(r.Out.isEmpty()) << index << ": " << r.Out.toStdString();
+    }
+}
+
+TEST_F(TraceExportTest, TraceRefusesBadInputOnOneLine)
+{
+    const QString missing = Dir.filePath("missing.glb");
+    const QString notLibrary = Dir.filePath("text.glb");
+    {
+        QFile f(notLibrary);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("just some text, not a library at all");
+    }
+    const struct { QStringList args; const char* mentions; } cases[] = {
+        {{"trace", Library, "--symbol", "x", "--points", "0,0"}, "not a valid integer"},
+        {{"trace", Library, "--points", "0,0"}, "--symbol"},
+        {{"trace", Library, "--symbol", "1", "--points", "0;0"}, "--points"},
+        {{"trace", Library, "--symbol", "1", "--points", "0,0", "--scale", "big"}, "--scale"},
+        {{"trace", Library, "--symbol", "1", "--points", "0,0", "--frobnicate", "1"}, "--frobnicate"},
+        {{"trace", Library, "--symbol", "1", "--points", "0,0", "--mode", "line"}, "not available"},
+        {{"trace", Library, "--symbol", "1", "--points", "0,0", "--mode", "spiral"}, "spiral"},
+        {{"trace", missing, "--symbol", "1", "--points", "0,0"}, "missing.glb"},
+        {{"trace", notLibrary, "--symbol", "1", "--points", "0,0"}, "text.glb"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Glbtool(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.Code, 1) << what;
+        EXPECT_TRUE(r.Out.isEmpty()) << what;
+        EXPECT_EQ(r.Err.count('\n'), 1) << what << ": " << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(c.mentions)) << what << ": " << r.Err.toStdString();
+    }
+}
+
+TEST_F(TraceExportTest, ExportWritesOneFilePerSymbolNamedByIndexAndCode)
+{
+    const QString out = Dir.filePath("out/svg");
+    const TRun r = Glbtool({"export", Library, "--all", "--format", "svg", "--out", out});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({"0000_code7.svg", "0001_code345.svg"}));
+    QFile svg(QDir(out).filePath("0001_code345.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+
+    for (const char* format : {"png", "pdf", "wmf"}) {
+        const TRun one = Glbtool({"export", Library, "--symbol", "1", "--format", format, "--size", "32", "--out", out});
+        EXPECT_EQ(one.Code, 0) << format << ": " << one.Err.toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(out).filePath(QString("0001_code345.") + format))) << format;
+    }
+}
+
+TEST_F(TraceExportTest, ExportRefusesBadInputAndWritesNothing)
+{
+    const QString out = Dir.filePath("refused");
+    const struct { QStringList args; const char* mentions; } cases[] = {
+        {{"export", Library, "--symbol", "2", "--format", "svg", "--out", out}, "symbol 2"},
+        {{"export", Library, "--symbol", "-1", "--format", "svg", "--out", out}, "symbol -1"},
+        {{"export", Library, "--format", "svg", "--out", out}, "--all"},
+        {{"export", Library, "--all", "--symbol", "1", "--format", "svg", "--out", out}, "--all"},
+        {{"export", Library, "--all", "--format", "gif", "--out", out}, "gif"},
+        {{"export", Library, "--all", "--format", "png", "--size", "0", "--out", out}, "--size"},
+        {{"export", Library, "--all", "--format", "png"}, "--out"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Glbtool(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.Code, 1) << what;
+        EXPECT_EQ(r.Err.count('\n'), 1) << what << ": " << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(c.mentions)) << what << ": " << r.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << what;
+    }
+}
+
+} // namespace
