@@ -230,7 +230,6 @@ void MakeBackup(const std::string& fileName)
 bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t owedAfter,
                  const std::string& fileName, TFileResult& failure)
 {
-    const std::string where = "символ № " + Num(symbolNo);
     if (symbol.StrokeCount < 0) {
         failure = Refuse(fileName, "он повреждён — у символа № " + Num(symbolNo) +
                                        " отрицательное число штрихов (" + Num(symbol.StrokeCount) + ")");
@@ -238,7 +237,7 @@ bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t 
     }
     const int64_t strokesNeed = int64_t(symbol.StrokeCount) * int64_t(kStrokeSize) + owedAfter;
     if (strokesNeed > in.Remaining()) {
-        failure = Refuse(fileName, "он обрезан или повреждён — " + where + " обещает " +
+        failure = Refuse(fileName, "он обрезан или повреждён — символ № " + Num(symbolNo) + " обещает " +
                                        Count(symbol.StrokeCount, "штрих", "штриха", "штрихов") +
                                        ", а до конца файла осталось " + Bytes(in.Remaining()) +
                                        " (нужно не меньше " +
@@ -254,7 +253,6 @@ bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t 
             return false;
         }
         static_cast<TGisStrokeRecord&>(stroke) = rec;
-        const std::string strokeWhere = "штрих № " + Num(j + 1) + " символа № " + Num(symbolNo);
         if (rec.PointCount < 0) {
             failure = Refuse(fileName, "он повреждён — у штриха № " + Num(j + 1) + " символа № " +
                                            Num(symbolNo) + " отрицательное число точек (" +
@@ -264,7 +262,8 @@ bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t 
         const int64_t owed = int64_t(symbol.StrokeCount - j - 1) * int64_t(kStrokeSize) + owedAfter;
         const int64_t pointsNeed = int64_t(rec.PointCount) * int64_t(kPointSize) + owed;
         if (pointsNeed > in.Remaining()) {
-            failure = Refuse(fileName, "он обрезан или повреждён — " + strokeWhere + " обещает " +
+            failure = Refuse(fileName, "он обрезан или повреждён — штрих № " + Num(j + 1) + " символа № " +
+                                           Num(symbolNo) + " обещает " +
                                            Count(rec.PointCount, "точку", "точки", "точек") +
                                            ", а до конца файла осталось " + Bytes(in.Remaining()) +
                                            " (нужно не меньше " +
