@@ -201,6 +201,7 @@ private:
         const double heightHmm = std::abs(Dc.Font.Height * ScaleY());
         font.Size = std::max(1, int(std::nearbyint(heightHmm * 72.0 / Canvas.Resolution().FontDpi)));
         font.Color = Dc.TextColor;
+        Select();
         Canvas.SetFont(font);
         const QString text = DecodeText(bytes, Dc.Font.Charset);
         TPoint at = Map(x, y);
@@ -227,6 +228,7 @@ private:
         const QRect source(xSrc, ySrc, wSrc, hSrc);
         if (wSrc > 0 && hSrc > 0 && source != image.rect())
             image = image.copy(source);
+        Select();
         const TPoint a = Map(xDst, yDst);
         const TPoint b = Map(int16_t(std::clamp(xDst + wDst, -32768, 32767)),
                              int16_t(std::clamp(yDst + hDst, -32768, 32767)));
@@ -455,6 +457,7 @@ private:
             if (in.Failed)
                 return;
             const TPoint p = Map(x, y);
+            Select();
             Canvas.SetPixel(p.X, p.Y, color);
             return;
         }

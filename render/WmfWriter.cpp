@@ -411,7 +411,7 @@ private:
         case TRecordKind::Polyline:
             if (r.Count < 2)
                 return;
-            UseModes(s), UsePen(s);
+            UseModes(s), UsePen(s), UseBrush(s);
             WritePolyline(Mapped(r));
             return;
         case TRecordKind::Polygon:
@@ -426,6 +426,7 @@ private:
             WriteBox(r);
             return;
         case TRecordKind::Pixel: {
+            UseModes(s), UsePen(s), UseBrush(s);  // so that a reader sees the state of every primitive
             const QPointF p = Mapped(r)[0];
             if (!InRange(p))
                 return;
@@ -439,6 +440,7 @@ private:
             const auto [charset, bytes] = Encode(M.Texts[std::size_t(r.Value)]);
             if (!InRange(p) || bytes.isEmpty())
                 return;
+            UseModes(s), UsePen(s), UseBrush(s);
             UseFont(s, charset);
             RecordWith(TextOut, [&](TWriter& w) {
                 const QByteArray text = bytes.left(32766);
@@ -461,6 +463,7 @@ private:
             const QByteArray dib = ImageToDib(image);
             if (dib.isEmpty())
                 return;
+            UseModes(s), UsePen(s), UseBrush(s);
             RecordWith(StretchDib, [&](TWriter& w) {
                 w.U32(SrcCopy);
                 w.U16(0);  // DIB_RGB_COLORS

@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev zip unzip python3
   xvfb x11-utils xauth
-  libwmf-bin imagemagick
+  libwmf-bin imagemagick fonts-urw-base35
   fonts-dejavu-core
 )
 

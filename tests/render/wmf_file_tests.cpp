@@ -1,1 +1,179 @@
-// placeholder
+// Saving pictures as placeable WMF: the header, the round trip through our
+// reader, the 16-bit range, and a real reader (libwmf's wmf2svg).
+#include "Metafile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+uint16_t U16At(const QByteArray& b, int at)
+{
+    return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
+}
+
+uint32_t U32At(const QByteArray& b, int at)
+{
+    return U16At(b, at) | (uint32_t(U16At(b, at + 2)) << 16);
+}
+
+// A picture with every primitive and state the renderers and views use.
+TMetafile Scene()
+{
+    TMetafile picture(25135, 19288);  // a 950 x 729 pixel view
+    TMetafileCanvas c(picture);
+    c.SetMapMode(TMapMode::HiMetric);
+    c.SetPenColor(0xFFBBBB);
+    c.SetBrushStyle(TBrushStyle::Clear);
+    c.Polyline({{0, -10000}, {25135, -10000}});
+    c.SetPenColor(0x008000);
+    c.Rectangle(12980, -9980, 13020, -10020);
+    c.SetPixel(1000, -1000, 0x0000FF);
+    c.SetPenColor(clBlack);
+    c.SetFontSize(200);
+    c.TextOut(12867, -200, QStringLiteral("-1"));
+    c.SetPen({0x0000FF, 400, TPenStyle::Solid, TPenMode::Copy});
+    c.SetBrushStyle(TBrushStyle::BDiagonal);
+    c.SetBrushColor(0xFF0000);
+    c.Ellipse(11000, -8000, 15000, -12000);
+    c.SetPolyFillMode(TFillMode::Winding);
+    c.SetBrushStyle(BrushStyleFromCode(1));
+    c.SetBrushColor(0x00FFFF);
+    c.Polygon({{2000, -2000}, {6000, -2000}, {4000, -6001}});
+    c.SetPenMode(TPenMode::Xor);
+    c.SetPenWidth(50);
+    c.SetBrushStyle(TBrushStyle::Clear);
+    c.Ellipse(12850, -9850, 13150, -10150);
+    c.SetPenMode(TPenMode::Mask);
+    c.SetPenStyle(TPenStyle::Clear);
+    c.SetBrushStyle(TBrushStyle::DiagCross);
+    c.SetBrushColor(0x0000FF);
+    c.Polygon({{20000, -15000}, {24000, -15000}, {24000, -18000}});
+    return picture;
+}
+
+TEST(WmfFile, PlaceableHeader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("line.wmf");
+    ASSERT_TRUE(Scene().SaveToWmf(path));
+    const QByteArray b = ReadAll(path);
+    ASSERT_GT(b.size(), 40);
+    EXPECT_EQ(U32At(b, 0), 0x9AC6CDD7u);
+    EXPECT_EQ(uint8_t(b[0]), 0xD7) << "stored little-endian";
+    EXPECT_EQ(int16_t(U16At(b, 6)), 0);
+    EXPECT_EQ(int16_t(U16At(b, 8)), 0);
+    EXPECT_EQ(int16_t(U16At(b, 10)), 950);  // 25135 hmm at 96 per inch
+    EXPECT_EQ(int16_t(U16At(b, 12)), 729);
+    EXPECT_EQ(U16At(b, 14), 96);
+    uint16_t checksum = 0;
+    for (int i = 0; i < 20; i += 2)
+        checksum ^= U16At(b, i);
+    EXPECT_EQ(U16At(b, 20), checksum);
+    // The standard header: size in words of everything after the placeable one.
+    EXPECT_EQ(U16At(b, 22 + 2), 9);
+    EXPECT_EQ(U32At(b, 22 + 6) * 2, uint32_t(b.size() - 22));
+    // The last record is EOF.
+    EXPECT_EQ(U32At(b, b.size() - 6), 3u);
+    EXPECT_EQ(U16At(b, b.size() - 2), 0);
+}
+
+TEST(WmfFile, RoundTripKeepsEveryPrimitive)
+{
+    const TMetafile picture = Scene();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tmp.wmf");
+    ASSERT_TRUE(picture.SaveToWmf(path));
+    QString error;
+    std::optional<TMetafile> loaded = TMetafile::LoadFromWmf(path, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    EXPECT_EQ(loaded->WidthHmm(), picture.WidthHmm());
+    EXPECT_EQ(loaded->HeightHmm(), picture.HeightHmm());
+    EXPECT_EQ(loaded->TraceLines().join('\n').toStdString(), picture.TraceLines().join('\n').toStdString());
+}
+
+TEST(WmfFile, PixelRecordsComeBackInHundredthsOfAMillimetre)
+{
+    TMetafile picture(2540, 2540);
+    {
+        TMetafileCanvas c(picture);
+        c.Polyline({{0, 0}, {96, 48}});
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        c.DrawImage(TRect{10, 10, 26, 26}, image);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(picture.SaveToWmf(dir.filePath("p.wmf")));
+    std::optional<TMetafile> loaded = TMetafile::LoadFromWmf(dir.filePath("p.wmf"));
+    ASSERT_TRUE(loaded);
+    const QStringList lines = loaded->TraceLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith("pts=0,0;2540,-1270")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("box=265,-265,688,-688 size=16x16")) << lines[1].toStdString();
+}
+
+// Beyond the 16-bit range a picture gets a coarser unit, and geometry far
+// outside it is cut at the range's edge; nothing wraps around.
+TEST(WmfFile, LargeCoordinatesNeverWrap)
+{
+    TMetafile wide(50000, 1000);  // wider than 32767 units of 0.01 mm
+    {
+        TMetafileCanvas c(wide);
+        c.SetMapMode(TMapMode::HiMetric);
+        c.Polyline({{1, -1}, {49999, -999}});
+        c.Polyline({{0, -500}, {400000, -500}});  // far beyond four frame widths
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(wide.SaveToWmf(dir.filePath("w.wmf")));
+    std::optional<TMetafile> loaded = TMetafile::LoadFromWmf(dir.filePath("w.wmf"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->WidthHmm(), 50000);
+    const QStringList lines = loaded->TraceLines();
+    ASSERT_EQ(lines.size(), 2);
+    // Unit of 0.07 mm: 4 x 50000 / 32767 rounded up; points within half a unit.
+    EXPECT_TRUE(lines[0].endsWith("pts=0,0;49994,-994") || lines[0].endsWith("pts=0,0;50001,-1001"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("pts=0,-497;229369,-497")) << lines[1].toStdString();
+}
+
+TEST(WmfFile, SaveFailureIsReported)
+{
+    QString error;
+    EXPECT_FALSE(Scene().SaveToWmf(QStringLiteral("/nonexistent-folder/x.wmf"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// libwmf, a reader nobody here wrote, opens the file and finds the shapes.
+TEST(WmfFile, Wmf2SvgReadsOurFiles)
+{
+    const QString wmf2svg = QStandardPaths::findExecutable(QStringLiteral("wmf2svg"));
+    if (wmf2svg.isEmpty())
+        GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    QTemporaryDir dir;
+    const QString wmf = dir.filePath("line.wmf"), svg = dir.filePath("line.svg");
+    ASSERT_TRUE(Scene().SaveToWmf(wmf));
+    QProcess p;
+    p.start(wmf2svg, {QStringLiteral("-o"), svg, wmf});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(ReadAll(svg));
+    EXPECT_TRUE(text.contains("<svg")) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains("<ellipse")) << "ellipses";
+    EXPECT_TRUE(text.contains("<polygon") || text.contains("<path")) << "polygons";
+    EXPECT_TRUE(text.contains("<polyline") || text.contains("<line")) << "polylines";
+    EXPECT_TRUE(text.contains(">-1<")) << "the text";
+}
+
+}  // namespace
