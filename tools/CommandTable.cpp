@@ -7,6 +7,7 @@ TCommand ConvertCommand();
 TCommand ResortCommand();
 TCommand TraceCommand();
 TCommand ExportCommand();
+TCommand PreviewCommand();
 
 const std::vector<TCommand>& AllCommands()
 {
@@ -17,6 +18,7 @@ const std::vector<TCommand>& AllCommands()
         ResortCommand(),
         TraceCommand(),
         ExportCommand(),
+        PreviewCommand(),
     };
     return commands;
 }
