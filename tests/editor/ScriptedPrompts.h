@@ -1,0 +1,71 @@
+// TUserPrompts driven by a script: answers are queued before the window asks,
+// and everything it asks or shows is recorded. A question without a queued
+// answer fails the test (and is answered No / Cancel).
+#pragma once
+
+#include "UserPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+class TScriptedPrompts : public TUserPrompts {
+public:
+    std::deque<bool> YesNoAnswers;
+    std::deque<std::optional<QString>> OpenAnswers;   // nullopt: cancel
+    std::deque<std::optional<QString>> SaveAnswers;
+
+    QStringList Questions;
+    QStringList Messages;
+    QStringList Errors;
+    std::vector<TFileDialogOptions> OpenDialogsShown;
+
+    bool AskYesNo(const QString& text) override
+    {
+        Questions << text;
+        if (YesNoAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return false;
+        }
+        const bool answer = YesNoAnswers.front();
+        YesNoAnswers.pop_front();
+        return answer;
+    }
+    void ShowMessage(const QString& text) override { Messages << text; }
+    void ShowError(const QString& text) override { Errors << text; }
+    std::optional<QString> ChooseOpenFile(const TFileDialogOptions& options) override
+    {
+        OpenDialogsShown.push_back(options);
+        if (OpenAnswers.empty()) {
+            ADD_FAILURE() << "unexpected open dialog";
+            return std::nullopt;
+        }
+        const std::optional<QString> answer = OpenAnswers.front();
+        OpenAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override
+    {
+        if (SaveAnswers.empty()) {
+            ADD_FAILURE() << "unexpected save dialog";
+            return std::nullopt;
+        }
+        const std::optional<QString> answer = SaveAnswers.front();
+        SaveAnswers.pop_front();
+        return answer;
+    }
+    std::optional<TColor> ChooseColor(TColor) override
+    {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::nullopt;
+    }
+    std::optional<TSymbolKindChoice> ChooseSymbolKind() override
+    {
+        ADD_FAILURE() << "unexpected kind dialog";
+        return std::nullopt;
+    }
+};

@@ -1,0 +1,293 @@
+// The main window: start-up, the load and save commands, closing, the
+// symbol list's clicks, the guard and the cursors.
+#include "CursorFile.h"
+#include "CursorRegistry.h"
+#include "DrawGrid.h"
+#include "ImageView.h"
+#include "LibraryFile.h"
+#include "LibraryFixtures.h"
+#include "Numbers.h"
+#include "ScriptedPrompts.h"
+#include "TMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSaveQuestion = QString::fromUtf8("Сохранить изменения ?");
+const QString kCaption = QString::fromUtf8("Редактор примитивов для GIS");
+
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        OldDir = QDir::currentPath();
+        QDir::setCurrent(Dir.path());
+    }
+    void TearDown() override
+    {
+        Main.reset();
+        QDir::setCurrent(OldDir);
+    }
+
+    // Creates and shows the window and lets its first load run.
+    void Start()
+    {
+        Main = std::make_unique<TMain>(Prompts);
+        Main->resize(1000, 700);
+        Main->show();
+        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(Prompts.OpenDialogsShown.size(), 1u) << "the first show runs the load command";
+    }
+
+    QString Write(const QString& name, const TGisSymbols& lib)
+    {
+        const QString path = Dir.filePath(name);
+        EXPECT_TRUE(WriteLibrary(QFile::encodeName(path).toStdString(), lib).Ok);
+        return path;
+    }
+
+    TGisSymbols Read(const QString& path)
+    {
+        TGisSymbols lib;
+        EXPECT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), lib, false).Ok) << path.toStdString();
+        return lib;
+    }
+
+    void ClickCell(int row, int col)
+    {
+        const QRect r = Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(row, col));
+        QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    QTemporaryDir Dir;
+    QString OldDir;
+    TScriptedPrompts Prompts;
+    std::unique_ptr<TMain> Main;
+};
+
+TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseSavesAnEmptyLibrary)
+{
+    Prompts.OpenAnswers = {std::nullopt};
+    Start();
+    // The library was empty, so nothing was asked before the dialog.
+    EXPECT_TRUE(Prompts.Questions.isEmpty());
+    const TFileDialogOptions& shown = Prompts.OpenDialogsShown[0];
+    EXPECT_EQ(shown.FileName, "Symbols.glb");
+    EXPECT_EQ(shown.InitialDir, QDir::currentPath());
+    EXPECT_EQ(shown.Filter, "GIS Symbols (*.glb)");
+    EXPECT_EQ(Main->StartDir, QDir::currentPath());
+
+    EXPECT_EQ(Main->DrawGrid1->RowCount(), 1);
+    EXPECT_EQ(Main->DrawGrid1->ColCount(), 2);
+    EXPECT_EQ(Main->windowTitle(), kCaption);
+    EXPECT_EQ(Main->Memo1->toPlainText(), "Memo1");
+    EXPECT_EQ(Main->Edit3->text(), "Edit3");
+    EXPECT_TRUE(Main->sbPick->isChecked());
+    EXPECT_FALSE(Main->panelObject->isVisible());
+    EXPECT_EQ(Main->LibraryFileName(), "Symbols.glb");
+
+    Prompts.YesNoAnswers = {true};
+    Main->close();
+    EXPECT_EQ(Prompts.Questions, QStringList{kSaveQuestion});
+    EXPECT_FALSE(Main->isVisible());
+    QFile saved(Dir.filePath("Symbols.glb"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("GISSYMBOL6\0\0\0\0", 14));
+}
+
+TEST_F(EditorWindow, AnsweringNoOnCloseWritesNothing)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    Prompts.OpenAnswers = {path};
+    Start();
+    Main->SymbolLibrary.Items[1].Code = 777;
+    Prompts.YesNoAnswers = {false};
+    Main->close();
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Read(path).Items[1].Code, 102);
+    EXPECT_FALSE(QFile::exists(Dir.filePath("Symbols.glb")));
+}
+
+TEST_F(EditorWindow, LoadingFiveSymbolsGivesThreeRowsAndShowsTheFirst)
+{
+    const QString path = Write("five.glb", MakeLibrary(5));
+    Prompts.OpenAnswers = {path};
+    Start();
+    EXPECT_TRUE(Prompts.Questions.isEmpty());
+    EXPECT_TRUE(Prompts.Messages.isEmpty());
+    EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+    EXPECT_EQ(Main->DrawGrid1->RowCount(), 3);
+    EXPECT_EQ(Main->DrawGrid1->Row(), 0);
+    EXPECT_EQ(Main->DrawGrid1->Col(), 0);
+    EXPECT_EQ(Main->windowTitle(), kCaption + " [" + QFileInfo(path).absoluteFilePath() + "]");
+    EXPECT_EQ(Main->LibraryFileName(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Edit1->text(), "101");
+    EXPECT_EQ(Main->Memo1->toPlainText(), "sym0");
+    EXPECT_TRUE(QFile::exists(Dir.filePath("tmp.wmf")));
+}
+
+TEST_F(EditorWindow, ClickingACellShowsItsSymbolAndTheEmptyCellChangesNothing)
+{
+    Prompts.OpenAnswers = {Write("five.glb", MakeLibrary(5))};
+    Start();
+    ClickCell(1, 0);
+    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Edit1->text(), "103");
+    ClickCell(2, 1);  // the sixth cell of a five-symbol library
+    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Edit1->text(), "103");
+    ClickCell(0, 1);
+    EXPECT_EQ(Main->CurrentSymbol, 1);
+    // Moving the current cell with the keyboard shows its symbol too.
+    QTest::keyClick(Main->DrawGrid1, Qt::Key_Down);
+    EXPECT_EQ(Main->CurrentSymbol, 3);
+}
+
+TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    Prompts.OpenAnswers = {path};
+    Start();
+
+    // Yes saves the open library, then the dialog comes; cancelling it
+    // leaves everything as it was.
+    Main->SymbolLibrary.Items[0].Code = 999;
+    Prompts.YesNoAnswers = {true};
+    Prompts.OpenAnswers = {std::nullopt};
+    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    EXPECT_EQ(Prompts.Questions, QStringList{kSaveQuestion});
+    EXPECT_EQ(Read(path).Items[0].Code, 999);
+    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
+
+    // No saves nothing.
+    Main->SymbolLibrary.Items[0].Code = 555;
+    Prompts.YesNoAnswers = {false};
+    Prompts.OpenAnswers = {std::nullopt};
+    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    EXPECT_EQ(Prompts.Questions.size(), 2);
+    EXPECT_EQ(Read(path).Items[0].Code, 999);
+    EXPECT_EQ(Main->SymbolLibrary.Items[0].Code, 555);
+}
+
+TEST_F(EditorWindow, AnUnreadableFileKeepsTheLibraryButBecomesTheSaveTarget)
+{
+    Prompts.OpenAnswers = {Write("five.glb", MakeLibrary(5))};
+    Start();
+    ClickCell(1, 1);
+    ASSERT_EQ(Main->CurrentSymbol, 3);
+
+    const QString missing = Dir.filePath("missing.glb");
+    Prompts.YesNoAnswers = {false};
+    Prompts.OpenAnswers = {missing};
+    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    EXPECT_EQ(Prompts.Messages, QStringList{"!!!!!!!!!!!"});
+    EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Edit1->text(), "101");
+    EXPECT_EQ(Main->windowTitle(), kCaption + " [" + missing + "]");
+
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    EXPECT_EQ(Read(missing).Count, 5);
+}
+
+TEST_F(EditorWindow, AFailedSaveIsReportedAndClosingStillProceeds)
+{
+    Prompts.OpenAnswers = {std::nullopt};
+    Start();
+    const QString target = Dir.filePath("no/such/folder/x.glb");
+    Main->OpenDialog1.FileName = target;
+    Prompts.YesNoAnswers = {true};
+    Main->close();
+    ASSERT_EQ(Prompts.Messages.size(), 1);
+    EXPECT_EQ(Prompts.Messages[0], QString::fromUtf8("Невозможно открыть файл ") + target + " !");
+    EXPECT_FALSE(Main->isVisible());
+}
+
+// Marks name positions in the library they were made in; carried over to
+// another library they would silently drop its symbols on the next save.
+TEST_F(EditorWindow, LoadingAnotherLibraryClearsTheDeletionMarks)
+{
+    Prompts.OpenAnswers = {Write("first.glb", MakeLibrary(4))};
+    Start();
+    Main->DeletedSymbols = {1};
+
+    // A failed load keeps the library and so its marks.
+    Prompts.YesNoAnswers = {false};
+    Prompts.OpenAnswers = {Dir.filePath("missing.glb")};
+    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{1});
+
+    const QString second = Write("second.glb", MakeLibrary(3));
+    Prompts.YesNoAnswers = {false};
+    Prompts.OpenAnswers = {second};
+    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    EXPECT_EQ(Read(second).Count, 3);
+}
+
+TEST_F(EditorWindow, TheGuardShowsAConversionErrorAndStopsTheCommand)
+{
+    Prompts.OpenAnswers = {std::nullopt};
+    Start();
+    bool finished = false;
+    EXPECT_FALSE(Main->Guard([&] {
+        throw EConvertError("'12a' is not a valid integer value");
+        finished = true;
+    }));
+    EXPECT_FALSE(Main->Guard([] { throw std::runtime_error("disk full"); }));
+    EXPECT_TRUE(Main->Guard([] {}));
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(Prompts.Errors, (QStringList{"'12a' is not a valid integer value", "disk full"}));
+}
+
+TEST_F(EditorWindow, CursorFilesAreRegisteredFromTheStartFolder)
+{
+    const QString source = QStringLiteral(GLYPHSMITH_RESOURCES "/cur");
+    ASSERT_TRUE(QDir().mkpath(Dir.filePath("cur")));
+    for (const TCursorFileEntry& e : CursorFileTable()) {
+        const QString name = QString::fromLatin1(e.File).mid(5);  // after "/cur/"
+        ASSERT_TRUE(QFile::copy(source + "/" + name, Dir.filePath("cur/" + name))) << e.File;
+    }
+    QFile::remove(Dir.filePath("cur/zoomout.cur"));
+
+    Prompts.OpenAnswers = {std::nullopt};
+    Start();
+    for (const TCursorFileEntry& e : CursorFileTable())
+        EXPECT_EQ(Main->Cursors.IsRegistered(e.Number), e.Number != 11) << e.File;
+    // After start-up the canvas shows the pick cursor, hot spot at its tip.
+    EXPECT_EQ(Main->Image1->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(Main->Image1->cursor().hotSpot(), QPoint(1, 1));
+    // A missing file and an unregistered number show the default arrow;
+    // negative numbers are the standard cursors.
+    EXPECT_EQ(Main->Cursors.Cursor(11).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(Main->Cursors.Cursor(24).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(Main->Cursors.Cursor(-6).shape(), Qt::SizeBDiagCursor);
+    EXPECT_EQ(Main->Cursors.Cursor(-22).shape(), Qt::SizeAllCursor);
+}
+
+TEST_F(EditorWindow, WithoutCursorFilesTheCanvasKeepsTheArrow)
+{
+    Prompts.OpenAnswers = {std::nullopt};
+    Start();
+    EXPECT_FALSE(Main->Cursors.IsRegistered(20));
+    EXPECT_EQ(Main->Image1->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
