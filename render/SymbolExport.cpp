@@ -1,5 +1,6 @@
 #include "SymbolExport.h"
 
+#include "Cp1251.h"
 #include "Metafile.h"
 #include "PainterCanvas.h"
 #include "StrokeDrawing.h"
@@ -88,7 +89,13 @@ bool WriteSvg(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveF
     svg.setSize(QSize(side, side));
     svg.setViewBox(QRect(0, 0, side, side));
     svg.setResolution(PhysicalDpi(side, sizePx));
-    svg.setTitle(QString("Symbol, code %1").arg(symbol.Code));
+    // The name, as cartographers know the sign, with its catalogue code.
+    const QString name = QString::fromStdString(Cp1251ToUtf8(symbol.Name, sizeof symbol.Name)).simplified();
+    // The generator writes the title as it stands; escape it to stay XML.
+    const QString title = name.isEmpty() ? QString("code %1").arg(symbol.Code)
+                                         : QString("%1 (code %2)").arg(name).arg(symbol.Code);
+    svg.setTitle(title.toHtmlEscaped());
+    svg.setDescription("Map symbol exported by glyphsmith");
     QPainter painter;
     if (!painter.begin(&svg))
         return false;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr TColor Red = 0x0000FF;  // 0x00BBGGRR
@@ -35,6 +38,9 @@ TGisSymbol Sign()
     s.Length = 300;
     s.Height = 300;
     s.Code = 345;
+    // "Плот & gate <1>" in Windows-1251 bytes: Cyrillic and XML specials.
+    const char name[] = "\xCF\xEB\xEE\xF2 & gate <1>";
+    std::copy(std::begin(name), std::end(name), s.Name);
     s.Strokes = {
         Stroke(skRectangle, {{-100, -100}, {100, 100}}, 0, Red),
         Stroke(skPolygon, {{100, 0}, {400, 0}, {250, 200}}, 6, 0x00FF00),
@@ -96,6 +102,8 @@ TEST(SymbolExport, SvgIsCleanVectorThatRenders)
     EXPECT_TRUE(svg.contains("<ellipse") || svg.contains("<path"));
     // Real size by default: the square is 2 * (405 + 5 % + 1) hundredths of a mm.
     EXPECT_TRUE(svg.contains("width=\"8.54mm\"")) << svg.left(200).toStdString();
+    EXPECT_TRUE(QString::fromUtf8(svg).contains("<title>Плот &amp; gate &lt;1&gt; (code 345)</title>"))
+        << svg.left(400).toStdString();
 
     QSvgRenderer renderer(path);
     ASSERT_TRUE(renderer.isValid());
