@@ -149,7 +149,8 @@ private:
     {
         TPenState pen;
         pen.Color = Dc.Pen.Color;
-        pen.Width = int32_t(std::nearbyint(std::abs(Dc.Pen.Width * ScaleX())));
+        // Width 0 is the one-pixel pen; the canvas's own one-pixel width is 1.
+        pen.Width = std::max(1, int32_t(std::nearbyint(std::abs(Dc.Pen.Width * ScaleX()))));
         pen.Style = (Dc.Pen.Style & 0x0F) == PsNull ? TPenStyle::Clear : TPenStyle::Solid;
         pen.Mode = Dc.Mode;
         Canvas.SetPen(pen);

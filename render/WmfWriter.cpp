@@ -218,9 +218,13 @@ private:
 
     void UsePen(const TRecordState& s)
     {
+        // The thinnest pens (0 or 1 unit) go out as the one-pixel pen, width
+        // 0, so that readers draw them as the window does instead of as
+        // invisible hairlines; wider pens keep their true width for print.
         const double width = std::abs(s.Pen.Width) * DeviceScaleX(ToUnits);
+        const int16_t units = Clamp16(width);
         const TPenKey key{s.Pen.Style == TPenStyle::Clear ? uint16_t(PsNull) : uint16_t(PsSolid),
-                          Clamp16(width), s.Pen.Color & 0xFFFFFF};
+                          units <= 1 ? int16_t(0) : units, s.Pen.Color & 0xFFFFFF};
         if (Pen && *Pen == key)
             return;
         TWriter w;
