@@ -92,6 +92,14 @@ bool WritePng(const TMetafile& picture, QSize pixels, QSaveFile& file)
 // Vector formats draw hatches as lines 8 pixels apart, as the screen does.
 constexpr double HatchSpacingPixels = 8;
 
+// The canvas must be gone before the painter ends: it puts the painter's
+// state back when it goes.
+void PlayVector(const TMetafile& picture, QPainter& painter)
+{
+    TVectorHatchCanvas canvas(painter, picture.Reference(), HatchSpacingPixels);
+    picture.Play(canvas);
+}
+
 bool WriteSvg(const TMetafile& picture, QSize pixels, QSaveFile& file)
 {
     QSvgGenerator svg;
@@ -103,8 +111,7 @@ bool WriteSvg(const TMetafile& picture, QSize pixels, QSaveFile& file)
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
-    TVectorHatchCanvas canvas(painter, picture.Reference(), HatchSpacingPixels);
-    picture.Play(canvas);
+    PlayVector(picture, painter);
     return painter.end();
 }
 
@@ -119,8 +126,7 @@ bool WritePdf(const TMetafile& picture, QSize pixels, QSaveFile& file)
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
-    TVectorHatchCanvas canvas(painter, picture.Reference(), HatchSpacingPixels);
-    picture.Play(canvas);
+    PlayVector(picture, painter);
     return painter.end();
 }
 

@@ -14,6 +14,8 @@ namespace {
 const char kHelp[] =
     "usage: glbtool trace FILE --symbol N --mode MODE --points \"x,y;x,y;...\"\n"
     "                     [--scale S] [--scale-y S] [--angle A] [--color C]\n"
+    "                     [--width W] [--frame W,H] [--draw-all] [--outline]\n"
+    "                     [--use-color] [--mask-size W,H]\n"
     "\n"
     "Draws symbol N of the library FILE with the renderer of MODE on a recording\n"
     "canvas in the 0.01-mm mapping (Y up) and prints one line per primitive, in\n"
@@ -39,15 +41,33 @@ const char kHelp[] =
     "          --scale (default 1), --scale-y (default: --scale), --angle in\n"
     "          degrees clockwise (default 0), --color overrides the colours\n"
     "          when above 0 (decimal or 0x hexadecimal; default 0)\n"
-    "  line, area1, area2   not available yet\n"
+    "  line    the symbol repeated along the polyline --points; --color is the\n"
+    "          base line's colour and, above 0, overrides the strokes' colours;\n"
+    "          --width (default 1) is the base line's width, enlarges the symbol\n"
+    "          and, above 1, sets the stroke pens; --frame is the visible area\n"
+    "          in 0.01 mm (default 25135,19288, the editor's preview); --draw-all\n"
+    "          draws every copy and forces the pens to --color and --width.\n"
+    "          Symbols 0 and 33 draw nothing, 1 the base line only, 34 the base\n"
+    "          line and the symbol\n"
+    "  area1   the outline --points filled with copies of the symbol on a grid,\n"
+    "          each stroke kept only when its box lies inside the outline;\n"
+    "          symbols 0 to 7 are the standard hatches in --color. --angle turns\n"
+    "          the outline counter-clockwise about the origin before the fill;\n"
+    "          --outline draws the outline with the canvas pen; --use-color draws\n"
+    "          the strokes in --color; --mask-size is the inside-test raster in\n"
+    "          pixels (default 1280,826)\n"
+    "  area2   the outline filled with a pattern brush made from one tile of the\n"
+    "          symbol, combined with what lies beneath by AND; the same options\n"
+    "          as area1 but --mask-size\n"
     "\n"
     "A symbol index that the renderer ignores prints nothing and exits 0. A bad\n"
     "option, a missing file or an unreadable library is reported on one line\n"
     "with exit code 1.\n";
 
 // Options of every mode; each mode reads the ones it needs.
-const QStringList kValueOptions = {"symbol", "mode", "points", "scale", "scale-y", "angle", "color"};
-const QStringList kFlags = {};
+const QStringList kValueOptions = {"symbol", "mode",  "points", "scale",     "scale-y",
+                                   "angle",  "color", "width",  "frame", "mask-size"};
+const QStringList kFlags = {"draw-all", "outline", "use-color"};
 
 using TTraceDraw = std::function<void(const TGisSymbols&, TCanvas&, const TOptionArgs&)>;
 
@@ -58,6 +78,50 @@ void TracePoint(const TGisSymbols& library, TCanvas& canvas, const TOptionArgs& 
                     scaleX, options.Double("scale-y", scaleX), options.Double("angle", 0));
 }
 
+// "W,H": one pair of whole numbers.
+TPoint PairOption(const TOptionArgs& options, const QString& name, TPoint fallback)
+{
+    if (!options.Has(name))
+        return fallback;
+    const std::vector<TPoint> pair = options.Points(name);
+    if (pair.size() != 1)
+        throw EUsageError(QString("--%1: '%2' is not a pair W,H").arg(name, options.Text(name)).toStdString());
+    return pair[0];
+}
+
+constexpr TPoint kPreviewFrame{25135, 19288};
+constexpr TPoint kMainWindowSize{1280, 826};
+
+void TraceLine(const TGisSymbols& library, TCanvas& canvas, const TOptionArgs& options)
+{
+    const double scaleX = options.Double("scale", 1);
+    const TPoint frame = PairOption(options, "frame", kPreviewFrame);
+    DrawLineSymbol(library, canvas, options.Points("points"), options.Int("symbol", 0), options.Color("color", 0),
+                   options.Int("width", 1), scaleX, options.Double("scale-y", scaleX), frame.X, frame.Y,
+                   options.Has("draw-all"));
+}
+
+void TraceArea1(const TGisSymbols& library, TCanvas& canvas, const TOptionArgs& options)
+{
+    const double scaleX = options.Double("scale", 1);
+    const TPoint frame = PairOption(options, "frame", kPreviewFrame);
+    const TPoint mask = PairOption(options, "mask-size", kMainWindowSize);
+    std::vector<TPoint> outline = options.Points("points");
+    DrawAreaSymbol(library, canvas, outline, options.Int("symbol", 0), options.Color("color", 0), frame.X, frame.Y,
+                   scaleX, options.Double("scale-y", scaleX), options.Double("angle", 0), 1, 1,
+                   options.Has("outline"), options.Has("use-color"), mask.X, mask.Y);
+}
+
+void TraceArea2(const TGisSymbols& library, TCanvas& canvas, const TOptionArgs& options)
+{
+    const double scaleX = options.Double("scale", 1);
+    const TPoint frame = PairOption(options, "frame", kPreviewFrame);
+    std::vector<TPoint> outline = options.Points("points");
+    DrawAreaPattern(library, canvas, outline, options.Int("symbol", 0), options.Color("color", 0), frame.X, frame.Y,
+                    scaleX, options.Double("scale-y", scaleX), options.Double("angle", 0), 1, 1,
+                    options.Has("outline"), options.Has("use-color"));
+}
+
 struct TTraceMode {
     const char* Name;
     TTraceDraw Draw;  // empty: not available yet
@@ -65,9 +129,9 @@ struct TTraceMode {
 
 const TTraceMode kModes[] = {
     {"point", TracePoint},
-    {"line", {}},
-    {"area1", {}},
-    {"area2", {}},
+    {"line", TraceLine},
+    {"area1", TraceArea1},
+    {"area2", TraceArea2},
 };
 
 int RunTrace(const QStringList& args)
