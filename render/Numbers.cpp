@@ -1,6 +1,5 @@
 #include "Numbers.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -8,14 +7,9 @@ int32_t RoundHalfEven(double v)
 {
     if (std::isnan(v))
         return 0;
-    // nearbyint follows the current rounding mode, which is round to nearest
-    // with ties to even unless someone changed it; say so explicitly.
-    const int saved = std::fegetround();
-    if (saved != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
+    // nearbyint rounds in the current mode, which the program never changes
+    // from the default: to nearest, ties to even.
     const double r = std::nearbyint(v);
-    if (saved != FE_TONEAREST)
-        std::fesetround(saved);
     if (r >= double(std::numeric_limits<int32_t>::max()))
         return std::numeric_limits<int32_t>::max();
     if (r <= double(std::numeric_limits<int32_t>::min()))
