@@ -2,28 +2,13 @@
 // logical <-> device conversions. The backends only draw.
 #include "Canvas.h"
 
-#include <cmath>
-#include <limits>
+#include "Numbers.h"
 
 namespace {
 
-// Halves to even, saturating at the int32 range (the default FP rounding
-// mode of nearbyint is to nearest, ties to even).
-int32_t RoundCoordinate(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::nearbyint(v);
-    if (r >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (r <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(r);
-}
-
 TPoint RoundPoint(const QPointF& p)
 {
-    return {RoundCoordinate(p.x()), RoundCoordinate(p.y())};
+    return {RoundHalfEven(p.x()), RoundHalfEven(p.y())};
 }
 
 }  // namespace

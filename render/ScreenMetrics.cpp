@@ -1,9 +1,10 @@
 #include "ScreenMetrics.h"
 
+#include "Numbers.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cmath>
 
 namespace {
 
@@ -11,11 +12,6 @@ TDeviceResolution& Current()
 {
     static TDeviceResolution resolution = ResolutionForDpi(96.0, 96.0);
     return resolution;
-}
-
-int32_t RoundHalfEvenLocal(double v)
-{
-    return int32_t(std::nearbyint(v));
 }
 
 }  // namespace
@@ -57,20 +53,20 @@ bool UseApplicationScreen()
 
 int32_t ScreenPixelsToHmmX(int32_t pixels)
 {
-    return RoundHalfEvenLocal(pixels / Current().PixelsPerHmmX);
+    return RoundHalfEven(pixels / Current().PixelsPerHmmX);
 }
 
 int32_t ScreenPixelsToHmmY(int32_t pixels)
 {
-    return RoundHalfEvenLocal(pixels / Current().PixelsPerHmmY);
+    return RoundHalfEven(pixels / Current().PixelsPerHmmY);
 }
 
 int32_t ScreenHmmToPixelsX(int32_t hmm)
 {
-    return RoundHalfEvenLocal(hmm * Current().PixelsPerHmmX);
+    return RoundHalfEven(hmm * Current().PixelsPerHmmX);
 }
 
 int32_t ScreenHmmToPixelsY(int32_t hmm)
 {
-    return RoundHalfEvenLocal(hmm * Current().PixelsPerHmmY);
+    return RoundHalfEven(hmm * Current().PixelsPerHmmY);
 }

@@ -1,9 +1,10 @@
 #include "WmfDib.h"
 
+#include "WmfFormat.h"
+
 #include <QBuffer>
 #include <QPainter>
 
-#include <cstring>
 
 QByteArray ImageToDib(const QImage& image)
 {
@@ -30,28 +31,32 @@ QImage DibToImage(const uint8_t* data, std::size_t size)
 {
     if (size < 12)
         return {};
-    uint32_t headerSize = 0;
-    std::memcpy(&headerSize, data, 4);  // little-endian hosts only read files here
+    wmf::TReader in{data, size, 0, false};
+    const uint32_t headerSize = in.U32();
     if (headerSize > size || (headerSize != 12 && headerSize < 40))
         return {};
     uint32_t colours = 0;
     uint32_t paletteEntryBytes = 4;
     uint16_t bitCount = 0;
     uint32_t compression = 0;
-    if (headerSize == 12) {
-        std::memcpy(&bitCount, data + 10, 2);
+    if (headerSize == 12) {  // BITMAPCOREHEADER
+        in.Skip(6);
+        bitCount = in.U16();
         paletteEntryBytes = 3;
         if (bitCount <= 8)
             colours = 1u << bitCount;
     } else {
-        std::memcpy(&bitCount, data + 14, 2);
-        std::memcpy(&compression, data + 16, 4);
-        uint32_t used = 0;
-        std::memcpy(&used, data + 32, 4);
+        in.Skip(10);
+        bitCount = in.U16();
+        compression = in.U32();
+        in.Skip(12);
+        const uint32_t used = in.U32();
         colours = used ? used : (bitCount <= 8 ? 1u << bitCount : 0);
         if (colours > 256 && bitCount <= 8)
             return {};
     }
+    if (in.Failed || bitCount == 0 || bitCount > 32)
+        return {};
     uint64_t offset = 14ull + headerSize + uint64_t(colours) * paletteEntryBytes;
     if (headerSize == 40 && (compression == 3 || compression == 6))
         offset += compression == 3 ? 12 : 16;  // BI_BITFIELDS masks after the header
@@ -59,12 +64,12 @@ QImage DibToImage(const uint8_t* data, std::size_t size)
         return {};
     QByteArray bmp;
     bmp.reserve(qsizetype(size + 14));
-    const uint32_t fileSize = uint32_t(size + 14);
-    const uint32_t off = uint32_t(offset);
-    bmp.append("BM", 2);
-    bmp.append(reinterpret_cast<const char*>(&fileSize), 4);
-    bmp.append(4, '\0');
-    bmp.append(reinterpret_cast<const char*>(&off), 4);
+    wmf::TWriter header;
+    header.U8('B'), header.U8('M');
+    header.U32(uint32_t(size + 14));
+    header.U32(0);
+    header.U32(uint32_t(offset));
+    bmp.append(header.Bytes);
     bmp.append(reinterpret_cast<const char*>(data), qsizetype(size));
     return QImage::fromData(bmp, "BMP");
 }

@@ -15,6 +15,7 @@
 #include "WmfDib.h"
 #include "WmfFormat.h"
 
+#include <QFontInfo>
 #include <QPainterPath>
 #include <QSaveFile>
 
@@ -269,7 +270,8 @@ private:
     void UseFont(const TRecordState& s, uint8_t charset)
     {
         const double height = FontHeightLogical(s.Font, M.Reference) * DeviceScaleY(ToUnits);
-        const QString name = s.Font.Name.isEmpty() ? QStringLiteral("Arial") : s.Font.Name;
+        // The default typeface is named as the one the window draws with.
+        const QString name = s.Font.Name.isEmpty() ? QFontInfo(QFont()).family() : s.Font.Name;
         const TFontKey key{int16_t(-std::max<int16_t>(1, Clamp16(height))), name, charset};
         if (!Font || !(*Font == key)) {
             TWriter w;

@@ -1,8 +1,10 @@
 // Saving pictures as placeable WMF: the header, the round trip through our
 // reader, the 16-bit range, and a real reader (libwmf's wmf2svg).
 #include "Metafile.h"
+#include "PainterCanvas.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,6 +103,55 @@ TEST(WmfFile, RoundTripKeepsEveryPrimitive)
     EXPECT_EQ(loaded->WidthHmm(), picture.WidthHmm());
     EXPECT_EQ(loaded->HeightHmm(), picture.HeightHmm());
     EXPECT_EQ(loaded->TraceLines().join('\n').toStdString(), picture.TraceLines().join('\n').toStdString());
+}
+
+QImage Played(const TMetafile& picture)
+{
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TPainterCanvas canvas(painter);
+    picture.Play(canvas);
+    return image;
+}
+
+// A mask-mode pattern fill (the area pattern's AND) and Cyrillic text
+// survive the file: the loaded picture draws what the original draws.
+TEST(WmfFile, PatternMaskFillAndCyrillicTextSurvive)
+{
+    TMetafile picture(2540, 2540);
+    {
+        TMetafileCanvas c(picture);
+        c.SetMapMode(TMapMode::HiMetric);
+        c.SetPenStyle(TPenStyle::Clear);
+        c.SetBrushColor(0x00FF00);
+        c.Rectangle(0, 0, 2540, -2540);
+        QImage tile(8, 8, QImage::Format_Indexed8);
+        tile.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
+        tile.fill(0);
+        for (int x = 0; x < 8; ++x)
+            tile.setPixel(x, 3, 1);
+        c.SetBrushPattern(tile);
+        c.SetPenMode(TPenMode::Mask);
+        c.Polygon({{254, -254}, {2286, -254}, {2286, -2286}, {254, -2286}});
+        c.SetPenMode(TPenMode::Copy);
+        c.SetFontSize(12);
+        c.TextOut(300, -300, QStringLiteral("Ключ"));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(picture.SaveToWmf(dir.filePath("a.wmf")));
+    std::optional<TMetafile> loaded = TMetafile::LoadFromWmf(dir.filePath("a.wmf"));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->TraceLines().last().endsWith("text=\"Ключ\"")) << loaded->TraceLines().last().toStdString();
+    const QImage original = Played(picture), reread = Played(*loaded);
+    EXPECT_EQ(original.pixel(48, 3 + 48 / 8 * 8), 0xFF000000u) << "red AND green";
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x)
+            if (original.pixel(x, y) != reread.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << first.x() << "," << first.y();
 }
 
 TEST(WmfFile, PixelRecordsComeBackInHundredthsOfAMillimetre)
