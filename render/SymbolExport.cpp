@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -34,7 +35,11 @@ void DrawCentred(TCanvas& canvas, const TGisSymbol& symbol, int32_t halfSide)
     canvas.SetMapMode(TMapMode::HiMetric);
     TStrokeDrawing how;
     how.SolidPen = true;
-    const auto centre = [halfSide](TPoint p) { return TPoint{p.X + halfSide, p.Y - halfSide}; };
+    // In 64 bits: a stray point far outside a capped square must not wrap.
+    const auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const auto centre = [&](TPoint p) {
+        return TPoint{clamp(int64_t(p.X) + halfSide), clamp(int64_t(p.Y) - halfSide)};
+    };
     for (const TGisStroke& stroke : symbol.Strokes)
         DrawStroke(canvas, stroke, how, centre);
 }

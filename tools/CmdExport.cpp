@@ -35,7 +35,7 @@ const char kHelp[] =
 
 const QStringList kValueOptions = {"symbol", "format", "size", "out"};
 const QStringList kFlags = {"all"};
-constexpr int32_t MaxSizePx = 16384;
+constexpr int32_t MaxSizePx = 8192;
 
 int RunExport(const QStringList& args)
 {

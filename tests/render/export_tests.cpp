@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -166,5 +167,17 @@ TEST(SymbolExport, FailureLeavesNoFile)
         EXPECT_FALSE(ExportSymbol(Sign(), {f, 0}, path, &error));
         EXPECT_TRUE(error.contains("cannot write")) << error.toStdString();
         EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST(SymbolExport, ExtremeCoordinatesStillExport)
+{
+    TGisSymbol s;
+    s.Strokes = {Stroke(skPolyline, {{INT32_MIN, 0}, {INT32_MAX, INT32_MAX}})};
+    s.StrokeCount = 1;
+    QTemporaryDir dir;
+    for (TExportFormat f : {TExportFormat::Svg, TExportFormat::Png, TExportFormat::Pdf, TExportFormat::Wmf}) {
+        const QString path = dir.filePath("far." + ExportExtension(f));
+        EXPECT_TRUE(ExportSymbol(s, {f, 0}, path)) << path.toStdString();
     }
 }
