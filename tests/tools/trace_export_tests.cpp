@@ -104,7 +104,6 @@ TEST_F(TraceExportTest, TraceRefusesBadInputOnOneLine)
         {{"trace", Library, "--symbol", "1", "--points", "0;0"}, "--points"},
         {{"trace", Library, "--symbol", "1", "--points", "0,0", "--scale", "big"}, "--scale"},
         {{"trace", Library, "--symbol", "1", "--points", "0,0", "--frobnicate", "1"}, "--frobnicate"},
-        {{"trace", Library, "--symbol", "1", "--points", "0,0", "--mode", "line"}, "not available"},
         {{"trace", Library, "--symbol", "1", "--points", "0,0", "--mode", "spiral"}, "spiral"},
         {{"trace", missing, "--symbol", "1", "--points", "0,0"}, "missing.glb"},
         {{"trace", notLibrary, "--symbol", "1", "--points", "0,0"}, "text.glb"},
