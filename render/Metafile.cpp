@@ -66,7 +66,11 @@ void TMetafile::Play(TCanvas& target) const
     const TImpl& m = *Impl;
     std::vector<TPoint> pts;
     int64_t current = -1;
-    for (const TRecord& r : m.Records) {
+    // By index and by value: the target may be recording into this very
+    // picture, which appends to the tables while they are read.
+    const std::size_t count = m.Records.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TRecord r = m.Records[i];
         if (int64_t(r.State) != current) {
             ApplyState(target, m, m.States[r.State]);
             current = r.State;

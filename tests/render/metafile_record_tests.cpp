@@ -74,6 +74,21 @@ TEST(MetafileRecording, PlayingOntoAnotherRecordingCopiesEveryRecord)
     EXPECT_EQ(copy.TraceLines().join('\n').toStdString(), picture.TraceLines().join('\n').toStdString());
 }
 
+TEST(MetafileRecording, PlayingIntoItselfDoublesThePicture)
+{
+    TMetafile picture(100, 100);
+    TMetafileCanvas c(picture);
+    for (int i = 0; i < 50; ++i) {
+        c.SetPenColor(i);
+        c.Polygon({{i, 0}, {i + 1, 1}, {i, 2}});
+        c.TextOut(i, i, QString::number(i));
+    }
+    picture.Play(c);
+    const QStringList lines = picture.TraceLines();
+    ASSERT_EQ(lines.size(), 200);
+    EXPECT_EQ(lines.mid(0, 100), lines.mid(100));
+}
+
 TEST(MetafileRecording, CopiesAreIndependent)
 {
     TMetafile a(100, 100);

@@ -184,6 +184,8 @@ TEST(WmfFile, LargeCoordinatesNeverWrap)
         c.SetMapMode(TMapMode::HiMetric);
         c.Polyline({{1, -1}, {49999, -999}});
         c.Polyline({{0, -500}, {400000, -500}});  // far beyond four frame widths
+        c.Polygon({{0, 0}, {400000, 0}, {0, -1000}});
+        c.Ellipse(-300000, 1000, 10000, -1000);
     }
     QTemporaryDir dir;
     ASSERT_TRUE(wide.SaveToWmf(dir.filePath("w.wmf")));
@@ -191,11 +193,16 @@ TEST(WmfFile, LargeCoordinatesNeverWrap)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->WidthHmm(), 50000);
     const QStringList lines = loaded->TraceLines();
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 4);
     // Unit of 0.07 mm: 4 x 50000 / 32767 rounded up; points within half a unit.
     EXPECT_TRUE(lines[0].endsWith("pts=0,0;49994,-994") || lines[0].endsWith("pts=0,0;50001,-1001"))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith("pts=0,-497;229369,-497")) << lines[1].toStdString();
+    // The polygon keeps its corner at the origin and its slope up to the cut.
+    EXPECT_TRUE(lines[2].contains("pts=0,0;229369,0;229369,-427;0,-1001")) << lines[2].toStdString();
+    // The ellipse, cut at the range's left edge, comes back as a polygon.
+    EXPECT_TRUE(lines[3].startsWith("polygon ")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].contains("-229376,")) << lines[3].toStdString();
 }
 
 TEST(WmfFile, SaveFailureIsReported)
