@@ -181,7 +181,7 @@ private:
             *it = std::move(object);
     }
 
-    static std::vector<TPoint> ReadPoints(TReader& in, std::size_t count, const TWmfInterpreter& self)
+    std::vector<TPoint> ReadPoints(TReader& in, std::size_t count) const
     {
         std::vector<TPoint> pts;
         if (!in.Has(count * 4))
@@ -190,7 +190,7 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             const int16_t x = in.I16();
             const int16_t y = in.I16();
-            pts.push_back(self.Map(x, y));
+            pts.push_back(Map(x, y));
         }
         return pts;
     }
@@ -384,7 +384,7 @@ private:
             const int16_t count = in.I16();
             if (count <= 0)
                 return;
-            const auto pts = ReadPoints(in, std::size_t(count), *this);
+            const auto pts = ReadPoints(in, std::size_t(count));
             if (pts.empty())
                 return;
             Select();
@@ -402,7 +402,7 @@ private:
             std::size_t total = 0;
             for (auto& c : counts)
                 total += c = in.U16();
-            const auto all = ReadPoints(in, total, *this);
+            const auto all = ReadPoints(in, total);
             if (all.size() != total || total == 0)
                 return;
             Select();

@@ -378,7 +378,7 @@ private:
         const bool ellipse = r.Kind == TRecordKind::Ellipse;
         if (ToUnits.type() <= QTransform::TxScale) {
             const QPointF p = ToUnits.map(QPointF(a.X, a.Y)), q = ToUnits.map(QPointF(b.X, b.Y));
-            if (InRange(p) && InRange(q) ) {
+            if (InRange(p) && InRange(q)) {
                 RecordWith(ellipse ? Ellipse : Rectangle, [&](TWriter& w) {
                     w.I16(Clamp16(q.y())), w.I16(Clamp16(q.x())), w.I16(Clamp16(p.y())), w.I16(Clamp16(p.x()));
                 });
