@@ -1,6 +1,6 @@
 #include "ImageView.h"
 
-#include "PainterCanvas.h"
+#include "PicturePlayback.h"
 #include "ScreenMetrics.h"
 
 #include <QMouseEvent>
@@ -35,12 +35,12 @@ const QImage& TImageView::Rendered()
         Cache = QImage();
     } else {
         // Opaque white under the picture, as the scroll box shows it, so
-        // that XOR pens combine with white the way they do on screen.
-        Cache = QImage(w, h, QImage::Format_RGB32);
+        // that XOR pens combine with white the way they do on screen. The
+        // raster is reused while the size stays.
+        if (Cache.size() != QSize(w, h))
+            Cache = QImage(w, h, QImage::Format_RGB32);
         Cache.fill(Qt::white);
-        QPainter painter(&Cache);
-        TPainterCanvas canvas(painter, ScreenResolution());
-        Shown.Play(canvas);
+        PlayPicture(Shown, Cache);
     }
     CacheValid = true;
     return Cache;

@@ -93,10 +93,7 @@ TPoint TMain::ScreenToSymbol(int32_t px, int32_t py) const
 
 void TMain::CaptureCanvasSnapshot()
 {
-    // grab() paints the scroll box afresh, border included, so the snapshot
-    // holds the new picture even before the screen shows it.
-    const QPixmap shot = ScrollBox1->grab();
-    QPainter painter(&CanvasSnapshot);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawPixmap(0, 0, shot);
+    // The scroll box is painted afresh, border included, straight into the
+    // snapshot, so it holds the new picture even before the screen shows it.
+    ScrollBox1->render(&CanvasSnapshot, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }

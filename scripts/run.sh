@@ -6,5 +6,8 @@ bash scripts/install-deps.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$(nproc)"
-# Until the editor window exists, show the example library as glbtool sees it.
-"$BUILD_DIR/tools/glbtool" dump resources/examples/Symbols.glb
+# The editor starts in the examples folder: that is its start folder, so the
+# open dialog proposes the example Symbols.glb and the cursors come from cur/.
+EDITOR="$(cd "$BUILD_DIR" && pwd)/editor/glyphsmith"
+cd resources/examples
+exec "$EDITOR" "$@"

@@ -1,0 +1,238 @@
+// How long the window's two hot paths take: ShowSymbol (the full redraw that
+// ends every edit) for a symbol of 2 000 strokes, and the painting of 40
+// thumbnails of the symbol list. Both should fit in one 60 Hz frame (16 ms).
+// Runs on the offscreen platform at 96 DPI, in a temporary folder (the
+// redraw writes tmp.wmf there).
+#include "DrawGrid.h"
+#include "EditView.h"
+#include "ImageView.h"
+#include "Metafile.h"
+#include "PicturePlayback.h"
+#include "ScreenMetrics.h"
+#include "TMain.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+// Answers every question with No and cancels every dialog.
+class TSilentPrompts : public TUserPrompts {
+public:
+    bool AskYesNo(const QString&) override { return false; }
+    void ShowMessage(const QString&) override {}
+    void ShowError(const QString&) override {}
+    std::optional<QString> ChooseOpenFile(const TFileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override { return std::nullopt; }
+    std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
+    std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
+};
+
+// A stroke of a random kind (or of `kind` when it is 0..3).
+TGisStroke RandomStroke(std::mt19937& rng, int kind = -1)
+{
+    std::uniform_int_distribution<int32_t> coord(-900, 900);
+    std::uniform_int_distribution<int32_t> small(10, 120);
+    TGisStroke s;
+    s.Kind = uint8_t(kind >= 0 ? kind : int(rng() % 4));
+    s.PenColor = int32_t(rng() & 0xFFFFFF);
+    s.PenWidth = int32_t(rng() % 20);
+    s.BrushStyle = uint8_t(rng() % 8);
+    s.BrushColor = int32_t(rng() & 0xFFFFFF);
+    const TPoint at{coord(rng), coord(rng)};
+    const int n = s.Kind == skOval || s.Kind == skRectangle ? 2 : 3 + int(rng() % 5);
+    for (int i = 0; i < n; ++i)
+        s.Points.push_back({at.X + small(rng) - 60, at.Y + small(rng) - 60});
+    s.PointCount = int32_t(s.Points.size());
+    UpdateStrokeBounds(s);
+    return s;
+}
+
+TGisSymbol MakeSymbol(int strokes, int32_t size, std::mt19937& rng)
+{
+    TGisSymbol sym;
+    std::strcpy(sym.Name, "bench");
+    sym.Kind = 1;
+    sym.Length = size;
+    sym.Height = size;
+    for (int i = 0; i < strokes; ++i)
+        sym.Strokes.push_back(RandomStroke(rng));
+    sym.StrokeCount = int32_t(sym.Strokes.size());
+    return sym;
+}
+
+// Symbol 0 plus `count` symbols of `strokes` strokes each.
+TGisSymbols MakeLibrary(int count, int strokes)
+{
+    std::mt19937 rng(42);
+    TGisSymbols lib;
+    std::memcpy(lib.Signature, "GISSYMBOL6", 10);
+    lib.Items.push_back(MakeSymbol(1, 200, rng));
+    for (int i = 0; i < count; ++i)
+        lib.Items.push_back(MakeSymbol(strokes, 2000, rng));
+    lib.Count = int32_t(lib.Items.size());
+    return lib;
+}
+
+// The window at its designed size, shown offscreen, in a temporary folder.
+struct TWindowFixture {
+    QTemporaryDir Dir;
+    QString OldDir = QDir::currentPath();
+    TSilentPrompts Prompts;
+    std::unique_ptr<TMain> Main;
+
+    explicit TWindowFixture(int width, int height)
+    {
+        QDir::setCurrent(Dir.path());
+        Main = std::make_unique<TMain>(Prompts);
+        Main->resize(width, height);
+        Main->show();
+        QApplication::processEvents();  // the start-up load, cancelled
+    }
+    ~TWindowFixture()
+    {
+        Main.reset();
+        QDir::setCurrent(OldDir);
+    }
+};
+
+void BM_ShowSymbol(benchmark::State& state)
+{
+    TWindowFixture f(1280, 826);
+    f.Main->SymbolLibrary = MakeLibrary(1, int(state.range(0)));
+    f.Main->SetSymbolRowCount();
+    for (auto _ : state)
+        f.Main->ShowSymbol(1);
+    state.counters["image_px"] = double(f.Main->Image1->width() * f.Main->Image1->height());
+}
+BENCHMARK(BM_ShowSymbol)->ArgName("strokes")->Arg(2000)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The parts of one redraw, for the same symbol and image size.
+struct TViewParts {
+    TWindowFixture Window{1280, 826};
+    TGisSymbols Library = MakeLibrary(1, 2000);
+    TViewMapping Mapping = MakeViewMapping(ScreenPixelsToHmmX(Window.Main->Image1->width()),
+                                           ScreenPixelsToHmmY(Window.Main->Image1->height()));
+
+    TMetafile Record() const
+    {
+        TMetafile picture(Mapping.ViewWidth, Mapping.ViewHeight, ScreenResolution());
+        TMetafileCanvas canvas(picture);
+        canvas.SetMapMode(TMapMode::HiMetric);
+        DrawViewGuides(canvas, Mapping, 2000, 2000, 0xF0F0F0);
+        DrawViewStrokes(canvas, Mapping, Library.Items[1], {});
+        return picture;
+    }
+};
+
+void BM_ViewRecord(benchmark::State& state)
+{
+    TViewParts parts;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parts.Record());
+}
+BENCHMARK(BM_ViewRecord)->Unit(benchmark::kMillisecond);
+
+void BM_ViewPlay(benchmark::State& state)
+{
+    TViewParts parts;
+    const TMetafile picture = parts.Record();
+    QImage image(ScreenHmmToPixelsX(picture.WidthHmm()), ScreenHmmToPixelsY(picture.HeightHmm()), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        PlayPicture(picture, image, int(state.range(0)));
+    }
+}
+// Played in one band, and in one band per core (as the window does).
+BENCHMARK(BM_ViewPlay)->ArgName("bands")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ViewSaveTmpWmf(benchmark::State& state)
+{
+    TViewParts parts;
+    const TMetafile picture = parts.Record();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture.SaveToWmf("tmp.wmf"));
+}
+BENCHMARK(BM_ViewSaveTmpWmf)->Unit(benchmark::kMillisecond);
+
+// The play of 2 000 strokes of one kind (0 polyline, 1 oval, 2 rectangle,
+// 3 polygon), in one band: which primitives cost the most.
+void BM_ViewPlayKind(benchmark::State& state)
+{
+    std::mt19937 rng(7);
+    TGisSymbol sym;
+    for (int i = 0; i < 2000; ++i)
+        sym.Strokes.push_back(RandomStroke(rng, int(state.range(0))));
+    const TViewMapping mapping = MakeViewMapping(ScreenPixelsToHmmX(950), ScreenPixelsToHmmY(729));
+    TMetafile picture(mapping.ViewWidth, mapping.ViewHeight, ScreenResolution());
+    {
+        TMetafileCanvas canvas(picture);
+        canvas.SetMapMode(TMapMode::HiMetric);
+        DrawViewStrokes(canvas, mapping, sym, {});
+    }
+    QImage image(950, 729, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        PlayPicture(picture, image, 1);
+    }
+}
+BENCHMARK(BM_ViewPlayKind)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A repaint of the canvas between redraws (the mouse moving over it): the
+// cached picture is copied, not played again.
+void BM_CanvasRepaint(benchmark::State& state)
+{
+    TWindowFixture f(1280, 826);
+    f.Main->SymbolLibrary = MakeLibrary(1, 2000);
+    f.Main->ShowSymbol(1);
+    for (auto _ : state)
+        f.Main->Image1->repaint();
+}
+BENCHMARK(BM_CanvasRepaint)->Unit(benchmark::kMillisecond);
+
+// Painting 40 cells of the list (20 rows): cold, right after a load, every
+// thumbnail is drawn; warm, the kept thumbnails are copied.
+void BM_ListPaint40Cells(benchmark::State& state)
+{
+    const bool cold = state.range(0) != 0;
+    TWindowFixture f(1280, 1150);
+    f.Main->SymbolLibrary = MakeLibrary(41, 40);
+    f.Main->SetSymbolRowCount();
+    QWidget* viewport = f.Main->DrawGrid1->viewport();
+    const QRect cells = f.Main->DrawGrid1->visualRect(f.Main->DrawGrid1->model()->index(0, 0)) |
+                        f.Main->DrawGrid1->visualRect(f.Main->DrawGrid1->model()->index(19, 1));
+    if (!viewport->rect().contains(cells)) {
+        state.SkipWithError("the list shows fewer than 40 cells");
+        return;
+    }
+    QImage target(cells.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        if (cold)
+            f.Main->InvalidateThumbnails();
+        viewport->render(&target, QPoint(), QRegion(cells));
+    }
+}
+BENCHMARK(BM_ListPaint40Cells)->Arg(1)->Arg(0)->ArgName("cold")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ResetScreenResolution();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
