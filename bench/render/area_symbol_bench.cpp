@@ -1,0 +1,153 @@
+// The two area renderers: copies under the mask into a metafile against the
+// kept strokes drawn straight with QPainter; the mask's cost against the
+// outline's size; the pattern fill against the number of tile repetitions.
+#include "Metafile.h"
+#include "PainterCanvas.h"
+#include "Symbols.h"
+#include "line_area_bench_common.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPicture>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int32_t Tile = 8;
+
+TGisStroke Stroke(uint8_t kind, std::vector<TPoint> pts, int32_t width, TColor pen, TColor brush = 0xFFFFFF)
+{
+    TGisStroke s;
+    s.Kind = kind;
+    s.PenWidth = width;
+    s.PenColor = pen;
+    s.BrushColor = brush;
+    s.Points = std::move(pts);
+    s.PointCount = int32_t(s.Points.size());
+    UpdateStrokeBounds(s);
+    return s;
+}
+
+// A five-stroke tree symbol, 500 x 500, whose size can be scaled.
+TGisSymbols Library(int32_t size = 500)
+{
+    const int32_t k = size / 5;
+    TGisSymbols lib;
+    lib.Items.resize(Tile + 1);
+    TGisSymbol& s = lib.Items[Tile];
+    s.Length = s.Height = size;
+    s.Strokes = {
+        Stroke(skPolyline, {{0, -k}, {0, 0}}, 15, 0x287828),
+        Stroke(skOval, {{-k / 2, 0}, {k / 2, k}}, 15, 0x287828),
+        Stroke(skPolygon, {{-k, -k}, {-k / 2, -k / 2}, {-k / 4, -k}}, 10, 0x287828, 0x287828),
+        Stroke(skRectangle, {{k / 2, -k}, {k, -k / 2}}, 10, 0x287828),
+        Stroke(skPolyline, {{-k, k / 2}, {-k / 2, k}, {0, k / 2}}, 12, 0x287828),
+    };
+    s.StrokeCount = 5;
+    lib.Count = Tile + 1;
+    return lib;
+}
+
+// A pentagon-like outline whose box is side x side.
+std::vector<TPoint> Outline(int32_t side)
+{
+    return {{0, 0}, {side, 0}, {side, -side * 3 / 5}, {side / 2, -side}, {0, -side * 3 / 5}};
+}
+
+// About 50 000 copies: the 500-wide tile over an outline of 1.2 m square,
+// of which the pentagon covers 80 %.
+constexpr int32_t BigSide = 125000;
+
+void BM_AreaCopiesIntoMetafile(benchmark::State& state)
+{
+    const TGisSymbols lib = Library();
+    std::size_t records = 0;
+    for (auto _ : state) {
+        TMetafile mf;
+        TMetafileCanvas canvas(mf);
+        canvas.SetMapMode(TMapMode::HiMetric);
+        std::vector<TPoint> pts = Outline(BigSide);
+        DrawAreaSymbol(lib, canvas, pts, Tile, 0, 0, 0, 1, 1, 0, 1, 1, false, false, 1280, 826);
+        records = mf.RecordCount();
+        benchmark::DoNotOptimize(records);
+    }
+    const double copies = (BigSide / 500.0 + 2) * (BigSide / 500.0 + 2);
+    state.counters["grid_copies"] = copies;
+    state.counters["strokes_kept"] = double(records);
+    state.SetItemsProcessed(state.iterations() * int64_t(copies));
+}
+
+void BM_AreaKeptStrokesStraightQPainter(benchmark::State& state)
+{
+    const TGisSymbols lib = Library();
+    TCaptureCanvas capture;
+    capture.SetMapMode(TMapMode::HiMetric);
+    std::vector<TPoint> pts = Outline(BigSide);
+    DrawAreaSymbol(lib, capture, pts, Tile, 0, 0, 0, 1, 1, 0, 1, 1, false, false, 1280, 826);
+    for (auto _ : state) {
+        QPicture picture;
+        QPainter painter(&picture);
+        DrawStraight(painter, capture.Drawn);
+        painter.end();
+        benchmark::DoNotOptimize(picture.size());
+    }
+    const double copies = (BigSide / 500.0 + 2) * (BigSide / 500.0 + 2);
+    state.counters["strokes_kept"] = double(capture.Drawn.size());
+    state.SetItemsProcessed(state.iterations() * int64_t(copies));
+}
+
+// The same handful of copies over outlines from 1 cm to 100 m: the tile
+// grows with the outline, so only the mask's work could change.
+void BM_AreaMaskByOutlineSize(benchmark::State& state)
+{
+    const auto side = int32_t(state.range(0));
+    const TGisSymbols lib = Library(side / 4);
+    std::size_t records = 0;
+    for (auto _ : state) {
+        TMetafile mf;
+        TMetafileCanvas canvas(mf);
+        canvas.SetMapMode(TMapMode::HiMetric);
+        std::vector<TPoint> pts = Outline(side);
+        DrawAreaSymbol(lib, canvas, pts, Tile, 0, 0, 0, 1, 1, 0, 1, 1, false, false, 1280, 826);
+        records = mf.RecordCount();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["strokes_kept"] = double(records);
+}
+
+// One outline of 20 x 20 cm filled on a raster, with tiles from 50 mm down
+// to 0.5 mm: from 16 to 160 000 repetitions of the tile.
+void BM_AreaPatternByRepetitions(benchmark::State& state)
+{
+    const auto tile = int32_t(state.range(0));
+    const TGisSymbols lib = Library(tile);
+    QImage image(800, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TPainterCanvas canvas(painter);
+        canvas.SetMapMode(TMapMode::HiMetric);
+        std::vector<TPoint> pts = {{0, 0}, {20000, 0}, {20000, -20000}, {0, -20000}};
+        DrawAreaPattern(lib, canvas, pts, Tile, 0, 0, 0, 1, 1, 0, 1, 1, false, false);
+    }
+    state.counters["repetitions"] = (20000.0 / tile) * (20000.0 / tile);
+}
+
+} // namespace
+
+BENCHMARK(BM_AreaCopiesIntoMetafile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaKeptStrokesStraightQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaMaskByOutlineSize)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaPatternByRepetitions)->Arg(5000)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
