@@ -46,6 +46,9 @@ QImage RasteriseTile(const TMetafile& tile)
     if (w <= 0 || h <= 0)
         return {};
     QImage raster(w, h, QImage::Format_RGB32);
+    // A tile too large to allocate gives no pattern rather than a crash.
+    if (raster.isNull())
+        return {};
     raster.fill(Qt::white);
     QPainter painter(&raster);
     TPainterCanvas canvas(painter, ScreenResolution());
