@@ -37,10 +37,20 @@ long double DirectionAngle(long double x1, long double y1, long double x2, long 
     return a;
 }
 
-TRealPoint PolarOffset(long double x, long double y, long double angleDeg, long double r)
+TDirection DirectionOf(long double angleDeg)
 {
     const long double theta = angleDeg * std::numbers::pi_v<long double> / 180.0L;
-    return {x + r * std::cos(theta), y + r * std::sin(theta)};
+    return {std::cos(theta), std::sin(theta)};
+}
+
+TRealPoint PolarOffset(long double x, long double y, const TDirection& direction, long double r)
+{
+    return {x + r * direction.Cos, y + r * direction.Sin};
+}
+
+TRealPoint PolarOffset(long double x, long double y, long double angleDeg, long double r)
+{
+    return PolarOffset(x, y, DirectionOf(angleDeg), r);
 }
 
 double SlopeAngle(double x1, double y1, double x2, double y2)

@@ -17,6 +17,15 @@ long double DirectionAngle(long double x1, long double y1, long double x2, long 
 // The point r away from (x, y) in the direction angleDeg; r may be negative.
 TRealPoint PolarOffset(long double x, long double y, long double angleDeg, long double r);
 
+// A direction's cosine and sine, for many offsets along one segment: the
+// same values PolarOffset computes for that angle, worked out once.
+struct TDirection {
+    long double Cos = 1;
+    long double Sin = 0;
+};
+TDirection DirectionOf(long double angleDeg);
+TRealPoint PolarOffset(long double x, long double y, const TDirection& direction, long double r);
+
 // Slope of the line through the two points, radians in -pi/2..pi/2. Vertical
 // and horizontal lines are nudged by 0.00001 instead of dividing by zero.
 double SlopeAngle(double x1, double y1, double x2, double y2);

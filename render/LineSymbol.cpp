@@ -203,9 +203,10 @@ void WalkLine(TCanvas& canvas, const TLineWalk& w, const std::vector<TPoint>& pt
         const long double dy = static_cast<long double>(p0.Y) - p1.Y;
         at.SegLen = std::sqrt(dx * dx + dy * dy);
         at.Angle = DirectionAngle(p0.X, p0.Y, p1.X, p1.Y);
+        const TDirection direction = DirectionOf(at.Angle);
         at.Dist = 0;
         while (at.SegLen >= at.Dist) {
-            at.Centre = PolarOffset(p0.X, p0.Y, at.Angle, at.Dist + w.Half - at.Rem);
+            at.Centre = PolarOffset(p0.X, p0.Y, direction, at.Dist + w.Half - at.Rem);
             if (w.DrawAll || CopyVisible(w, at.Centre))
                 DrawCopy(canvas, w, at);
             if (at.Rem > 0) {
