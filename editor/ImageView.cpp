@@ -1,6 +1,6 @@
 #include "ImageView.h"
 
-#include "PicturePlayback.h"
+#include "PainterCanvas.h"
 #include "ScreenMetrics.h"
 
 #include <QMouseEvent>
@@ -40,7 +40,9 @@ const QImage& TImageView::Rendered()
         if (Cache.size() != QSize(w, h))
             Cache = QImage(w, h, QImage::Format_RGB32);
         Cache.fill(Qt::white);
-        PlayPicture(Shown, Cache);
+        QPainter painter(&Cache);
+        TPainterCanvas canvas(painter, ScreenResolution());
+        Shown.Play(canvas);
     }
     CacheValid = true;
     return Cache;

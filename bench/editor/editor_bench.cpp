@@ -7,7 +7,7 @@
 #include "EditView.h"
 #include "ImageView.h"
 #include "Metafile.h"
-#include "PicturePlayback.h"
+#include "PainterCanvas.h"
 #include "ScreenMetrics.h"
 #include "TMain.h"
 #include "UserPrompts.h"
@@ -36,6 +36,15 @@ public:
     std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
 };
+
+// What the canvas does with a new picture: white, then the picture played.
+void Play(const TMetafile& picture, QImage& image)
+{
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TPainterCanvas canvas(painter, ScreenResolution());
+    picture.Play(canvas);
+}
 
 // A stroke of a random kind (or of `kind` when it is 0..3).
 TGisStroke RandomStroke(std::mt19937& rng, int kind = -1)
@@ -114,7 +123,7 @@ void BM_ShowSymbol(benchmark::State& state)
         f.Main->ShowSymbol(1);
     state.counters["image_px"] = double(f.Main->Image1->width() * f.Main->Image1->height());
 }
-BENCHMARK(BM_ShowSymbol)->ArgName("strokes")->Arg(2000)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowSymbol)->ArgName("strokes")->Arg(2000)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The parts of one redraw, for the same symbol and image size.
 struct TViewParts {
@@ -147,13 +156,10 @@ void BM_ViewPlay(benchmark::State& state)
     TViewParts parts;
     const TMetafile picture = parts.Record();
     QImage image(ScreenHmmToPixelsX(picture.WidthHmm()), ScreenHmmToPixelsY(picture.HeightHmm()), QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        PlayPicture(picture, image, int(state.range(0)));
-    }
+    for (auto _ : state)
+        Play(picture, image);
 }
-// Played in one band, and in one band per core (as the window does).
-BENCHMARK(BM_ViewPlay)->ArgName("bands")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPlay)->Unit(benchmark::kMillisecond);
 
 void BM_ViewSaveTmpWmf(benchmark::State& state)
 {
@@ -165,7 +171,7 @@ void BM_ViewSaveTmpWmf(benchmark::State& state)
 BENCHMARK(BM_ViewSaveTmpWmf)->Unit(benchmark::kMillisecond);
 
 // The play of 2 000 strokes of one kind (0 polyline, 1 oval, 2 rectangle,
-// 3 polygon), in one band: which primitives cost the most.
+// 3 polygon): which primitives cost the most.
 void BM_ViewPlayKind(benchmark::State& state)
 {
     std::mt19937 rng(7);
@@ -180,10 +186,8 @@ void BM_ViewPlayKind(benchmark::State& state)
         DrawViewStrokes(canvas, mapping, sym, {});
     }
     QImage image(950, 729, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        PlayPicture(picture, image, 1);
-    }
+    for (auto _ : state)
+        Play(picture, image);
 }
 BENCHMARK(BM_ViewPlayKind)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
