@@ -1,6 +1,6 @@
 #include "ImageView.h"
 
-#include "PainterCanvas.h"
+#include "PicturePlayback.h"
 #include "ScreenMetrics.h"
 
 #include <QMouseEvent>
@@ -40,9 +40,7 @@ const QImage& TImageView::Rendered()
         if (Cache.size() != QSize(w, h))
             Cache = QImage(w, h, QImage::Format_RGB32);
         Cache.fill(Qt::white);
-        QPainter painter(&Cache);
-        TPainterCanvas canvas(painter, ScreenResolution());
-        Shown.Play(canvas);
+        PlayPicture(Shown, Cache);
     }
     CacheValid = true;
     return Cache;

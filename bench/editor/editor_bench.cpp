@@ -8,6 +8,7 @@
 #include "ImageView.h"
 #include "Metafile.h"
 #include "PainterCanvas.h"
+#include "PicturePlayback.h"
 #include "ScreenMetrics.h"
 #include "TMain.h"
 #include "UserPrompts.h"
@@ -160,6 +161,18 @@ void BM_ViewPlay(benchmark::State& state)
         Play(picture, image);
 }
 BENCHMARK(BM_ViewPlay)->Unit(benchmark::kMillisecond);
+
+void BM_ViewPlayBands(benchmark::State& state)
+{
+    TViewParts parts;
+    const TMetafile picture = parts.Record();
+    QImage image(ScreenHmmToPixelsX(picture.WidthHmm()), ScreenHmmToPixelsY(picture.HeightHmm()), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        PlayPicture(picture, image, int(state.range(0)));
+    }
+}
+BENCHMARK(BM_ViewPlayBands)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ViewSaveTmpWmf(benchmark::State& state)
 {
