@@ -8,8 +8,8 @@
 //   TMainList.cpp     the symbol list (thumbnails)
 //   TMainView.cpp     ShowSymbol and the view's coordinate conversions
 //   TMainCursors.cpp  the numbered cursors
-// Modal dialogs go through TUserPrompts; every event runs inside Guard, so a
-// failing command shows its error and stops without leaving the event loop.
+// Modal dialogs go through TUserPrompts; every command runs inside Guard, so
+// a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
 #include "CursorRegistry.h"

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -124,8 +125,13 @@ void TMain::BuildLayout()
     DrawGrid1->setObjectName("DrawGrid1");
     DrawGrid1->SetColCount(2);
     DrawGrid1->SetRowCount(1);
+    // A cell that cannot be painted stays blank: a message box opened from
+    // inside a paint would come back with every repaint.
     DrawGrid1->SetDrawCell([this](QPainter& painter, int col, int row, const QRect& rect, bool selected) {
-        Guard([&] { DrawGrid1DrawCell(painter, col, row, rect, selected); });
+        try {
+            DrawGrid1DrawCell(painter, col, row, rect, selected);
+        } catch (const std::exception&) {
+        }
     });
     OnEvent(DrawGrid1, &TDrawGrid::Click, &TMain::DrawGrid1Click);
     PopupMenu1 = new QMenu(DrawGrid1);
