@@ -13,12 +13,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -307,6 +311,34 @@ TEST_F(ShowSymbolTest, RedrawKeepsTheSelectionAndSwitchingClearsIt)
     Main->ShowSymbol(1);
     EXPECT_TRUE(Main->Selection.empty());
     EXPECT_FALSE(Main->Pressed);
+}
+
+TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
+{
+    TGisSymbol& sym = Main->SymbolLibrary.Items[1];
+    const std::string cyrillicLines = "\xCB\xE5\xF1\r\n\xE4\xE2\xE0";  // "Лес", CR LF, "два" in Windows-1251
+    std::memset(sym.Name, 0, sizeof sym.Name);
+    std::memcpy(sym.Name, cyrillicLines.data(), cyrillicLines.size());
+    sym.Kind = 2;
+    sym.Group = 15;
+    sym.ScaleFrom = 500;
+    sym.ScaleTo = -7;
+    Main->ShowSymbol(1);
+    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес\nдва"));
+    EXPECT_EQ(Main->ComboBox1->currentIndex(), 2);
+    EXPECT_EQ(Main->cbGroup->currentText(), QString::fromUtf8("кордони та межі"));
+    EXPECT_EQ(Main->Edit5->text(), "500");
+    EXPECT_EQ(Main->Edit6->text(), "-7");
+
+    // A name that fills all 100 bytes has no terminating zero; values
+    // outside the lists choose no entry.
+    std::memset(sym.Name, 'x', sizeof sym.Name);
+    sym.Kind = 3;
+    sym.Group = 16;
+    Main->ShowSymbol(1);
+    EXPECT_EQ(Main->Memo1->toPlainText(), QString(100, 'x'));
+    EXPECT_EQ(Main->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(Main->cbGroup->currentIndex(), -1);
 }
 
 TEST_F(ShowSymbolTest, TypedPanelValuesAreOverwrittenByTheRedraw)
