@@ -121,9 +121,13 @@ void TDrawGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
 }
 
 // A click on the cell that is already current moves nothing but still
-// counts as a click.
+// counts as a click. The right button only opens the context menu.
 void TDrawGrid::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     const QModelIndex before = currentIndex();
     QTableView::mousePressEvent(event);
     const QModelIndex hit = indexAt(event->position().toPoint());

@@ -157,6 +157,11 @@ TEST_F(EditorWindow, ClickingACellShowsItsSymbolAndTheEmptyCellChangesNothing)
     // Moving the current cell with the keyboard shows its symbol too.
     QTest::keyClick(Main->DrawGrid1, Qt::Key_Down);
     EXPECT_EQ(Main->CurrentSymbol, 3);
+    // The right button opens the list's menu and chooses nothing.
+    const QRect r = Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(0, 0));
+    QTest::mousePress(Main->DrawGrid1->viewport(), Qt::RightButton, {}, r.center());
+    QTest::mouseRelease(Main->DrawGrid1->viewport(), Qt::RightButton, {}, r.center());
+    EXPECT_EQ(Main->CurrentSymbol, 3);
 }
 
 TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
