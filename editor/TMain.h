@@ -184,9 +184,12 @@ public:
     // ---- Start-up, load, save, close (TMainFile.cpp) ----
     void FormCreate();
     void FormShow();
-    void FormClose();
+    // Asks whether to save; true when the window may close.
+    bool FormClose();
     void BtnLoadClick();  // "Загрузить"
     void Button2Click();  // "Сохранить"
+    // Writes the library to its file; false (after the message) on failure.
+    bool SaveLibrary();
     // The file name the library is saved to.
     const QString& LibraryFileName() const { return OpenDialog1.FileName; }
 

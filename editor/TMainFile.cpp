@@ -78,8 +78,10 @@ void TMain::FormShow()
 
 void TMain::BtnLoadClick()
 {
-    if (SymbolLibrary.Count > 0 && Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)))
-        Button2Click();
+    // A library that was to be saved and could not be stays open: loading
+    // over it would lose the edits the user just asked to keep.
+    if (SymbolLibrary.Count > 0 && Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)) && !SaveLibrary())
+        return;
 
     OpenDialog1.InitialDir = StartDir;
     const std::optional<QString> chosen = Prompts.ChooseOpenFile(OpenDialog1);
@@ -110,20 +112,33 @@ void TMain::BtnLoadClick()
 
 void TMain::Button2Click()
 {
+    SaveLibrary();
+}
+
+bool TMain::SaveLibrary()
+{
     const TFileResult written = WriteLibrary(FileSystemName(OpenDialog1.FileName), SymbolLibrary, DeletedSymbols);
     if (!written.Ok)
         Prompts.ShowMessage(QString::fromStdString(written.Message));
+    return written.Ok;
 }
 
-void TMain::FormClose()
+bool TMain::FormClose()
 {
-    if (Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)))
-        Button2Click();
+    if (!Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)))
+        return true;
+    return SaveLibrary();
 }
 
-// The window closes whatever the answer and whatever the save did.
+// No closes without saving; Yes closes once the library is saved. A save
+// that failed keeps the window open, so that the edits are not lost with it:
+// the user can free the file or answer No.
 void TMain::closeEvent(QCloseEvent* event)
 {
-    Guard([this] { FormClose(); });
-    event->accept();
+    bool close = false;
+    Guard([&] { close = FormClose(); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
 }

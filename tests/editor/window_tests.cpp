@@ -211,17 +211,34 @@ TEST_F(EditorWindow, AnUnreadableFileKeepsTheLibraryButBecomesTheSaveTarget)
     EXPECT_EQ(Read(missing).Count, 5);
 }
 
-TEST_F(EditorWindow, AFailedSaveIsReportedAndClosingStillProceeds)
+// Closing, or loading over the library, after a save that failed would lose
+// every edit the user had just asked to keep.
+TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
 {
-    Prompts.OpenAnswers = {std::nullopt};
+    Prompts.OpenAnswers = {Write("lib.glb", MakeLibrary(3))};
     Start();
     const QString target = Dir.filePath("no/such/folder/x.glb");
     Main->OpenDialog1.FileName = target;
+    Main->SymbolLibrary.Items[2].Code = 4242;
+
     Prompts.YesNoAnswers = {true};
     Main->close();
     ASSERT_EQ(Prompts.Messages.size(), 1);
     EXPECT_EQ(Prompts.Messages[0], QString::fromUtf8("Невозможно открыть файл ") + target + " !");
+    EXPECT_TRUE(Main->isVisible());
+
+    Prompts.YesNoAnswers = {true};
+    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);  // the open dialog does not come
+    EXPECT_EQ(Prompts.Messages.size(), 2);
+    EXPECT_EQ(Prompts.OpenDialogsShown.size(), 1u);
+    EXPECT_EQ(Main->SymbolLibrary.Items[2].Code, 4242);
+
+    // Once the file can be written, Yes saves and closes.
+    ASSERT_TRUE(QDir().mkpath(Dir.filePath("no/such/folder")));
+    Prompts.YesNoAnswers = {true};
+    Main->close();
     EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Read(target).Items[2].Code, 4242);
 }
 
 // Marks name positions in the library they were made in; carried over to
