@@ -80,7 +80,7 @@ void TMain::ShowSymbol(int32_t index)
     }
     // Written for whoever wants the picture; nothing here reads it back, and
     // a folder that cannot take it does not stop the redraw.
-    picture.SaveToWmf("tmp.wmf");
+    picture.SaveScratchWmf("tmp.wmf");
     Image1->SetPicture(std::move(picture));
     CaptureCanvasSnapshot();
 }

@@ -107,7 +107,12 @@ void TMetafile::Play(TCanvas& target) const
 
 bool TMetafile::SaveToWmf(const QString& path, QString* error) const
 {
-    return WriteWmf(*Impl, path, error);
+    return WriteWmf(*Impl, path, error, true);
+}
+
+bool TMetafile::SaveScratchWmf(const QString& path, QString* error) const
+{
+    return WriteWmf(*Impl, path, error, false);
 }
 
 std::optional<TMetafile> TMetafile::LoadFromWmf(const QString& path, QString* error)

@@ -40,6 +40,9 @@ public:
     // A loaded picture is in the 0.01-mm mapping (Y up) whatever mapping its
     // primitives were recorded in.
     bool SaveToWmf(const QString& path, QString* error = nullptr) const;
+    // The same for a picture rewritten at every redraw ("tmp.wmf"): replaced
+    // whole by a rename, but without waiting for the disk to confirm it.
+    bool SaveScratchWmf(const QString& path, QString* error = nullptr) const;
     static std::optional<TMetafile> LoadFromWmf(const QString& path, QString* error = nullptr);
 
     // One line per primitive in drawing order (see glbtool trace).

@@ -61,7 +61,7 @@ struct TMetafile::TImpl {
 };
 
 // WMF file access (WmfWriter.cpp, WmfReader.cpp).
-bool WriteWmf(const TMetafile::TImpl& picture, const QString& path, QString* error);
+bool WriteWmf(const TMetafile::TImpl& picture, const QString& path, QString* error, bool durable);
 std::optional<TMetafile> ReadWmf(const QString& path, QString* error);
 // The WMF bytes of a picture; WriteWmf saves them.
 QByteArray WmfBytes(const TMetafile::TImpl& picture);

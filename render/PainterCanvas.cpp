@@ -138,6 +138,7 @@ void TPainterCanvas::ApplyPen(const QTransform& t)
 {
     const TPenState& p = State.Pen;
     const bool invisibleMask = !RasterOps && p.Mode == TPenMode::Mask && (p.Color & 0xFFFFFF) == 0xFFFFFF;
+    PenDeviceWidth = 0;
     if (p.Style == TPenStyle::Clear || invisibleMask) {
         Painter.setPen(Qt::NoPen);
         return;
@@ -145,8 +146,46 @@ void TPainterCanvas::ApplyPen(const QTransform& t)
     // A width that maps below one device pixel still draws one pixel, as a
     // Windows pen does; wider pens are whole device pixels.
     const double deviceWidth = RoundDevice(std::abs(p.Width) * DeviceScaleX(t));
-    QPen pen(ToQColor(p.Color), std::max(1.0, deviceWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    PenDeviceWidth = std::max(1.0, deviceWidth);
+    QPen pen(ToQColor(p.Color), PenDeviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     Painter.setPen(pen);
+}
+
+// Wide round-joined pens are the slow part of Qt's stroker: it measures
+// angles and flattens an arc at every join and cap of every outline. On a
+// raster target the same pixels come from filling one quadrilateral per
+// segment and a disc on every vertex, which Qt does with its plain scanline
+// and integer ellipse routines. Not for XOR, where overlaps would cancel out.
+bool TPainterCanvas::UseDiscJoins() const
+{
+    return RasterOps && PenDeviceWidth >= 3 && State.Pen.Mode != TPenMode::Xor &&
+           Base.type() <= QTransform::TxTranslate;
+}
+
+void TPainterCanvas::DrawWideOutline(const std::vector<QPointF>& devicePoints, bool closed)
+{
+    const QBrush brush = Painter.brush();
+    const QPen pen = Painter.pen();
+    Painter.setBrush(pen.color());
+    Painter.setPen(Qt::NoPen);
+    const double half = PenDeviceWidth / 2;
+    const std::size_t n = devicePoints.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const QPointF a = devicePoints[i];
+        const QPointF b = devicePoints[(i + 1) % n];
+        const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (len == 0)
+            continue;
+        const QPointF normal((a.y() - b.y()) * half / len, (b.x() - a.x()) * half / len);
+        const QPointF quad[4] = {a + normal, b + normal, b - normal, a - normal};
+        Painter.drawConvexPolygon(quad, 4);
+    }
+    const int w = int(PenDeviceWidth);
+    for (const QPointF& p : devicePoints)
+        Painter.drawEllipse(QRect(int(p.x()) - w / 2, int(p.y()) - w / 2, w, w));
+    Painter.setPen(pen);
+    Painter.setBrush(brush);
 }
 
 void TPainterCanvas::ApplyBrush()
@@ -187,6 +226,10 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
     ApplyPen(t);
     ApplyMode(true);
     const auto& mapped = MapPoints(pts, t);
+    if (UseDiscJoins()) {
+        DrawWideOutline(mapped, false);
+        return;
+    }
     Painter.drawPolyline(mapped.data(), int(mapped.size()));
 }
 
@@ -209,6 +252,14 @@ void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
         FillPatternAsImage(path);
         Painter.setBrush(Qt::NoBrush);
     }
+    if (UseDiscJoins()) {
+        const QPen pen = Painter.pen();
+        Painter.setPen(Qt::NoPen);
+        Painter.drawPolygon(mapped.data(), int(mapped.size()), rule);
+        Painter.setPen(pen);
+        DrawWideOutline(mapped, true);
+        return;
+    }
     Painter.drawPolygon(mapped.data(), int(mapped.size()), rule);
 }
 
@@ -228,8 +279,28 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         Painter.setBrush(Qt::NoBrush);
     }
     if (t.type() <= QTransform::TxScale) {
-        const QRectF box(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2))));
-        Painter.drawEllipse(box.normalized());
+        const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
+        if (UseDiscJoins()) {
+            // The fill, then the outline as a ring: a filled path is far
+            // cheaper than stroking an ellipse with a wide pen.
+            const QPen pen = Painter.pen();
+            const QBrush brush = Painter.brush();
+            Painter.setPen(Qt::NoPen);
+            if (brush.style() != Qt::NoBrush)
+                Painter.drawEllipse(box);
+            const double half = PenDeviceWidth / 2;
+            QPainterPath ring;
+            ring.setFillRule(Qt::OddEvenFill);
+            ring.addEllipse(box.adjusted(-half, -half, half, half));
+            if (box.width() > PenDeviceWidth && box.height() > PenDeviceWidth)
+                ring.addEllipse(box.adjusted(half, half, -half, -half));
+            Painter.setBrush(pen.color());
+            Painter.drawPath(ring);
+            Painter.setPen(pen);
+            Painter.setBrush(brush);
+            return;
+        }
+        Painter.drawEllipse(box);
     } else {
         QPainterPath path;
         path.addEllipse(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
@@ -253,8 +324,16 @@ void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         Painter.setBrush(Qt::NoBrush);
     }
     if (t.type() <= QTransform::TxScale) {
-        const QRectF box(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2))));
-        Painter.drawRect(box.normalized());
+        const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
+        if (UseDiscJoins()) {
+            const QPen pen = Painter.pen();
+            Painter.setPen(Qt::NoPen);
+            Painter.drawRect(box);
+            Painter.setPen(pen);
+            DrawWideOutline({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, true);
+            return;
+        }
+        Painter.drawRect(box);
     } else {
         const std::vector<TPoint> corners{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
         const auto& mapped = MapPoints(corners, t);

@@ -44,6 +44,8 @@ private:
     void ApplyMode(bool withPen);
     bool DrawsNothing(bool filled) const;
     bool PatternAsImage() const;
+    bool UseDiscJoins() const;
+    void DrawWideOutline(const std::vector<QPointF>& devicePoints, bool closed);
     void FillPatternAsImage(const QPainterPath& devicePath);
 
     QPainter& Painter;
@@ -51,4 +53,5 @@ private:
     bool RasterOps = false;
     bool TextureBrushes = true;
     std::vector<QPointF> Mapped;
+    double PenDeviceWidth = 0;  // of the pen last applied; 0 for no pen
 };

@@ -17,7 +17,11 @@
 
 #include <QFontInfo>
 #include <QPainterPath>
+#include <QFile>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 #include <algorithm>
 #include <cmath>
@@ -517,13 +521,36 @@ QByteArray WmfBytes(const TMetafile::TImpl& picture)
     return TWmfBuilder(picture).Build();
 }
 
-bool WriteWmf(const TMetafile::TImpl& picture, const QString& path, QString* error)
+bool WriteWmf(const TMetafile::TImpl& picture, const QString& path, QString* error, bool durable)
 {
     const QByteArray bytes = WmfBytes(picture);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (durable) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        return true;
+    }
+    // A scratch picture rewritten at every redraw: still never left half
+    // written under its name, but not worth waiting for the disk.
+    const QString part = path + ".part";
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         if (error)
             *error = file.errorString();
+        file.close();
+        QFile::remove(part);
+        return false;
+    }
+    file.close();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    if (ec) {
+        if (error)
+            *error = QString::fromStdString(ec.message());
+        QFile::remove(part);
         return false;
     }
     return true;

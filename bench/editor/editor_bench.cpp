@@ -162,24 +162,12 @@ void BM_ViewPlay(benchmark::State& state)
 }
 BENCHMARK(BM_ViewPlay)->Unit(benchmark::kMillisecond);
 
-void BM_ViewPlayBands(benchmark::State& state)
-{
-    TViewParts parts;
-    const TMetafile picture = parts.Record();
-    QImage image(ScreenHmmToPixelsX(picture.WidthHmm()), ScreenHmmToPixelsY(picture.HeightHmm()), QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        PlayPicture(picture, image, int(state.range(0)));
-    }
-}
-BENCHMARK(BM_ViewPlayBands)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-
 void BM_ViewSaveTmpWmf(benchmark::State& state)
 {
     TViewParts parts;
     const TMetafile picture = parts.Record();
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture.SaveToWmf("tmp.wmf"));
+        benchmark::DoNotOptimize(picture.SaveScratchWmf("tmp.wmf"));
 }
 BENCHMARK(BM_ViewSaveTmpWmf)->Unit(benchmark::kMillisecond);
 

@@ -210,6 +210,24 @@ TEST(WmfFile, SaveFailureIsReported)
     QString error;
     EXPECT_FALSE(Scene().SaveToWmf(QStringLiteral("/nonexistent-folder/x.wmf"), &error));
     EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(Scene().SaveScratchWmf(QStringLiteral("/nonexistent-folder/x.wmf"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// The redraw's scratch save replaces an older picture whole and leaves no
+// partial file behind.
+TEST(WmfFile, ScratchSaveReplacesTheOldPicture)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tmp.wmf");
+    TMetafile small(1000, 1000);
+    ASSERT_TRUE(Scene().SaveScratchWmf(path));
+    ASSERT_TRUE(small.SaveScratchWmf(path));
+    const QString durable = dir.filePath("durable.wmf");
+    ASSERT_TRUE(small.SaveToWmf(durable));
+    EXPECT_EQ(ReadAll(path), ReadAll(durable));
+    EXPECT_FALSE(QFile::exists(path + ".part"));
 }
 
 // libwmf, a reader nobody here wrote, opens the file and finds the shapes.
