@@ -11,7 +11,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
 EDITOR="$BUILD_DIR/editor/glyphsmith"
 OUT="$ROOT/docs/screenshots"
-SHOW_SYMBOL="${SHOW_SYMBOL:-5}"
+SHOW_SYMBOL="${SHOW_SYMBOL:-13}"
 DISPLAY_NUMBER="${DISPLAY_NUMBER:-97}"
 
 [ -x "$EDITOR" ] || { echo "screenshots: build the editor first ($EDITOR)" >&2; exit 1; }
