@@ -34,6 +34,10 @@ public:
         for (const TPoint& p : outline)
             polygon << QPoint(RoundHalfEven((double(p.X) - box.MinX) * Kx), RoundHalfEven((double(p.Y) - box.MaxY) * Ky));
         QPainter painter(&Image);
+        // The platform's pixel (x, y) is the point (x, y); Qt's is the square
+        // from (x, y) to (x + 1, y + 1). Half a pixel puts the edges of the
+        // outline on the same pixels.
+        painter.translate(0.5, 0.5);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(Qt::black);
         painter.drawPolygon(polygon, Qt::OddEvenFill);
