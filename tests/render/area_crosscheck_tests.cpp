@@ -3,6 +3,7 @@
 // unequal scales that hit half-unit roundings, a turned outline whose
 // diagonal edge passes close to a stroke corner, and the stored stroke box.
 #include "Metafile.h"
+#include "ScreenMetrics.h"
 #include "Symbols.h"
 #include "line_test_fixtures.h"
 
@@ -174,4 +175,44 @@ TEST(AreaCrosscheck, PatternFillOfTheTurnedL)
     }));
     EXPECT_EQ(canvas.Pen().Mode, TPenMode::Copy);
     EXPECT_EQ(canvas.Brush().Style, TBrushStyle::Solid);
+}
+
+namespace {
+
+// Keeps the brush of the last polygon, to look at the pattern's tile.
+class TBrushSpyCanvas : public TCanvas {
+public:
+    TBrushState LastFill;
+    void Polyline(const std::vector<TPoint>&) override {}
+    void Polygon(const std::vector<TPoint>&) override { LastFill = Brush(); }
+    void Ellipse(int32_t, int32_t, int32_t, int32_t) override {}
+    void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
+    void SetPixel(int32_t, int32_t, TColor) override {}
+    void TextOut(int32_t, int32_t, const QString&) override {}
+    TSize TextExtent(const QString&) override { return {}; }
+    void DrawImage(const TRect&, const QImage&) override {}
+};
+
+}  // namespace
+
+// The symbol's origin sits in the middle of the tile with Y up: a square from
+// the origin up and to the right lands right of and above the tile's centre.
+// At 10 pixels a millimetre the 1000 x 1000 tile is 100 x 100 pixels and the
+// square (0, 0)..(200, 200) covers pixels 50..70 across and 30..50 down.
+TEST(AreaCrosscheck, PatternTileHoldsTheSymbolAroundItsCentreYUp)
+{
+    SetScreenResolution(ResolutionForDpi(254, 254));
+    const TGisSymbols lib = Library(9, 8, Symbol(1000, 1000, {
+        Stroke(skRectangle, {{0, 0}, {200, 200}}, 10, clBlack, 0, clBlack)}));
+    TBrushSpyCanvas canvas;
+    canvas.SetMapMode(TMapMode::HiMetric);
+    std::vector<TPoint> pts = LShape;
+    DrawAreaPattern(lib, canvas, pts, 8, 0, 0, 0, 1, 1, 0, 1, 1, false, false);
+    ResetScreenResolution();
+    const QImage& tile = canvas.LastFill.Pattern;
+    ASSERT_EQ(tile.size(), QSize(100, 100));
+    EXPECT_EQ(tile.pixel(60, 40) & 0xFFFFFF, 0u);
+    EXPECT_EQ(tile.pixel(40, 40) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(tile.pixel(60, 60) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(tile.pixel(40, 60) & 0xFFFFFF, 0xFFFFFFu);
 }
