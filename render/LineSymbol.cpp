@@ -9,8 +9,23 @@
 #include "StrokeDrawing.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// Rounds an extended value directly: going through double first could turn
+// a value just off a half into the half and round it the other way.
+int32_t RoundExt(long double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const long double r = std::nearbyint(v);
+    if (r >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (r <= std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(r);
+}
 
 // Index 0 draws nothing, 1 only the base line, 33 nothing, 34 the base line
 // and then the symbol.
@@ -115,9 +130,9 @@ std::vector<TPoint> CutStroke(const TLineWalk& w, const std::vector<TPoint>& q, 
 
 TPoint Turned(const TCopyPlace& at, double x, double y)
 {
-    const double cx = double(at.Centre.X);
-    const double cy = double(at.Centre.Y);
-    const TGisPoint3D p = RotatePoint(cx, cy, 0, cx + x, cy + y, 0, 0, 0, 0, double(at.Angle));
+    // The turned point is summed with the extended centre, then handed over.
+    const TGisPoint3D p = RotatePoint(double(at.Centre.X), double(at.Centre.Y), 0, double(at.Centre.X + x),
+                                      double(at.Centre.Y + y), 0, 0, 0, 0, double(at.Angle));
     return {RoundHalfEven(p.X), RoundHalfEven(p.Y)};
 }
 
@@ -133,9 +148,8 @@ void PlaceOnLine(std::vector<TPoint>& r, uint8_t kind, const TCopyPlace& at)
     if (r.size() != 2)
         return;
     const TPoint m{r[0].X + RoundHalfEven((r[1].X - r[0].X) / 2.0), r[0].Y + RoundHalfEven((r[1].Y - r[0].Y) / 2.0)};
-    const double cx = double(at.Centre.X);
-    const double cy = double(at.Centre.Y);
-    const TGisPoint3D o = RotatePoint(cx, cy, 0, cx + m.X, cy + m.Y, 0, 0, 0, 0, double(at.Angle));
+    const TGisPoint3D o = RotatePoint(double(at.Centre.X), double(at.Centre.Y), 0, double(at.Centre.X + m.X),
+                                      double(at.Centre.Y + m.Y), 0, 0, 0, 0, double(at.Angle));
     const int32_t dx = RoundHalfEven(o.X - m.X);
     const int32_t dy = RoundHalfEven(o.Y - m.Y);
     for (TPoint& p : r)
@@ -155,6 +169,8 @@ void SelectCopyPenBrush(TCanvas& canvas, const TLineWalk& w, const TGisStroke& s
     how.ColorOverride = w.Color;
     how.PenScale = double(w.SX);
     SelectStrokePenBrush(canvas, pen, how);
+    // The width scales by the extended SX, not by its double.
+    canvas.SetPenWidth(RoundExt((pen.PenWidth < 10 ? 10 : pen.PenWidth) * w.SX));
     if (w.DrawAll) {
         canvas.SetPenColor(w.Color);
         canvas.SetPenWidth(w.Width);
@@ -174,7 +190,7 @@ void DrawCopy(TCanvas& canvas, const TLineWalk& w, const TCopyPlace& at)
 
         q.clear();
         for (const TPoint& p : stroke.Points)
-            q.push_back({RoundHalfEven(double(p.X * w.SX)), RoundHalfEven(double(p.Y * w.SY))});
+            q.push_back({RoundExt(p.X * w.SX), RoundExt(p.Y * w.SY)});
         q = ExpandRectangle(stroke.Kind, std::move(q));
 
         std::vector<TPoint> r = CutStroke(w, q, whole, at, room);
@@ -190,7 +206,7 @@ void DrawCopy(TCanvas& canvas, const TLineWalk& w, const TCopyPlace& at)
 // carried over the vertices; Dist restarts at each segment.
 void WalkLine(TCanvas& canvas, const TLineWalk& w, const std::vector<TPoint>& pts)
 {
-    const int32_t step = RoundHalfEven(double(w.L));
+    const int32_t step = RoundExt(w.L);
     // A step that does not advance would never reach the line's end.
     if (step <= 0)
         return;
@@ -210,7 +226,7 @@ void WalkLine(TCanvas& canvas, const TLineWalk& w, const std::vector<TPoint>& pt
             if (w.DrawAll || CopyVisible(w, at.Centre))
                 DrawCopy(canvas, w, at);
             if (at.Rem > 0) {
-                at.Dist += RoundHalfEven(double(w.L - at.Rem));
+                at.Dist += RoundExt(w.L - at.Rem);
                 at.Rem = 0;
             } else {
                 at.Dist += step;
@@ -252,8 +268,9 @@ void DrawLineSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPo
                     symbol.Length * sx, (symbol.Length / 2.0L) * sx,
                     -2000 * sx, frameWidth + 2000 * sx, -(long double)frameHeight, 0};
 
-        // A symbol without a size has nothing to repeat.
-        if (symbolIndex != NoLineEither && symbol.Length > 0 && symbol.Height > 0) {
+        // A step that does not advance is caught by the walk itself; a
+        // symbol of height 0 is still drawn.
+        if (symbolIndex != NoLineEither) {
             const bool fromPixels = canvas.MapMode() == TMapMode::Text;
             canvas.SetMapMode(TMapMode::HiMetric);
             if (fromPixels)

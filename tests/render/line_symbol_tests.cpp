@@ -233,9 +233,10 @@ TEST(LineSymbol, StepsThatDoNotAdvanceDrawNoCopiesAndEnd)
         lib.Items[Sym].Length = length;
         EXPECT_TRUE(DrawLine(lib, {{0, 0}, {1000, 0}}).Lines.isEmpty()) << length;
     }
+    // A height of 0 does not stop the step: such a symbol is drawn like any other.
     lib = TickLibrary();
     lib.Items[Sym].Height = 0;
-    EXPECT_TRUE(DrawLine(lib, {{0, 0}, {1000, 0}}).Lines.isEmpty());
+    EXPECT_EQ(DrawLine(lib, {{0, 0}, {1000, 0}}).Lines, DrawLine(TickLibrary(), {{0, 0}, {1000, 0}}).Lines);
     // A scale so small that the step rounds to 0.
     EXPECT_TRUE(DrawLine(TickLibrary(), {{0, 0}, {1000, 0}}, Sym, 0, 0, true, 0.004).Lines.isEmpty());
 }
