@@ -63,6 +63,7 @@ bool TPainterCanvas::PatternAsImage() const
 // origin, and placed on the device; then the outline is drawn over it.
 void TPainterCanvas::FillPatternAsImage(const QPainterPath& devicePath)
 {
+    Painter.setBrush(Qt::NoBrush);
     const QRect box = devicePath.boundingRect().toAlignedRect();
     if (box.isEmpty())
         return;
@@ -233,15 +234,23 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
     Painter.drawPolyline(mapped.data(), int(mapped.size()));
 }
 
-void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
+// Pen, brush and mode of a filled primitive; the logical-to-device
+// transform it is drawn with.
+QTransform TPainterCanvas::BeginFilled()
 {
-    if (pts.size() < 2 || DrawsNothing(true))
-        return;
     const QTransform t = LogicalToDevice();
     Painter.setWorldTransform(Base);
     ApplyPen(t);
     ApplyBrush();
     ApplyMode(true);
+    return t;
+}
+
+void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
+{
+    if (pts.size() < 2 || DrawsNothing(true))
+        return;
+    const QTransform t = BeginFilled();
     const auto& mapped = MapPoints(pts, t);
     const Qt::FillRule rule = State.FillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
     if (PatternAsImage()) {
@@ -250,7 +259,6 @@ void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
         path.closeSubpath();
         path.setFillRule(rule);
         FillPatternAsImage(path);
-        Painter.setBrush(Qt::NoBrush);
     }
     if (UseDiscJoins()) {
         const QPen pen = Painter.pen();
@@ -267,16 +275,11 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (DrawsNothing(true))
         return;
-    const QTransform t = LogicalToDevice();
-    Painter.setWorldTransform(Base);
-    ApplyPen(t);
-    ApplyBrush();
-    ApplyMode(true);
+    const QTransform t = BeginFilled();
     if (PatternAsImage()) {
         QPainterPath path;
         path.addEllipse(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
         FillPatternAsImage(t.map(path));
-        Painter.setBrush(Qt::NoBrush);
     }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
@@ -312,16 +315,11 @@ void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (DrawsNothing(true))
         return;
-    const QTransform t = LogicalToDevice();
-    Painter.setWorldTransform(Base);
-    ApplyPen(t);
-    ApplyBrush();
-    ApplyMode(true);
+    const QTransform t = BeginFilled();
     if (PatternAsImage()) {
         QPainterPath path;
         path.addRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
         FillPatternAsImage(t.map(path));
-        Painter.setBrush(Qt::NoBrush);
     }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();

@@ -42,10 +42,13 @@ private:
     void ApplyPen(const QTransform& t);
     void ApplyBrush();
     void ApplyMode(bool withPen);
+    QTransform BeginFilled();
     bool DrawsNothing(bool filled) const;
     bool PatternAsImage() const;
     bool UseDiscJoins() const;
     void DrawWideOutline(const std::vector<QPointF>& devicePoints, bool closed);
+    // Fills the path with the pattern as an image and leaves the painter
+    // without a brush, so the shape itself draws only its outline.
     void FillPatternAsImage(const QPainterPath& devicePath);
 
     QPainter& Painter;
