@@ -1,5 +1,7 @@
 #include "GisMapTypes.h"
 
+#include <utility>
+
 void UpdateStrokeBounds(TGisStroke& stroke)
 {
     bool first = true;
@@ -15,4 +17,14 @@ void UpdateStrokeBounds(TGisStroke& stroke)
 void UpdateStrokeBounds(TGisSymbols& library, int32_t symbolIndex, int32_t strokeIndex)
 {
     UpdateStrokeBounds(library.Items[symbolIndex].Strokes[strokeIndex]);
+}
+
+TGisStroke MakeStroke(uint8_t kind, std::vector<TPoint> points)
+{
+    TGisStroke stroke;
+    stroke.Kind = kind;
+    stroke.PointCount = int32_t(points.size());
+    stroke.Points = std::move(points);
+    UpdateStrokeBounds(stroke);
+    return stroke;
 }

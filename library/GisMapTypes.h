@@ -81,6 +81,10 @@ struct TGisSymbols : TGisSymbolsHeader {
 // Stroke kinds.
 enum : uint8_t { skPolyline = 0, skOval = 1, skRectangle = 2, skPolygon = 3 };
 
+// A stroke of the given kind through the points, its count and box set, with
+// a new stroke's defaults otherwise (solid white fill, black pen, width 0).
+TGisStroke MakeStroke(uint8_t kind, std::vector<TPoint> points);
+
 // Recomputes the stroke's MinX..MaxY from its points; with no points the old
 // box stays.
 void UpdateStrokeBounds(TGisStroke& stroke);

@@ -18,14 +18,10 @@ constexpr int32_t Tile = 8;
 
 TGisStroke Stroke(uint8_t kind, std::vector<TPoint> pts, int32_t width, TColor pen, TColor brush = 0xFFFFFF)
 {
-    TGisStroke s;
-    s.Kind = kind;
+    TGisStroke s = MakeStroke(kind, std::move(pts));
     s.PenWidth = width;
     s.PenColor = pen;
     s.BrushColor = brush;
-    s.Points = std::move(pts);
-    s.PointCount = int32_t(s.Points.size());
-    UpdateStrokeBounds(s);
     return s;
 }
 

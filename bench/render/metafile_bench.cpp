@@ -20,15 +20,11 @@ constexpr int Cell = 50;
 
 TGisStroke Stroke(uint8_t kind, uint8_t brushStyle, TColor pen, TColor brush, int32_t width, std::vector<TPoint> pts)
 {
-    TGisStroke s;
-    s.Kind = kind;
+    TGisStroke s = MakeStroke(kind, std::move(pts));
     s.BrushStyle = brushStyle;
     s.PenColor = pen;
     s.BrushColor = brush;
     s.PenWidth = width;
-    s.Points = std::move(pts);
-    s.PointCount = int32_t(s.Points.size());
-    UpdateStrokeBounds(s);
     return s;
 }
 

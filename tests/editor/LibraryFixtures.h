@@ -7,18 +7,16 @@
 #include <string>
 #include <vector>
 
-inline TGisStroke MakeStroke(uint8_t kind, std::vector<TPoint> points, int32_t penColor = 0, int32_t penWidth = 0,
+// The library's MakeStroke with the pen and fill given; with only a kind and
+// points the library's own (black pen of width 0, solid white fill) is called.
+inline TGisStroke MakeStroke(uint8_t kind, std::vector<TPoint> points, int32_t penColor, int32_t penWidth = 0,
                              uint8_t brushStyle = 0, int32_t brushColor = 0xFFFFFF)
 {
-    TGisStroke s;
-    s.Kind = kind;
+    TGisStroke s = MakeStroke(kind, std::move(points));
     s.PenColor = penColor;
     s.PenWidth = penWidth;
     s.BrushStyle = brushStyle;
     s.BrushColor = brushColor;
-    s.Points = std::move(points);
-    s.PointCount = int32_t(s.Points.size());
-    UpdateStrokeBounds(s);
     return s;
 }
 

@@ -20,14 +20,10 @@ constexpr TColor Red = 0x0000FF;  // 0x00BBGGRR
 TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, uint8_t brushStyle = 0, TColor brushColor = clWhite,
                   int32_t penWidth = 10)
 {
-    TGisStroke s;
-    s.Kind = kind;
+    TGisStroke s = MakeStroke(kind, std::move(points));
     s.BrushStyle = brushStyle;
     s.BrushColor = brushColor;
     s.PenWidth = penWidth;
-    s.PointCount = int32_t(points.size());
-    s.Points = std::move(points);
-    UpdateStrokeBounds(s);
     return s;
 }
 

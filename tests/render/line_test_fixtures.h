@@ -13,15 +13,11 @@ namespace fixtures {
 inline TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penWidth = 10,
                          TColor penColor = clBlack, uint8_t brushStyle = 0, TColor brushColor = clWhite)
 {
-    TGisStroke s;
-    s.Kind = kind;
+    TGisStroke s = MakeStroke(kind, std::move(points));
     s.BrushStyle = brushStyle;
     s.BrushColor = brushColor;
     s.PenColor = penColor;
     s.PenWidth = penWidth;
-    s.PointCount = int32_t(points.size());
-    s.Points = std::move(points);
-    UpdateStrokeBounds(s);
     return s;
 }
 

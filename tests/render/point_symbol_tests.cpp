@@ -14,15 +14,11 @@ constexpr TColor Green = 0x00FF00;
 TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penWidth = 10,
                   uint8_t brushStyle = 0, TColor brushColor = clWhite, TColor penColor = clBlack)
 {
-    TGisStroke s;
-    s.Kind = kind;
+    TGisStroke s = MakeStroke(kind, std::move(points));
     s.BrushStyle = brushStyle;
     s.BrushColor = brushColor;
     s.PenColor = penColor;
     s.PenWidth = penWidth;
-    s.PointCount = int32_t(points.size());
-    s.Points = std::move(points);
-    UpdateStrokeBounds(s);
     return s;
 }
 

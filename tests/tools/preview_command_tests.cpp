@@ -37,14 +37,10 @@ TRun Glbtool(const QStringList& args)
 
 TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penColor = 0, int32_t brushColor = 0xFFFFFF)
 {
-    TGisStroke s;
-    s.Kind = kind;
+    TGisStroke s = MakeStroke(kind, std::move(points));
     s.PenWidth = 20;
     s.PenColor = penColor;
     s.BrushColor = brushColor;
-    s.PointCount = int32_t(points.size());
-    s.Points = std::move(points);
-    UpdateStrokeBounds(s);
     return s;
 }
 

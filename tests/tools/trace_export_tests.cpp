@@ -30,14 +30,10 @@ TRun Glbtool(const QStringList& args)
 
 TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penWidth, uint8_t brushStyle, int32_t brushColor)
 {
-    TGisStroke s;
-    s.Kind = kind;
+    TGisStroke s = MakeStroke(kind, std::move(points));
     s.PenWidth = penWidth;
     s.BrushStyle = brushStyle;
     s.BrushColor = brushColor;
-    s.PointCount = int32_t(points.size());
-    s.Points = std::move(points);
-    UpdateStrokeBounds(s);
     return s;
 }
 
