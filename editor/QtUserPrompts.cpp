@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -88,4 +91,21 @@ std::optional<TSymbolKindChoice> TQtUserPrompts::ChooseSymbolKind()
     if (!KindDialog)
         return std::nullopt;
     return KindDialog->Choose();
+}
+
+bool TQtUserPrompts::ShowMessageOrStop(const QString& text, const QString& stopCaption)
+{
+    QMessageBox box(QMessageBox::Information, Title(), text, QMessageBox::Ok, Parent);
+    QPushButton* stop = box.addButton(stopCaption, QMessageBox::RejectRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() != stop;
+}
+
+void TQtUserPrompts::ShowPrintPreview(const std::function<void(QPrinter*)>& paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, Parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
+    dialog.exec();
 }

@@ -26,6 +26,8 @@ public:
     std::optional<QString> ChooseSaveFile(const TFileDialogOptions& options) override;
     std::optional<TColor> ChooseColor(TColor initial) override;
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override;
+    bool ShowMessageOrStop(const QString& text, const QString& stopCaption) override;
+    void ShowPrintPreview(const std::function<void(QPrinter*)>& paint) override;
 
 private:
     QWidget* Parent = nullptr;

@@ -8,6 +8,11 @@
 //   TMainList.cpp     the symbol list (thumbnails)
 //   TMainView.cpp     ShowSymbol and the view's coordinate conversions
 //   TMainCursors.cpp  the numbered cursors
+//   TMainTools.cpp    the canvas tools and mouse editing
+//   TMainObjectPanel.cpp, TMainObjectCommands.cpp  the object panel and commands
+//   TMainSymbolPanel.cpp  the symbol panel and library commands
+//   TMainPreviews.cpp the preview buttons
+//   TMainPrint.cpp    printing
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
@@ -213,6 +218,25 @@ public:
     // ---- Cursors (TMainCursors.cpp) ----
     void SetToolCursor(int32_t code);
 
+    // ---- Canvas tools and mouse editing (TMainTools.cpp) ----
+    // Recomputes SelMinX..SelMaxY, the centre and the pivot from Selection.
+    void UpdateSelectionBounds();
+    // (the tool handlers follow here)
+
+    // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----
+    // Refreshes the object panel and enables the object command buttons.
+    void ShowObjectProperties();
+    // (the panel and command handlers follow here)
+
+    // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
+    // (the handlers follow here)
+
+    // ---- Previews (TMainPreviews.cpp) ----
+    // (the handlers follow here)
+
+    // ---- Printing (TMainPrint.cpp) ----
+    // (the handlers follow here)
+
     // Runs a command inside the error guard.
     bool Guard(const std::function<void()>& command);
 
@@ -233,6 +257,13 @@ private:
 
     // TMainView.cpp
     void FillSymbolPanel(const TGisSymbol& symbol);
+
+    // Each concern connects its own controls (called by BuildLayout).
+    void ConnectTools();
+    void ConnectObjectPanel();
+    void ConnectSymbolPanel();
+    void ConnectPreviews();
+    void ConnectPrinting();
 
     // Connects a signal to a handler that runs inside the guard.
     template <typename Sender, typename Signal, typename Handler>

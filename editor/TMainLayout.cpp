@@ -177,6 +177,16 @@ void TMain::BuildLayout()
 
     OnEvent(BtnLoad, &QPushButton::clicked, &TMain::BtnLoadClick);
     OnEvent(Button2, &QPushButton::clicked, &TMain::Button2Click);
+
+    ConnectTools();
+
+    ConnectObjectPanel();
+
+    ConnectSymbolPanel();
+
+    ConnectPreviews();
+
+    ConnectPrinting();
 }
 
 QToolButton* TMain::MakeSpeedButton(QWidget* parent, const char* name, int left, int top)

@@ -7,7 +7,11 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <optional>
+
+class QPrinter;
 
 // The settings an open or save dialog is shown with, kept by the window the
 // way a dialog component keeps them between uses.
@@ -40,4 +44,10 @@ public:
     virtual std::optional<TColor> ChooseColor(TColor initial) = 0;
     // The kind dialog of a new symbol; nothing when cancelled.
     virtual std::optional<TSymbolKindChoice> ChooseSymbolKind() = 0;
+    // An information box with OK and a second button, captioned stopCaption,
+    // that ends a long series of such boxes; false when the user stopped.
+    virtual bool ShowMessageOrStop(const QString& text, const QString& stopCaption) = 0;
+    // The print preview of a sheet: paint draws the pages on the printer it
+    // is given, for the preview and again when the user prints or saves PDF.
+    virtual void ShowPrintPreview(const std::function<void(QPrinter*)>& paint) = 0;
 };

@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb x11-utils xauth
   libwmf-bin imagemagick fonts-urw-base35
   fonts-dejavu-core
+  poppler-utils libmagickcore-6.q16-6-extra qt6-translations-l10n xdotool
 )
 
 missing=()

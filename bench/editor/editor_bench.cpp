@@ -36,6 +36,8 @@ public:
     std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override { return std::nullopt; }
     std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
+    bool ShowMessageOrStop(const QString&, const QString&) override { return true; }
+    void ShowPrintPreview(const std::function<void(QPrinter*)>&) override {}
 };
 
 // What the canvas does with a new picture: white, then the picture played.

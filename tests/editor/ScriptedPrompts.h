@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QPrinter>
+
 #include <deque>
+#include <functional>
 #include <optional>
 
 class TScriptedPrompts : public TUserPrompts {
@@ -18,6 +21,9 @@ public:
     std::deque<bool> YesNoAnswers;
     std::deque<std::optional<QString>> OpenAnswers;   // nullopt: cancel
     std::deque<std::optional<QString>> SaveAnswers;
+    std::deque<bool> StopAnswers;   // true: the stop button; none queued: OK
+    QString PrintPreviewPdf;        // when set, a preview prints itself to this PDF
+    int PrintPreviewsShown = 0;
 
     QStringList Questions;
     QStringList Messages;
@@ -67,5 +73,24 @@ public:
     {
         ADD_FAILURE() << "unexpected kind dialog";
         return std::nullopt;
+    }
+    bool ShowMessageOrStop(const QString& text, const QString&) override
+    {
+        Messages << text;
+        if (StopAnswers.empty())
+            return true;
+        const bool stop = StopAnswers.front();
+        StopAnswers.pop_front();
+        return !stop;
+    }
+    void ShowPrintPreview(const std::function<void(QPrinter*)>& paint) override
+    {
+        ++PrintPreviewsShown;
+        if (PrintPreviewPdf.isEmpty())
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PrintPreviewPdf);
+        paint(&printer);
     }
 };

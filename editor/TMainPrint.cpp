@@ -1,0 +1,6 @@
+// Printing: the report sheet and its preview.
+#include "TMain.h"
+
+#include <QWidget>
+
+void TMain::ConnectPrinting() {}

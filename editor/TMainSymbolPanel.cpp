@@ -1,0 +1,6 @@
+// The symbol panel and the library commands.
+#include "TMain.h"
+
+#include <QWidget>
+
+void TMain::ConnectSymbolPanel() {}
