@@ -235,6 +235,13 @@ public:
     // (the handlers follow here)
 
     // ---- Printing (TMainPrint.cpp) ----
+    // "Печать": sets the report variables, loads "Untitled.frf" from the
+    // current working folder and previews the sheet.
+    void BitBtn2Click();
+    // The report's variables and its last loaded description (at first the
+    // built-in sheet); both stay until the next print.
+    struct TPrintState;
+    std::shared_ptr<TPrintState> PrintState;
     // (the handlers follow here)
 
     // Runs a command inside the error guard.

@@ -1,4 +1,5 @@
-// The fixed item lists of the window's drop-down lists, by stored value.
+// The names of the stored kind, group and fill-style values, as the
+// window's drop-down lists and the printed catalogue show them.
 #pragma once
 
 #include <QStringList>
