@@ -8,7 +8,8 @@
 #include <cmath>
 
 TVectorHatchCanvas::TVectorHatchCanvas(QPainter& painter, const TDeviceResolution& resolution, double hatchSpacing)
-    : TPainterCanvas(painter, resolution), Painter(painter), Spacing(hatchSpacing > 0 ? hatchSpacing : 8)
+    : TPainterCanvas(painter, resolution), Painter(painter), Base(painter.worldTransform()),
+      Spacing(hatchSpacing > 0 ? hatchSpacing : 8)
 {
 }
 
@@ -53,7 +54,9 @@ void TVectorHatchCanvas::FillHatch(const QPainterPath& shape)
         });
 
     Painter.save();
-    Painter.setWorldTransform(QTransform());
+    // The shape is in the canvas's device units, under the painter's
+    // transform as it stood when the canvas was made (a placement on a page).
+    Painter.setWorldTransform(Base);
     Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     Painter.fillPath(shape.intersected(lines), ToQColor(State.Brush.Color));
     Painter.restore();

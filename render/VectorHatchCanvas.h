@@ -11,7 +11,8 @@ class QPainterPath;
 class TVectorHatchCanvas : public TPainterCanvas {
 public:
     // hatchSpacing: the distance between hatch lines in device units of the
-    // painter, which must be untransformed.
+    // painter; its transform when the canvas is made (a translation to a
+    // place on a page) stays the base of the drawing, as in TPainterCanvas.
     TVectorHatchCanvas(QPainter& painter, const TDeviceResolution& resolution, double hatchSpacing);
 
     void Polygon(const std::vector<TPoint>& pts) override;
@@ -26,5 +27,6 @@ private:
     template <typename Draw> void Outline(Draw draw);
 
     QPainter& Painter;
+    QTransform Base;
     double Spacing;
 };

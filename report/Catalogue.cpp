@@ -3,6 +3,7 @@
 #include "Cp1251.h"
 #include "Numbers.h"
 #include "ReportPainter.h"
+#include "ScreenMetrics.h"
 #include "SymbolExport.h"
 #include "SymbolLists.h"
 #include "Symbols.h"
@@ -18,14 +19,12 @@
 
 namespace {
 
-// Pictures are recorded at 0.1 mm per pixel: the first area form's mask
-// and any pixel-mapped step have that precision.
+// Pictures are recorded for a 96-dpi screen, whatever the screen here: the
+// catalogue is the same everywhere, and hatches are as far apart as on the
+// screen and on the printed sheet (8 pixels, 2.1 mm).
 TDeviceResolution RecordingResolution()
 {
-    TDeviceResolution res;
-    res.PixelsPerHmmX = res.PixelsPerHmmY = 0.1;
-    res.FontDpi = 254;
-    return res;
+    return ResolutionForDpi(96, 96);
 }
 
 constexpr double MaxEnlargement = 50;
@@ -33,7 +32,7 @@ constexpr double PageMarginMm = 12;
 constexpr double HeadingMm = 12;
 constexpr double FooterMm = 8;
 constexpr double PictureHeightMm = 30;
-constexpr double TextHeightMm = 24;
+constexpr double TextHeightMm = 16;
 constexpr double CellGapMm = 4;
 const QString FontFamily = QStringLiteral("DejaVu Sans");
 

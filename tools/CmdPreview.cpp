@@ -4,6 +4,7 @@
 #include "Metafile.h"
 #include "Numbers.h"
 #include "OptionArgs.h"
+#include "PreviewArgs.h"
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
 #include "SymbolPreview.h"
@@ -15,7 +16,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -49,33 +49,6 @@ const char kHelp[] =
     "written whole or not at all.\n";
 
 const QStringList kValueOptions = {"symbol", "mode", "scale", "angle", "size", "mask-size", "out"};
-constexpr int32_t MaxPixels = 16384;
-
-std::optional<TPreviewMode> ModeFromName(const QString& name)
-{
-    if (name == "point") return TPreviewMode::Point;
-    if (name == "line") return TPreviewMode::Line;
-    if (name == "area1") return TPreviewMode::Area1;
-    if (name == "area2") return TPreviewMode::Area2;
-    return std::nullopt;
-}
-
-// "WxH" or "W,H": two whole numbers from 1 to MaxPixels.
-QSize SizeOption(const TOptionArgs& options, const QString& name, QSize fallback)
-{
-    if (!options.Has(name))
-        return fallback;
-    const QString text = options.Text(name);
-    const QStringList parts = text.split(QRegularExpression("[x,]"));
-    bool okW = false, okH = false;
-    const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
-    const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
-    if (!okW || !okH || w < 1 || h < 1 || w > MaxPixels || h > MaxPixels)
-        throw EUsageError(QString("--%1: '%2' is not a size of 1 to %3 pixels a side").arg(name, text).arg(MaxPixels)
-                              .toStdString());
-    return {w, h};
-}
-
 // The picture as the window shows it: aliased, like the platform draws.
 bool WritePng(const TMetafile& picture, QSize pixels, QSaveFile& file)
 {
@@ -162,11 +135,11 @@ int RunPreview(const QStringList& args)
     const QString file = options.Positional()[0];
     options.Required("symbol");
     const int32_t index = options.Int("symbol", 0);
-    const std::optional<TPreviewMode> mode = ModeFromName(options.Required("mode"));
+    const std::optional<TPreviewMode> mode = PreviewModeFromName(options.Required("mode"));
     if (!mode)
         return Fail(QString("preview: unknown mode '%1' (point, line, area1 or area2)").arg(options.Text("mode")));
-    const QSize pixels = SizeOption(options, "size", QSize(950, 729));
-    const QSize mask = SizeOption(options, "mask-size", QSize(1280, 826));
+    const QSize pixels = PreviewSizeOption(options, "size", DefaultPreviewPixels);
+    const QSize mask = PreviewSizeOption(options, "mask-size", DefaultPreviewMask);
     const QString out = options.Required("out");
     const QString ext = QFileInfo(out).suffix().toLower();
     if (ext != "wmf" && ext != "svg" && ext != "png" && ext != "pdf")

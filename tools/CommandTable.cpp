@@ -8,6 +8,8 @@ TCommand ResortCommand();
 TCommand TraceCommand();
 TCommand ExportCommand();
 TCommand PreviewCommand();
+TCommand PrintCommand();
+TCommand CatalogueCommand();
 
 const std::vector<TCommand>& AllCommands()
 {
@@ -19,6 +21,8 @@ const std::vector<TCommand>& AllCommands()
         TraceCommand(),
         ExportCommand(),
         PreviewCommand(),
+        PrintCommand(),
+        CatalogueCommand(),
     };
     return commands;
 }
