@@ -31,17 +31,39 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyRelease && KeyUp) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             // Qt repeats a held key as release-press pairs; only the real
-            // release counts.
-            if (!key->isAutoRepeat()) {
-                const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-                KeyUp(enter ? 13 : key->key());
+            // press and release count.
+            if (key->isAutoRepeat() || !KeyUp)
+                break;
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (event->type() == QEvent::KeyPress) {
+                EnterDown = enter;
+            } else if (!enter) {
+                KeyUp(key->key());
+            } else if (EnterDown) {
+                // Only an Enter pressed here: the Enter that closed the error
+                // box of a failed apply comes back released in this field
+                // and would apply, and fail, again.
+                EnterDown = false;
+                KeyUp(13);
             }
-        } else if (event->type() == QEvent::MouseButtonDblClick && DblClick) {
-            DblClick();
-            return true;
+            break;
+        }
+        case QEvent::FocusOut:
+            EnterDown = false;
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (DblClick) {
+                DblClick();
+                return true;
+            }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -49,6 +71,7 @@ protected:
 private:
     std::function<void(int)> KeyUp;
     std::function<void()> DblClick;
+    bool EnterDown = false;
 };
 
 // Column 0 and the header row are fixed: the row number is shown, never

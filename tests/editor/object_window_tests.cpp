@@ -271,6 +271,10 @@ TEST_F(ObjectWindow, TypedValuesApplyByEnterOrTheButton)
 
     Select({0});
     Type(Main->edPenWidth, "7");
+    // The Enter that closes a message box is released over the field it
+    // returns to: it must not apply again.
+    QTest::keyRelease(Main->edPenWidth, Qt::Key_Return);
+    EXPECT_EQ(Stroke(0).PenWidth, 0);
     QTest::keyClick(Main->edPenWidth, Qt::Key_Enter);  // the keypad's Enter
     EXPECT_EQ(Stroke(0).PenWidth, 7);
 }
