@@ -227,7 +227,36 @@ public:
     // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----
     // Refreshes the object panel and enables the object command buttons.
     void ShowObjectProperties();
-    // (the panel and command handlers follow here)
+    // "Обновить изменения": writes the panel back into the selected stroke.
+    void Button4Click();
+    void cbBrushStyleClick();
+    // Enter released (key code 13) in a colour or pen-width field, or in a
+    // box, size or centre field, applies the panel.
+    void edPenColorKeyUp(int key);
+    void edLeftKeyUp(int key);
+    void edPenColorDblClick();
+    void edBrushColorDblClick();
+    // The object commands.
+    void sbObjectDelClick();
+    void sbObjectFrontClick();
+    void sbObjectBackClick();
+    void aCopyExecute();
+    void aPasteExecute();
+    void aKeyTopExecute();
+    void aKeyBottomExecute();
+    void aKeyLeftExecute();
+    void aKeyRightExecute();
+    void aDeleteExecute();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    // Enables the canvas shortcuts exactly while ScrollBox1 is the active
+    // control; run at every change of the focus.
+    void ApplicationEvents1Message();
+    // ScrollBox1 (or a widget inside it) holds the window's focus.
+    bool CanvasIsActiveControl() const;
+    // The stroke of selection item 0, or null when there is none.
+    TGisStroke* SelectedStroke();
+    void ConnectObjectCommands();
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
     // (the handlers follow here)

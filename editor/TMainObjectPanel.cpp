@@ -1,11 +1,278 @@
-// The object panel: its refresh and the apply command.
+// The object panel: its refresh and the apply command. The texts and the
+// arithmetic are in ObjectPanel.h; here the widgets are read and written.
 #include "TMain.h"
 
-#include <QWidget>
+#include "GuardedConnect.h"
+#include "Numbers.h"
+#include "ObjectPanel.h"
 
-void TMain::ConnectObjectPanel() {}
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// Hands a field's Enter releases and double-clicks to the window: a line
+// edit has no signal for either.
+class TFieldHook : public QObject {
+public:
+    TFieldHook(QObject* parent, std::function<void(int)> keyUp, std::function<void()> dblClick)
+        : QObject(parent), KeyUp(std::move(keyUp)), DblClick(std::move(dblClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Qt repeats a held key as release-press pairs; only the real
+            // press and release count.
+            if (key->isAutoRepeat() || !KeyUp)
+                break;
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (event->type() == QEvent::KeyPress) {
+                EnterDown = enter;
+            } else if (!enter) {
+                KeyUp(key->key());
+            } else if (EnterDown) {
+                // Only an Enter pressed here: the Enter that closed the error
+                // box of a failed apply comes back released in this field
+                // and would apply, and fail, again.
+                EnterDown = false;
+                KeyUp(13);
+            }
+            break;
+        }
+        case QEvent::FocusOut:
+            EnterDown = false;
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (DblClick) {
+                DblClick();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> KeyUp;
+    std::function<void()> DblClick;
+    bool EnterDown = false;
+};
+
+// Column 0 and the header row are fixed: the row number is shown, never
+// edited or selected.
+QTableWidgetItem* NumberItem(int number, const QBrush& face)
+{
+    auto* item = new QTableWidgetItem(QString::number(number));
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setBackground(face);
+    return item;
+}
+
+QString CellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void SetCellText(QTableWidget* grid, int row, int column, const QString& text)
+{
+    if (QTableWidgetItem* item = grid->item(row, column))
+        item->setText(text);
+    else
+        grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// The grid's table rows are its point rows: the header row is the table's
+// header, so it stays in view while the points scroll.
+TPointGridTexts ReadGrid(const QTableWidget* grid)
+{
+    TPointGridTexts texts(std::size_t(grid->rowCount()));
+    for (int r = 0; r < grid->rowCount(); ++r)
+        texts[std::size_t(r)] = {CellText(grid, r, 1), CellText(grid, r, 2)};
+    return texts;
+}
+
+void WriteGrid(QTableWidget* grid, const TPointGridTexts& texts)
+{
+    const int oldRows = grid->rowCount();
+    grid->setRowCount(int(texts.size()));
+    const QBrush face = grid->palette().button();
+    for (int r = 0; r < int(texts.size()); ++r) {
+        if (r >= oldRows || !grid->item(r, 0))
+            grid->setItem(r, 0, NumberItem(r, face));
+        SetCellText(grid, r, 1, texts[std::size_t(r)].X);
+        SetCellText(grid, r, 2, texts[std::size_t(r)].Y);
+    }
+}
+
+// Converts the field first: a field that is not a number raises the
+// conversion error and no dialog opens.
+bool ChooseFieldColor(TUserPrompts& prompts, QLineEdit* field)
+{
+    const TColor initial = StrToIntStrict(field->text());
+    const std::optional<TColor> chosen = prompts.ChooseColor(initial);
+    if (!chosen)
+        return false;
+    field->setText(QString::number(*chosen));
+    return true;
+}
+
+}  // namespace
+
+void TMain::ConnectObjectPanel()
+{
+    sPoints->setHorizontalHeaderLabels({QString::fromUtf8("№"), "X", "Y"});
+    sPoints->horizontalHeader()->show();
+    sPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sPoints->horizontalHeader()->setHighlightSections(false);
+    sPoints->horizontalHeader()->setMinimumSectionSize(1);
+    sPoints->horizontalHeader()->setFixedHeight(sPoints->verticalHeader()->defaultSectionSize());
+    sPoints->setColumnWidth(0, 24);
+    sPoints->setColumnWidth(1, 71);
+    sPoints->setColumnWidth(2, 67);
+    sPoints->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sPoints->setSelectionBehavior(QAbstractItemView::SelectItems);
+    sPoints->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    WriteGrid(sPoints, TPointGridTexts(kMinPointGridRows));
+
+    ConnectGuarded(this, Button4, &QPushButton::clicked, &TMain::Button4Click);
+    ConnectGuarded(this, cbBrushStyle, &QComboBox::activated, &TMain::cbBrushStyleClick);
+
+    const auto hook = [this](QLineEdit* field, void (TMain::*keyUp)(int), void (TMain::*dblClick)()) {
+        field->installEventFilter(new TFieldHook(
+            field, [this, keyUp](int key) { Guard([&] { (this->*keyUp)(key); }); },
+            dblClick ? std::function<void()>([this, dblClick] { Guard([&] { (this->*dblClick)(); }); })
+                     : std::function<void()>()));
+    };
+    hook(edPenColor, &TMain::edPenColorKeyUp, &TMain::edPenColorDblClick);
+    hook(edPenWidth, &TMain::edPenColorKeyUp, nullptr);
+    hook(edBrushColor, &TMain::edPenColorKeyUp, &TMain::edBrushColorDblClick);
+    for (QLineEdit* field : {edMinX, edMinY, edMaxX, edMaxY, edLength, edWidth, edHeight, edLeft, edTop})
+        hook(field, &TMain::edLeftKeyUp, nullptr);
+
+    ConnectObjectCommands();
+}
+
+TGisStroke* TMain::SelectedStroke()
+{
+    if (Selection.empty())
+        return nullptr;
+    const TGisSelectItem& item = Selection[0];
+    if (item.SymbolIndex < 0 || std::size_t(item.SymbolIndex) >= SymbolLibrary.Items.size())
+        return nullptr;
+    TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(item.SymbolIndex)];
+    if (item.StrokeIndex < 0 || std::size_t(item.StrokeIndex) >= symbol.Strokes.size())
+        return nullptr;
+    return &symbol.Strokes[std::size_t(item.StrokeIndex)];
+}
 
 void TMain::ShowObjectProperties()
 {
-    panelObject->setVisible(Selection.size() == 1);
+    const bool one = Selection.size() == 1;
+    panelObject->setVisible(one);
+    sbObjectFront->setEnabled(one);
+    sbObjectBack->setEnabled(one);
+    sbObjectDel->setEnabled(!Selection.empty());
+    const TGisStroke* stroke = one ? SelectedStroke() : nullptr;
+    if (!stroke)
+        return;
+
+    const TObjectPanelValues v = ObjectPanelValues(*stroke);
+    if (v.KindName)
+        edObject->setText(*v.KindName);
+    edMinX->setText(v.MinX);
+    edMinY->setText(v.MinY);
+    edMaxX->setText(v.MaxX);
+    edMaxY->setText(v.MaxY);
+    edPenColor->setText(v.PenColor);
+    edPenWidth->setText(v.PenWidth);
+    edLength->setText(v.Length);
+    edWidth->setText(v.Width);
+    edHeight->setText(v.Height);
+    edLeft->setText(v.Left);
+    edTop->setText(v.Top);
+    edBrushColor->setText(v.BrushColor);
+    cbBrushStyle->setCurrentIndex(v.BrushStyleIndex);
+    WriteGrid(sPoints, PointGridTexts(*stroke));
+}
+
+void TMain::Button4Click()
+{
+    if (panelObject->isHidden())
+        return;
+    TGisStroke* stroke = SelectedStroke();
+    if (!stroke)
+        return;
+    const int32_t symbolIndex = Selection[0].SymbolIndex;
+
+    TObjectPanelTexts texts;
+    texts.PenColor = edPenColor->text();
+    texts.PenWidth = edPenWidth->text();
+    texts.BrushColor = edBrushColor->text();
+    texts.BrushStyleIndex = cbBrushStyle->currentIndex();
+    texts.MinX = edMinX->text();
+    texts.MinY = edMinY->text();
+    texts.MaxX = edMaxX->text();
+    texts.MaxY = edMaxY->text();
+    texts.Left = edLeft->text();
+    texts.Top = edTop->text();
+    texts.Width = edWidth->text();
+    texts.Height = edHeight->text();
+
+    TPointGridTexts grid = ReadGrid(sPoints);
+    try {
+        ApplyObjectPanel(*stroke, texts, grid);
+    } catch (...) {
+        // Cells rewritten before the error stay rewritten.
+        WriteGrid(sPoints, grid);
+        throw;
+    }
+    ShowSymbol(symbolIndex);
+    ShowObjectProperties();
+}
+
+void TMain::cbBrushStyleClick()
+{
+    Button4Click();
+}
+
+void TMain::edPenColorKeyUp(int key)
+{
+    if (key == 13)
+        Button4Click();
+}
+
+void TMain::edLeftKeyUp(int key)
+{
+    if (key == 13)
+        Button4Click();
+}
+
+void TMain::edPenColorDblClick()
+{
+    if (ChooseFieldColor(Prompts, edPenColor))
+        Button4Click();
+}
+
+void TMain::edBrushColorDblClick()
+{
+    if (ChooseFieldColor(Prompts, edBrushColor))
+        Button4Click();
 }

@@ -1,0 +1,190 @@
+#include "ObjectPanel.h"
+
+#include "Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+QString Text(int64_t v)
+{
+    return QString::number(v);
+}
+
+// Half the extent, rounded as every centre of the editor is.
+int32_t HalfOf(int32_t min, int32_t max)
+{
+    return RoundHalfEven((double(max) - double(min)) / 2.0);
+}
+
+// Box arithmetic wraps like the 32-bit fields it works on; the points
+// themselves go through the grid's text and its strict conversion.
+int32_t Wrapped(int64_t v)
+{
+    return int32_t(uint32_t(uint64_t(v)));
+}
+
+bool Complete(const TPointGridRow& row)
+{
+    return !row.X.isEmpty() && !row.Y.isEmpty();
+}
+
+// The rows the grid walk visits: from row 1 up to the first incomplete one.
+std::size_t WalkLength(const TPointGridTexts& grid)
+{
+    std::size_t n = 0;
+    while (n < grid.size() && Complete(grid[n]))
+        ++n;
+    return n;
+}
+
+void ShiftGrid(TPointGridTexts& grid, int64_t dx, int64_t dy)
+{
+    const std::size_t rows = WalkLength(grid);
+    for (std::size_t r = 0; r < rows; ++r) {
+        grid[r].X = Text(int64_t(StrToIntStrict(grid[r].X)) + dx);
+        grid[r].Y = Text(int64_t(StrToIntStrict(grid[r].Y)) + dy);
+    }
+}
+
+void ShiftBox(TGisStroke& s, int64_t dx, int64_t dy)
+{
+    s.MinX = Wrapped(s.MinX + dx);
+    s.MaxX = Wrapped(s.MaxX + dx);
+    s.MinY = Wrapped(s.MinY + dy);
+    s.MaxY = Wrapped(s.MaxY + dy);
+}
+
+int64_t Scaled(int64_t v, int64_t centre, double factor)
+{
+    return centre + RoundHalfEven(double(v - centre) * factor);
+}
+
+// Rebuilds the points from the grid walk. The count follows the array as it
+// grows, so that a conversion error half-way leaves a consistent stroke.
+void CommitGrid(TGisStroke& s, const TPointGridTexts& grid)
+{
+    const std::size_t rows = WalkLength(grid);
+    std::size_t committed = 0;
+    try {
+        for (; committed < rows; ++committed) {
+            const TPoint p{StrToIntStrict(grid[committed].X), StrToIntStrict(grid[committed].Y)};
+            if (committed < s.Points.size()) {
+                s.Points[committed] = p;
+            } else {
+                s.Points.push_back(p);
+                s.PointCount = int32_t(s.Points.size());
+            }
+            if (committed == 0 || p.X < s.MinX) s.MinX = p.X;
+            if (committed == 0 || p.Y < s.MinY) s.MinY = p.Y;
+            if (committed == 0 || p.X > s.MaxX) s.MaxX = p.X;
+            if (committed == 0 || p.Y > s.MaxY) s.MaxY = p.Y;
+        }
+    } catch (...) {
+        // The points beyond the bad row are still the old ones: the box
+        // covers them too.
+        UpdateStrokeBounds(s);
+        throw;
+    }
+    s.Points.resize(committed);
+    s.PointCount = int32_t(committed);
+}
+
+}  // namespace
+
+TObjectPanelValues ObjectPanelValues(const TGisStroke& s)
+{
+    TObjectPanelValues v;
+    const std::size_t n = s.Points.size();
+    if (s.Kind == skPolyline)
+        v.KindName = QString::fromUtf8("Линия");
+    else if (s.Kind == skOval && n == 2)
+        v.KindName = QString::fromUtf8("Овал");
+    else if (s.Kind == skRectangle && n == 2)
+        v.KindName = QString::fromUtf8("Прямоуголик");
+    else if (s.Kind == skPolygon)
+        v.KindName = QString::fromUtf8("Полигон");
+
+    v.MinX = Text(s.MinX);
+    v.MinY = Text(s.MinY);
+    v.MaxX = Text(s.MaxX);
+    v.MaxY = Text(s.MaxY);
+    if (n >= 2) {
+        const double dx = double(s.Points[0].X) - s.Points[1].X;
+        const double dy = double(s.Points[0].Y) - s.Points[1].Y;
+        v.Length = Text(RoundHalfEven(std::hypot(dx, dy)));
+    }
+    v.Width = Text(int64_t(s.MaxX) - s.MinX);
+    v.Height = Text(int64_t(s.MaxY) - s.MinY);
+    v.Left = Text(int64_t(s.MinX) + HalfOf(s.MinX, s.MaxX));
+    v.Top = Text(int64_t(s.MinY) + HalfOf(s.MinY, s.MaxY));
+    v.PenColor = Text(s.PenColor);
+    v.PenWidth = Text(s.PenWidth);
+    v.BrushColor = Text(s.BrushColor);
+    v.BrushStyleIndex = s.BrushStyle <= 7 ? int(s.BrushStyle) : -1;
+    return v;
+}
+
+TPointGridTexts PointGridTexts(const TGisStroke& s)
+{
+    TPointGridTexts grid(std::max<std::size_t>(kMinPointGridRows, s.Points.size() + 1));
+    for (std::size_t i = 0; i < s.Points.size(); ++i)
+        grid[i] = {Text(s.Points[i].X), Text(s.Points[i].Y)};
+    return grid;
+}
+
+void ApplyObjectPanel(TGisStroke& s, const TObjectPanelTexts& t, TPointGridTexts& grid)
+{
+    // Direct fields, each stored as soon as it is read.
+    s.PenColor = StrToIntStrict(t.PenColor);
+    s.PenWidth = StrToIntStrict(t.PenWidth);
+    s.BrushColor = StrToIntStrict(t.BrushColor);
+    s.BrushStyle = uint8_t(t.BrushStyleIndex);  // no item (-1) gives 255
+
+    // Box edits move the stroke; a MaxX or MaxY edit replaces a MinX or MinY one.
+    int64_t dx = 0;
+    int64_t dy = 0;
+    if (const int32_t v = StrToIntStrict(t.MinX); v != s.MinX)
+        dx = int64_t(v) - s.MinX;
+    if (const int32_t v = StrToIntStrict(t.MinY); v != s.MinY)
+        dy = int64_t(v) - s.MinY;
+    if (const int32_t v = StrToIntStrict(t.MaxX); v != s.MaxX)
+        dx = int64_t(v) - s.MaxX;
+    if (const int32_t v = StrToIntStrict(t.MaxY); v != s.MaxY)
+        dy = int64_t(v) - s.MaxY;
+    if (dx != 0 || dy != 0) {
+        ShiftGrid(grid, dx, dy);
+        ShiftBox(s, dx, dy);
+    } else {
+        // Centre edits, only without a box edit.
+        const int64_t cx = int64_t(s.MinX) + HalfOf(s.MinX, s.MaxX);
+        const int64_t cy = int64_t(s.MinY) + HalfOf(s.MinY, s.MaxY);
+        const int32_t left = StrToIntStrict(t.Left);
+        const int32_t top = StrToIntStrict(t.Top);
+        if (left != cx || top != cy) {
+            ShiftGrid(grid, left - cx, top - cy);
+            ShiftBox(s, left - cx, top - cy);
+        }
+    }
+
+    // Size edits scale the grid about the box centre.
+    const int64_t w = int64_t(s.MaxX) - s.MinX;
+    const int64_t h = int64_t(s.MaxY) - s.MinY;
+    const int32_t width = StrToIntStrict(t.Width);
+    const int32_t height = StrToIntStrict(t.Height);
+    if (width != w || height != h) {
+        const int64_t cx = int64_t(s.MinX) + HalfOf(s.MinX, s.MaxX);
+        const int64_t cy = int64_t(s.MinY) + HalfOf(s.MinY, s.MaxY);
+        const double fx = w == 0 ? 1.0 : double(width) / double(w);
+        const double fy = h == 0 ? 1.0 : double(height) / double(h);
+        const std::size_t rows = WalkLength(grid);
+        for (std::size_t r = 0; r < rows; ++r) {
+            grid[r].X = Text(Scaled(StrToIntStrict(grid[r].X), cx, fx));
+            grid[r].Y = Text(Scaled(StrToIntStrict(grid[r].Y), cy, fy));
+        }
+    }
+
+    CommitGrid(s, grid);
+}

@@ -1,0 +1,496 @@
+// The object panel and the object commands in the window: real keys and
+// clicks on the offscreen platform, the colour dialog scripted.
+#include "DrawGrid.h"
+#include "LibraryFile.h"
+#include "LibraryFixtures.h"
+#include "ScriptedPrompts.h"
+#include "TMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+void PrintTo(const TPoint& p, std::ostream* os);
+
+namespace {
+
+class TColorPrompts : public TScriptedPrompts {
+public:
+    std::deque<std::optional<TColor>> ColorAnswers;  // nullopt: cancel
+    std::vector<TColor> ColorDialogsShown;
+
+    std::optional<TColor> ChooseColor(TColor initial) override
+    {
+        ColorDialogsShown.push_back(initial);
+        if (ColorAnswers.empty()) {
+            ADD_FAILURE() << "unexpected colour dialog";
+            return std::nullopt;
+        }
+        const std::optional<TColor> answer = ColorAnswers.front();
+        ColorAnswers.pop_front();
+        return answer;
+    }
+};
+
+std::vector<TPoint> Pts(std::initializer_list<TPoint> points)
+{
+    return points;
+}
+
+// Symbol 0: five strokes with pen colours 1..5; symbol 1: one square;
+// symbol 2: a polyline of 150 points.
+TGisSymbols ObjectsLibrary()
+{
+    TGisSymbols lib;
+    std::memcpy(lib.Signature, "GISSYMBOL6", 10);
+    lib.Items.push_back(MakeSymbol("A", 200, 200, 1,
+                                   {
+                                       MakeStroke(skPolyline, Pts({{10, 0}, {30, 20}, {50, 5}}), 1),
+                                       MakeStroke(skRectangle, Pts({{0, 0}, {100, 40}}), 2),
+                                       MakeStroke(skOval, Pts({{-20, -20}, {20, 20}}), 3),
+                                       MakeStroke(skPolygon, Pts({{0, 0}, {5, 0}, {5, 7}}), 4),
+                                       MakeStroke(skPolyline, Pts({{0, 0}, {3, 4}}), 5),
+                                   }));
+    lib.Items.push_back(MakeSymbol("B", 200, 200, 2, {SquareStroke(100, 9)}));
+    std::vector<TPoint> many;
+    for (int i = 0; i < 150; ++i)
+        many.push_back({i, i % 7});
+    lib.Items.push_back(MakeSymbol("C", 200, 200, 3, {MakeStroke(skPolyline, many, 6)}));
+    lib.Count = int32_t(lib.Items.size());
+    return lib;
+}
+
+class ObjectWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        OldDir = QDir::currentPath();
+        QDir::setCurrent(Dir.path());
+        Path = Dir.filePath("objects.glb");
+        Start();
+    }
+    void TearDown() override
+    {
+        Main.reset();
+        QDir::setCurrent(OldDir);
+    }
+
+    // A fresh window on a fresh copy of the library.
+    void Start()
+    {
+        Main.reset();
+        ASSERT_TRUE(WriteLibrary(QFile::encodeName(Path).toStdString(), ObjectsLibrary()).Ok);
+        Prompts.OpenAnswers = {Path};
+        Prompts.OpenDialogsShown.clear();
+        Main = std::make_unique<TMain>(Prompts);
+        Main->resize(1000, 760);
+        Main->show();
+        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(Main->SymbolLibrary.Count, 3);
+        Main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    }
+
+    TGisSymbol& Symbol(int i) { return Main->SymbolLibrary.Items[std::size_t(i)]; }
+    TGisStroke& Stroke(int i) { return Symbol(Main->CurrentSymbol).Strokes[std::size_t(i)]; }
+
+    // What a pick-tool click would leave: the selection, the redraw with its
+    // box, the panel.
+    void Select(std::initializer_list<int> strokes)
+    {
+        Main->Selection.clear();
+        for (const int i : strokes) {
+            TGisSelectItem item;
+            item.SymbolIndex = Main->CurrentSymbol;
+            item.StrokeIndex = i;
+            Main->Selection.push_back(item);
+        }
+        Main->ShowSymbol(Main->CurrentSymbol);
+        Main->ShowObjectProperties();
+    }
+
+    void ShowSymbolCell(int row, int col)
+    {
+        const QRect r = Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(row, col));
+        QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // Clicks into the field, replaces its text by typing.
+    void Type(QLineEdit* field, const QString& text)
+    {
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    // Edits one grid cell as a user does: F2, select all, type, Enter.
+    void TypeCell(int row, int column, const QString& text)
+    {
+        QTableWidget* grid = Main->sPoints;
+        grid->setFocus();
+        grid->setCurrentCell(row, column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << "the cell editor opens";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    QString Cell(int row, int column)
+    {
+        const QTableWidgetItem* item = Main->sPoints->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    void FocusCanvas()
+    {
+        Main->ScrollBox1->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Main->ScrollBox1->hasFocus());
+    }
+
+    std::vector<int> PenOrder(int symbol)
+    {
+        std::vector<int> order;
+        for (const TGisStroke& s : Symbol(symbol).Strokes)
+            order.push_back(s.PenColor);
+        EXPECT_EQ(Symbol(symbol).StrokeCount, int32_t(order.size()));
+        return order;
+    }
+
+    TGisSymbols SaveAndRead()
+    {
+        EXPECT_TRUE(Main->SaveLibrary());
+        TGisSymbols lib;
+        EXPECT_TRUE(ReadLibrary(QFile::encodeName(Path).toStdString(), lib, false).Ok);
+        return lib;
+    }
+
+    QTemporaryDir Dir;
+    QString OldDir;
+    QString Path;
+    TColorPrompts Prompts;
+    std::unique_ptr<TMain> Main;
+};
+
+TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
+{
+    EXPECT_FALSE(Main->panelObject->isVisible());
+    Select({4});
+    EXPECT_TRUE(Main->panelObject->isVisible());
+    EXPECT_EQ(Main->edObject->text(), QString::fromUtf8("Линия"));
+    EXPECT_EQ(Main->edLength->text(), "5");
+    EXPECT_EQ(Main->edMinX->text(), "0");
+    EXPECT_EQ(Main->edMaxY->text(), "4");
+    EXPECT_EQ(Main->edWidth->text(), "3");
+    EXPECT_EQ(Main->edLeft->text(), "2");
+    EXPECT_EQ(Main->edTop->text(), "2");
+    EXPECT_EQ(Main->edPenColor->text(), "5");
+    EXPECT_EQ(Main->edBrushColor->text(), "16777215");
+    EXPECT_EQ(Main->cbBrushStyle->currentText(), QString::fromUtf8("без заливки"));
+    EXPECT_EQ(Main->sPoints->horizontalHeaderItem(0)->text(), QString::fromUtf8("№"));
+    EXPECT_EQ(Main->sPoints->rowCount(), 99);
+    EXPECT_EQ(Cell(1, 0), "1");
+    EXPECT_EQ(Cell(1, 1), "3");
+    EXPECT_EQ(Cell(1, 2), "4");
+    EXPECT_EQ(Cell(2, 0), "2");
+    EXPECT_EQ(Cell(2, 1), "");
+    EXPECT_FALSE(Main->sPoints->item(1, 0)->flags() & Qt::ItemIsEditable) << "the number column is fixed";
+    EXPECT_TRUE(Main->sbObjectDel->isEnabled());
+    EXPECT_TRUE(Main->sbObjectFront->isEnabled());
+    EXPECT_TRUE(Main->sbObjectBack->isEnabled());
+
+    Select({2});
+    EXPECT_EQ(Main->edObject->text(), QString::fromUtf8("Овал"));
+    EXPECT_EQ(Main->edLength->text(), "57");
+    EXPECT_EQ(Cell(2, 1), "") << "the longer list's rows are cleared";
+
+    Select({0, 1});
+    EXPECT_FALSE(Main->panelObject->isVisible());
+    EXPECT_TRUE(Main->sbObjectDel->isEnabled());
+    EXPECT_FALSE(Main->sbObjectFront->isEnabled());
+    EXPECT_FALSE(Main->sbObjectBack->isEnabled());
+    EXPECT_TRUE(Main->SpeedButton1->isEnabled());
+
+    Select({});
+    EXPECT_FALSE(Main->sbObjectDel->isEnabled());
+}
+
+TEST_F(ObjectWindow, TypedValuesApplyByEnterOrTheButton)
+{
+    struct TCase {
+        const char* Name;
+        int Stroke;
+        QLineEdit* TMain::*Field;
+        const char* Text;
+        bool Enter;  // else the button
+        std::vector<TPoint> Points;
+    };
+    const std::vector<TCase> cases = {
+        {"MaxX 70 moves 20 right", 0, &TMain::edMaxX, "70", true, Pts({{30, 0}, {50, 20}, {70, 5}})},
+        {"W 50 scales about the centre", 1, &TMain::edWidth, "50", false, Pts({{25, 0}, {75, 40}})},
+        {"X= 60 moves 10 right", 1, &TMain::edLeft, "60", true, Pts({{10, 0}, {110, 40}})},
+        {"H 20 by Enter", 1, &TMain::edHeight, "20", true, Pts({{0, 10}, {100, 30}})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start();
+        Select({c.Stroke});
+        const std::vector<TPoint> before = Stroke(c.Stroke).Points;
+        Type((*Main).*c.Field, c.Text);
+        EXPECT_EQ(Stroke(c.Stroke).Points, before) << "typing alone applies nothing";
+        if (c.Enter)
+            QTest::keyClick((*Main).*c.Field, Qt::Key_Return);
+        else
+            QTest::mouseClick(Main->Button4, Qt::LeftButton);
+        EXPECT_EQ(Stroke(c.Stroke).Points, c.Points);
+        EXPECT_EQ(Main->edMinX->text(), QString::number(Stroke(c.Stroke).MinX)) << "the panel is refreshed";
+        EXPECT_TRUE(Prompts.Errors.isEmpty());
+        EXPECT_EQ(SaveAndRead().Items[0].Strokes[std::size_t(c.Stroke)].Points, c.Points);
+    }
+
+    Select({0});
+    Type(Main->edPenWidth, "7");
+    // The Enter that closes a message box is released over the field it
+    // returns to: it must not apply again.
+    QTest::keyRelease(Main->edPenWidth, Qt::Key_Return);
+    EXPECT_EQ(Stroke(0).PenWidth, 0);
+    QTest::keyClick(Main->edPenWidth, Qt::Key_Enter);  // the keypad's Enter
+    EXPECT_EQ(Stroke(0).PenWidth, 7);
+}
+
+TEST_F(ObjectWindow, AFieldThatIsNotANumberStopsTheApplyThere)
+{
+    Select({0});
+    Type(Main->edPenColor, "255");
+    Type(Main->edPenWidth, "x");
+    Type(Main->edMaxX, "70");
+    QTest::mouseClick(Main->Button4, Qt::LeftButton);
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_TRUE(Prompts.Errors[0].contains("'x'"));
+    EXPECT_EQ(Stroke(0).PenColor, 255) << "read before the bad field";
+    EXPECT_EQ(Stroke(0).PenWidth, 0);
+    EXPECT_EQ(Stroke(0).Points, Pts({{10, 0}, {30, 20}, {50, 5}})) << "the move comes after";
+    EXPECT_EQ(Main->edPenWidth->text(), "x") << "the fields keep what was typed";
+
+    // A bad size after a move: the grid shows the moved points, the points
+    // wait for the next apply.
+    Type(Main->edPenWidth, "0");
+    Type(Main->edWidth, "");
+    QTest::keyClick(Main->edWidth, Qt::Key_Return);
+    ASSERT_EQ(Prompts.Errors.size(), 2);
+    EXPECT_EQ(Cell(0, 1), "30");
+    EXPECT_EQ(Cell(2, 1), "70");
+    EXPECT_EQ(Stroke(0).MinX, 30);
+    EXPECT_EQ(Stroke(0).Points[0].X, 10);
+}
+
+TEST_F(ObjectWindow, FillStyleAndColoursApplyAtOnce)
+{
+    Select({1});
+    Main->cbBrushStyle->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(Main->cbBrushStyle, Qt::Key_Down);
+    EXPECT_EQ(Main->cbBrushStyle->currentText(), QString::fromUtf8("клетка"));
+    EXPECT_EQ(Stroke(1).BrushStyle, 6);
+
+    Prompts.ColorAnswers = {TColor(0x00FF00)};
+    QTest::mouseDClick(Main->edBrushColor, Qt::LeftButton);
+    EXPECT_EQ(Prompts.ColorDialogsShown, std::vector<TColor>{0xFFFFFF});
+    EXPECT_EQ(Stroke(1).BrushColor, 0x00FF00);
+    EXPECT_EQ(Main->edBrushColor->text(), "65280");
+
+    Prompts.ColorAnswers = {std::nullopt};
+    Type(Main->edPenColor, "12");
+    QTest::mouseDClick(Main->edPenColor, Qt::LeftButton);
+    EXPECT_EQ(Prompts.ColorDialogsShown.back(), 12);
+    EXPECT_EQ(Stroke(1).PenColor, 2) << "cancelled: nothing applied";
+
+    Type(Main->edPenColor, "blue");
+    QTest::mouseDClick(Main->edPenColor, Qt::LeftButton);
+    EXPECT_EQ(Prompts.ColorDialogsShown.size(), 2u) << "no dialog for a field that is not a number";
+    EXPECT_EQ(Prompts.Errors.size(), 1);
+}
+
+TEST_F(ObjectWindow, AStrokeOfManyPointsIsShownAndAppliedWhole)
+{
+    ShowSymbolCell(1, 0);
+    ASSERT_EQ(Main->CurrentSymbol, 2);
+    Select({0});
+    ASSERT_EQ(Main->sPoints->rowCount(), 151);
+    EXPECT_EQ(Cell(149, 0), "149");
+    EXPECT_EQ(Cell(149, 1), "149");
+    EXPECT_EQ(Cell(150, 1), "");
+
+    TypeCell(150, 1, "500");
+    TypeCell(150, 2, "-3");
+    Type(Main->edMinY, "-3");  // the box still holds the old points: a move of -3 in Y
+    QTest::keyClick(Main->edMinY, Qt::Key_Return);
+    ASSERT_TRUE(Prompts.Errors.isEmpty());
+    ASSERT_EQ(Stroke(0).PointCount, 151);
+    for (int i = 0; i < 150; ++i)
+        ASSERT_EQ(Stroke(0).Points[std::size_t(i)], (TPoint{i, i % 7 - 3})) << i;
+    EXPECT_EQ(Stroke(0).Points[150], (TPoint{500, -6}));
+    EXPECT_EQ(Main->sPoints->rowCount(), 152);
+    EXPECT_EQ(SaveAndRead().Items[2].Strokes[0].Points.size(), 151u);
+}
+
+TEST_F(ObjectWindow, ClearingRowOneEmptiesTheStrokeAndTheNextDeleteRemovesIt)
+{
+    Select({4});
+    TypeCell(0, 1, "");
+    QTest::mouseClick(Main->Button4, Qt::LeftButton);
+    EXPECT_EQ(Stroke(4).PointCount, 0);
+    EXPECT_TRUE(Stroke(4).Points.empty());
+    EXPECT_EQ(Stroke(4).MaxX, 3) << "the box stays";
+    EXPECT_EQ(Symbol(0).StrokeCount, 5);
+
+    Select({1});
+    QTest::mouseClick(Main->sbObjectDel, Qt::LeftButton);
+    EXPECT_EQ(PenOrder(0), (std::vector<int>{1, 3, 4}));
+    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_FALSE(Main->panelObject->isVisible());
+    EXPECT_FALSE(Main->sbObjectDel->isEnabled());
+    EXPECT_EQ(SaveAndRead().Items[0].Strokes.size(), 3u);
+}
+
+TEST_F(ObjectWindow, DeleteWaitsForThePickTool)
+{
+    Select({0});
+    Main->sbEllipse->click();
+    QTest::mouseClick(Main->sbObjectDel, Qt::LeftButton);
+    EXPECT_EQ(Symbol(0).StrokeCount, 5);
+    Main->sbPick->click();
+    FocusCanvas();
+    QTest::keyClick(Main->ScrollBox1, Qt::Key_Delete);
+    EXPECT_EQ(PenOrder(0), (std::vector<int>{2, 3, 4, 5}));
+}
+
+TEST_F(ObjectWindow, FrontAndBack)
+{
+    Select({3});
+    QTest::mouseClick(Main->sbObjectBack, Qt::LeftButton);
+    EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5}));
+    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_FALSE(Main->panelObject->isVisible());
+    EXPECT_FALSE(Main->sbObjectBack->isEnabled());
+
+    Select({4});
+    QTest::mouseClick(Main->sbObjectFront, Qt::LeftButton);
+    EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5})) << "already on top";
+    EXPECT_TRUE(Main->Selection.empty());
+
+    // Three strokes: the buttons are off; the command itself moves all
+    // three and keeps their order.
+    Select({0, 3, 2});
+    QTest::mouseClick(Main->sbObjectFront, Qt::LeftButton);
+    EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5}));
+    Main->sbObjectFrontClick();
+    EXPECT_EQ(PenOrder(0), (std::vector<int>{1, 5, 4, 2, 3}));
+}
+
+TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
+{
+    Select({1, 3});
+    FocusCanvas();
+    QTest::keyClick(Main->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(Main->StrokeClipboard.size(), 2u);
+
+    ShowSymbolCell(0, 1);
+    ASSERT_EQ(Main->CurrentSymbol, 1);
+    EXPECT_TRUE(Main->Selection.empty());
+    // Ctrl+V in a field of the panel is the field's paste.
+    Main->Edit1->setFocus();
+    QTest::keyClick(Main->Edit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Symbol(1).StrokeCount, 1);
+
+    FocusCanvas();
+    QTest::keyClick(Main->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(PenOrder(1), (std::vector<int>{9, 2, 4}));
+    EXPECT_EQ(Symbol(1).Strokes[1].Points, Symbol(0).Strokes[1].Points);
+    EXPECT_EQ(Symbol(1).Strokes[2].Points, Symbol(0).Strokes[3].Points);
+    ASSERT_EQ(Main->Selection.size(), 2u);
+    EXPECT_EQ(Main->Selection[0].SymbolIndex, 1);
+    EXPECT_EQ(Main->Selection[0].StrokeIndex, 1);
+    EXPECT_EQ(Main->Selection[1].StrokeIndex, 2);
+    EXPECT_TRUE(Main->sbObjectDel->isEnabled());
+
+    QTest::keyClick(Main->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(PenOrder(1), (std::vector<int>{9, 2, 4, 2, 4}));
+    const TGisSymbols saved = SaveAndRead();
+    ASSERT_EQ(saved.Items[1].Strokes.size(), 5u);
+    EXPECT_EQ(saved.Items[1].Strokes[4].Points, Pts({{0, 0}, {5, 0}, {5, 7}}));
+}
+
+TEST_F(ObjectWindow, ArrowKeysMoveTheSelectionOnlyFromTheCanvas)
+{
+    Select({0});
+    Type(Main->edMinY, "");
+    QTest::keyClicks(Main->edMinY, "12");
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Delete})
+        QTest::keyClick(Main->edMinY, key);
+    EXPECT_EQ(Main->edMinY->text(), "1") << "Left then Delete edited the field";
+    EXPECT_EQ(Stroke(0).Points, Pts({{10, 0}, {30, 20}, {50, 5}}));
+    EXPECT_EQ(Symbol(0).StrokeCount, 5);
+
+    struct TCase {
+        Qt::Key Key;
+        int Dx, Dy;
+    };
+    for (const TCase c : {TCase{Qt::Key_Up, 0, 10}, {Qt::Key_Down, 0, -10}, {Qt::Key_Left, -10, 0},
+                          {Qt::Key_Right, 10, 0}}) {
+        SCOPED_TRACE(c.Key);
+        Select({0, 4});
+        const std::vector<TPoint> before = Stroke(0).Points;
+        const TPoint lastBefore = Stroke(4).Points[1];
+        FocusCanvas();
+        QTest::keyClick(Main->ScrollBox1, c.Key);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(Stroke(0).Points[i], (TPoint{before[i].X + c.Dx, before[i].Y + c.Dy}));
+        EXPECT_EQ(Stroke(4).Points[1], (TPoint{lastBefore.X + c.Dx, lastBefore.Y + c.Dy}));
+        EXPECT_EQ(Stroke(0).MinX, before[0].X + c.Dx);
+        EXPECT_EQ(Main->Selection.size(), 2u) << "the selection stays";
+    }
+}
+
+TEST_F(ObjectWindow, MirrorTwiceOfAnOddWidthBox)
+{
+    Select({3});
+    Main->sbLine->click();  // the mirrors do not ask for the pick tool
+    QTest::mouseClick(Main->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(Stroke(3).Points, Pts({{4, 0}, {-1, 0}, {-1, 7}}));
+    EXPECT_EQ(Main->edMinX->text(), "-1");
+    EXPECT_EQ(Main->edMaxX->text(), "4");
+    QTest::mouseClick(Main->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(Stroke(3).Points, Pts({{-2, 0}, {3, 0}, {3, 7}})) << "the shape back, two units left";
+    QTest::mouseClick(Main->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(Stroke(3).Points, Pts({{-2, 8}, {3, 8}, {3, 1}}));
+    EXPECT_EQ(Main->Selection.size(), 1u);
+
+    Select({0, 3});
+    const std::vector<TPoint> before = Stroke(3).Points;
+    QTest::mouseClick(Main->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(Stroke(3).Points, before) << "two strokes selected";
+}
+
+}  // namespace
