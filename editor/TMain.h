@@ -46,6 +46,7 @@ class QTableWidget;
 class QToolButton;
 class TDrawGrid;
 class TImageView;
+enum class TPreviewMode;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -259,9 +260,23 @@ public:
     void ConnectObjectCommands();
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
+    void Button3Click();       // "Обновить изменения": apply the panel to CurrentSymbol
+    void Edit3KeyUp(int key);  // the six number fields: Enter applies the panel
+    void SpeedButton3Click();  // "Код записи"
+    void sbSymbolNewClick();
+    void sbSymbolDelClick();
+    void N1Click();            // "проверка нумерации"
+    void N2Click();            // "пересортировать"
     // (the handlers follow here)
 
     // ---- Previews (TMainPreviews.cpp) ----
+    void BitBtn4Click();  // "Полигон 1"
+    void BitBtn5Click();  // "Полигон 2"
+    void BitBtn1Click();  // "Линия"
+    void BitBtn3Click();  // "Точки"
+    // The symbol of the list's current cell on the test figure, shown in
+    // Image1 and saved as "line.wmf".
+    void ShowPreview(TPreviewMode mode);
     // (the handlers follow here)
 
     // ---- Printing (TMainPrint.cpp) ----

@@ -1,6 +1,68 @@
-// The preview buttons: the current symbol on the test figure.
+// The preview buttons: the current symbol on the test figure, as either
+// area fill, as a line style or as point signs. The drawing is the one
+// glbtool preview makes (SymbolPreview.h); the window shows it in place of
+// the edit view until the next redraw and saves it as "line.wmf".
 #include "TMain.h"
 
-#include <QWidget>
+#include "DrawGrid.h"
+#include "ImageView.h"
+#include "ScreenMetrics.h"
+#include "SymbolPreview.h"
 
-void TMain::ConnectPreviews() {}
+#include <QComboBox>
+#include <QPushButton>
+
+#include <stdexcept>
+
+void TMain::ConnectPreviews()
+{
+    const auto on = [this](QPushButton* button, void (TMain::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    };
+    on(BitBtn4, &TMain::BitBtn4Click);
+    on(BitBtn5, &TMain::BitBtn5Click);
+    on(BitBtn1, &TMain::BitBtn1Click);
+    on(BitBtn3, &TMain::BitBtn3Click);
+}
+
+void TMain::BitBtn4Click()
+{
+    ShowPreview(TPreviewMode::Area1);
+}
+
+void TMain::BitBtn5Click()
+{
+    ShowPreview(TPreviewMode::Area2);
+}
+
+void TMain::BitBtn1Click()
+{
+    ShowPreview(TPreviewMode::Line);
+}
+
+void TMain::BitBtn3Click()
+{
+    ShowPreview(TPreviewMode::Point);
+}
+
+void TMain::ShowPreview(TPreviewMode mode)
+{
+    // The symbol of the list's current cell; an empty cell names none.
+    const int32_t index = DrawGrid1->Row() * DrawGrid1->ColCount() + DrawGrid1->Col();
+    // The first area form's mask raster is as large as the main window.
+    const QSize mask = frameGeometry().size();
+    TPreviewResult preview = DrawSymbolPreview(SymbolLibrary, index, mode, cbScale->currentText(),
+                                               cbRotate->currentText(), Image1->size(), mask.width(),
+                                               mask.height(), ScreenResolution());
+    if (!preview.Message.isEmpty()) {
+        Prompts.ShowMessage(preview.Message);
+        return;
+    }
+    if (!preview.Picture)
+        return;
+    Image1->SetPicture(*preview.Picture);
+    // Written whole or not at all: a failed write keeps the previous file.
+    QString error;
+    if (!preview.Picture->SaveToWmf(QStringLiteral("line.wmf"), &error))
+        throw std::runtime_error(QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(error).toStdString());
+}

@@ -1,6 +1,186 @@
-// The symbol panel and the library commands.
+// The symbol panel and the library commands: applying the panel, the record
+// code, new symbols, deletion marks, the duplicate-code check and the
+// re-sorted copy.
 #include "TMain.h"
 
-#include <QWidget>
+#include "DrawGrid.h"
+#include "LibraryFile.h"
+#include "Numbers.h"
+#include "SymbolCommands.h"
 
-void TMain::ConnectSymbolPanel() {}
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+QString U(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Hands the keys released in the fields it watches to keyUp. An Enter counts
+// only when it was also pressed in that field: the Enter that closes a
+// message box (the conversion error of the apply, say) is released in the
+// field the box returns to, and must not apply the panel, and open the box,
+// once more.
+class TFieldKeyUpFilter : public QObject {
+public:
+    TFieldKeyUpFilter(QObject* parent, std::function<void(int)> keyUp) : QObject(parent), KeyUp(std::move(keyUp)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            if (IsEnter(key->key()))
+                EnterPressedIn = watched;
+            return false;
+        }
+        if (IsEnter(key->key())) {
+            const bool pressedHere = EnterPressedIn == watched;
+            EnterPressedIn = nullptr;
+            if (!pressedHere)
+                return false;
+        }
+        KeyUp(key->key());
+        return false;
+    }
+
+private:
+    std::function<void(int)> KeyUp;
+    QObject* EnterPressedIn = nullptr;
+};
+
+// The memo's text as a name: its lines joined by CR LF, composed characters
+// (a letter typed with a separate accent is one Windows-1251 character).
+std::string NameFromMemoText(QString text)
+{
+    text = text.normalized(QString::NormalizationForm_C);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar(u'\r'), QChar(u'\n'));
+    text.replace(QChar::LineSeparator, QChar(u'\n'));
+    text.replace(QChar::ParagraphSeparator, QChar(u'\n'));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+}  // namespace
+
+void TMain::ConnectSymbolPanel()
+{
+    const auto on = [this](auto* sender, auto signal, void (TMain::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    };
+    on(Button3, &QPushButton::clicked, &TMain::Button3Click);
+    on(SpeedButton3, &QToolButton::clicked, &TMain::SpeedButton3Click);
+    on(sbSymbolNew, &QToolButton::clicked, &TMain::sbSymbolNewClick);
+    on(sbSymbolDel, &QToolButton::clicked, &TMain::sbSymbolDelClick);
+    on(N1, &QAction::triggered, &TMain::N1Click);
+    on(N2, &QAction::triggered, &TMain::N2Click);
+
+    auto* filter = new TFieldKeyUpFilter(this, [this](int key) { Guard([&] { Edit3KeyUp(key); }); });
+    for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
+        field->installEventFilter(filter);
+}
+
+// Each field is stored as soon as it is read: a field that is not a number
+// stops the apply there, with the ones before it kept and no redraw.
+void TMain::Button3Click()
+{
+    if (CurrentSymbol < 0 || CurrentSymbol >= SymbolLibrary.Count ||
+        std::size_t(CurrentSymbol) >= SymbolLibrary.Items.size())
+        return;
+    TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(CurrentSymbol)];
+    // Even an apply that stops half-way has changed the symbol.
+    InvalidateThumbnail(CurrentSymbol);
+
+    StoreSymbolName(symbol, NameFromMemoText(Memo1->toPlainText()));
+    symbol.Kind = static_cast<uint8_t>(ComboBox1->currentIndex());  // no choice (-1) is 255
+    symbol.Length = StrToIntStrict(Edit3->text());
+    symbol.Height = StrToIntStrict(Edit4->text());
+    symbol.Code = StrToIntStrict(Edit1->text());
+    symbol.Number = StrToIntStrict(Edit2->text());
+    symbol.Group = cbGroup->currentIndex();
+    symbol.ScaleFrom = StrToIntStrict(Edit5->text());
+    symbol.ScaleTo = StrToIntStrict(Edit6->text());
+    ShowSymbol(CurrentSymbol);
+}
+
+void TMain::Edit3KeyUp(int key)
+{
+    if (IsEnter(key))
+        Button3Click();
+}
+
+void TMain::SpeedButton3Click()
+{
+    if (!Edit1->text().isEmpty() && StrToIntStrict(Edit1->text()) != 0) {
+        Prompts.ShowMessage(U("Перед присвоением номера очистите значение - код записи !"));
+        return;
+    }
+    Edit1->setText(QString::number(NextSymbolCode(SymbolLibrary)));
+    Button3Click();
+}
+
+// The new symbol is not shown: the user opens it from its cell.
+void TMain::sbSymbolNewClick()
+{
+    const std::optional<TSymbolKindChoice> kind = Prompts.ChooseSymbolKind();
+    if (!kind)
+        return;
+    AddSymbol(SymbolLibrary, static_cast<uint8_t>(static_cast<int>(*kind) - 1));
+    SetSymbolRowCount();
+    DrawGrid1->Repaint();
+}
+
+void TMain::sbSymbolDelClick()
+{
+    // A mark with no symbol behind it (an empty library) would fall on the
+    // next symbol added and leave it out of the saved file.
+    if (CurrentSymbol < 0 || CurrentSymbol >= SymbolLibrary.Count)
+        return;
+    ToggleDeletionMark(DeletedSymbols, CurrentSymbol);
+    DrawGrid1->Repaint();
+}
+
+// One message per pair of symbols sharing a code; each can end the check,
+// since a code held by many symbols gives very many pairs.
+void TMain::N1Click()
+{
+    const QString stop = U("Прекратить проверку");
+    const int64_t pairs = ForEachDuplicateCode(SymbolLibrary, [&](int32_t first, int32_t) {
+        const QString code = QString::number(SymbolLibrary.Items[std::size_t(first)].Code);
+        return Prompts.ShowMessageOrStop(U("Совпал номер ") + code + U(" и ") + code, stop);
+    });
+    if (pairs == 0)
+        Prompts.ShowMessage(U("Совпадения кода примитива не найдено"));
+}
+
+void TMain::N2Click()
+{
+    SaveDialog1.FileName = OpenDialog1.FileName;
+    const std::optional<QString> chosen = Prompts.ChooseSaveFile(SaveDialog1);
+    if (!chosen)
+        return;
+    SaveDialog1.FileName = *chosen;
+    const TFileResult written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), SymbolLibrary);
+    if (!written.Ok)
+        Prompts.ShowMessage(QString::fromStdString(written.Message));
+}

@@ -1,0 +1,206 @@
+// The preview buttons in the window: which symbol they draw, the size
+// checks, the scale and angle fields, the picture shown and "line.wmf".
+#include "SymbolWindowFixture.h"
+
+#include "ImageView.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+QString U(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString BrushOf(const QString& line)
+{
+    static const QRegularExpression re(QStringLiteral("brush=(\\S*)"));
+    return re.match(line).captured(1);
+}
+
+QString GeometryOf(const QString& line)
+{
+    static const QRegularExpression re(QStringLiteral("(?:pts|box)=(\\S*)"));
+    return re.match(line).captured(1);
+}
+
+QByteArray FileBytes(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Ten symbols; the last a tick 200 x 100 whose placement shows plainly.
+constexpr int32_t Tick = 9;
+
+TGisSymbols PreviewLibrary()
+{
+    TGisSymbols lib = MakeLibrary(10);
+    TGisSymbol& tick = lib.Items[Tick];
+    tick.Length = 200;
+    tick.Height = 100;
+    tick.Strokes = {MakeStroke(skPolyline, {{-100, -10}, {-100, 10}, {100, 10}}, 0)};
+    tick.StrokeCount = 1;
+    return lib;
+}
+
+class PreviewButtons : public SymbolWindow {
+protected:
+    void SetUp() override
+    {
+        SymbolWindow::SetUp();
+        Open(PreviewLibrary());
+        Choose(Tick);
+    }
+    QStringList Shown() { return Main->Image1->Picture().TraceLines(); }
+    // The picture a button draws with the given field texts.
+    QStringList Drawn(QPushButton* button, const QString& scale, const QString& angle)
+    {
+        Main->cbScale->setEditText(scale);
+        Main->cbRotate->setEditText(angle);
+        button->click();
+        return Shown();
+    }
+};
+
+TEST_F(PreviewButtons, ASymbolWithoutSizeIsRefusedAndAZeroSizeSaysSo)
+{
+    struct TCase {
+        int32_t Length;
+        int32_t Height;
+        bool Message;
+    };
+    const TCase cases[] = {{0, 100, true}, {200, 0, true}, {-1, 0, true}, {200, -5, false}, {-200, 100, false}};
+    const QStringList editView = Shown();
+    for (const TCase& c : cases) {
+        for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5, Main->BitBtn1, Main->BitBtn3}) {
+            SCOPED_TRACE(QString("%1 x %2, %3").arg(c.Length).arg(c.Height).arg(button->text()).toStdString());
+            Symbol(Tick).Length = c.Length;
+            Symbol(Tick).Height = c.Height;
+            Prompts.Messages.clear();
+            button->click();
+            EXPECT_EQ(Prompts.Messages, c.Message ? QStringList{U("Не заданы размеры примитива !")} : QStringList{});
+            EXPECT_TRUE(Prompts.Errors.isEmpty());
+            EXPECT_EQ(Shown(), editView);
+            EXPECT_FALSE(QFile::exists("line.wmf"));
+        }
+    }
+}
+
+TEST_F(PreviewButtons, TheEmptyLastCellDrawsNothing)
+{
+    Main.reset();
+    Open(MakeLibrary(3));
+    Choose(3);  // the fourth cell of a three-symbol library
+    const QStringList editView = Shown();
+    for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5, Main->BitBtn1, Main->BitBtn3})
+        button->click();
+    EXPECT_EQ(Shown(), editView);
+    EXPECT_TRUE(Prompts.Messages.isEmpty());
+    EXPECT_FALSE(QFile::exists("line.wmf"));
+}
+
+TEST_F(PreviewButtons, TheFirstEightIndicesFillTheFigureWithTheStandardHatchInBlack)
+{
+    const char* const hatches[] = {"clear/16777215", "solid/0",     "bdiagonal/0",  "fdiagonal/0",
+                                   "cross/0",        "diagcross/0", "horizontal/0", "vertical/0"};
+    for (int32_t index = 0; index < 8; ++index) {
+        Choose(index);
+        for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5}) {
+            SCOPED_TRACE(QString("%1 %2").arg(index).arg(button->text()).toStdString());
+            const QStringList lines = Drawn(button, "3", "45");
+            // The white sheet, then the figure: the symbol itself is not drawn.
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_EQ(BrushOf(lines[1]), hatches[index]);
+            EXPECT_EQ(GeometryOf(lines[1]), "3175,-3043;7938,-3043;21167,-7408;20373,-15266;21167,-20505;"
+                                            "3175,-6615;3175,-3043");
+        }
+    }
+    // From index 8 on, the symbol is the fill.
+    Choose(Tick);
+    EXPECT_GT(Drawn(Main->BitBtn4, "1", "0").size(), 10);
+    EXPECT_TRUE(BrushOf(Drawn(Main->BitBtn5, "1", "0").last()).startsWith("pattern/"));
+}
+
+TEST_F(PreviewButtons, PointsPlaceTheSymbolOnEveryVertexTwiceOnTheFirst)
+{
+    const QStringList lines = Drawn(Main->BitBtn3, "1", "0");
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(GeometryOf(lines[1]), "3075,-3053;3075,-3033;3275,-3033");  // at (120, 115) pixels
+    EXPECT_EQ(lines[7], lines[1]);
+}
+
+TEST_F(PreviewButtons, ScaleAndAngleAreReadLoosely)
+{
+    // Compared as shown: the pattern fill's tile is not in the trace.
+    const auto drawn = [&](QPushButton* button, const QString& scale, const QString& angle) {
+        Drawn(button, scale, angle);
+        return Main->Image1->Rendered().copy();
+    };
+    for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5, Main->BitBtn1, Main->BitBtn3}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QImage plain = drawn(button, "1", "0");
+        const QImage half = drawn(button, "2,5", "0");
+        EXPECT_NE(half, plain);
+        EXPECT_EQ(drawn(button, "2.5", "0"), half);
+        EXPECT_EQ(drawn(button, "", "0"), plain);
+        // One of the rotate list's empty items gives the angle 0.
+        Main->cbRotate->setCurrentIndex(7);
+        ASSERT_EQ(Main->cbRotate->currentText(), "");
+        button->click();
+        EXPECT_EQ(Main->Image1->Rendered(), plain);
+        // Turned, the points and both fills change; the line style has no angle.
+        EXPECT_EQ(drawn(button, "1", "90") == plain, button == Main->BitBtn1);
+    }
+}
+
+TEST_F(PreviewButtons, ThePreviewStaysUntilTheNextRedrawAndIsSavedAsLineWmf)
+{
+    const QStringList editView = Shown();
+    const QStringList line = Drawn(Main->BitBtn1, "1", "0");
+    EXPECT_NE(line, editView);
+    const QByteArray first = FileBytes("line.wmf");
+    EXPECT_EQ(first.left(4).toHex(), "d7cdc69a");  // the placeable key 9AC6CDD7
+    const std::optional<TMetafile> loaded = TMetafile::LoadFromWmf("line.wmf");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->WidthHmm(), Main->Image1->Picture().WidthHmm());
+
+    // Another preview replaces the file whole.
+    Drawn(Main->BitBtn3, "1", "0");
+    const QByteArray second = FileBytes("line.wmf");
+    EXPECT_EQ(second.left(4).toHex(), "d7cdc69a");
+    EXPECT_NE(second, first);
+
+    Main->ShowSymbol(Tick);
+    EXPECT_EQ(Shown(), editView);
+    EXPECT_EQ(FileBytes("line.wmf"), second);
+}
+
+TEST_F(PreviewButtons, AFailedDrawingSavesNothingAndAFailedWriteIsReported)
+{
+    const QStringList points = Drawn(Main->BitBtn3, "1", "0");
+    const QByteArray saved = FileBytes("line.wmf");
+    // A scale text with no number in it is a conversion error.
+    Drawn(Main->BitBtn3, ",", "0");
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_EQ(Shown(), points);
+    EXPECT_EQ(FileBytes("line.wmf"), saved);
+
+    // "line.wmf" cannot be written: the drawing is shown, the failure said.
+    Prompts.Errors.clear();
+    ASSERT_TRUE(QFile::remove("line.wmf"));
+    ASSERT_TRUE(QDir().mkdir("line.wmf"));
+    const QStringList line = Drawn(Main->BitBtn1, "1", "0");
+    EXPECT_NE(line, points);
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_TRUE(Prompts.Errors[0].contains("line.wmf")) << Prompts.Errors[0].toStdString();
+    EXPECT_TRUE(QFileInfo("line.wmf").isDir());
+}
+
+}  // namespace
