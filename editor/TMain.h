@@ -247,6 +247,8 @@ public:
 private:
     bool HasCurrentSymbol() const;
     TDragFrame CurrentDragFrame() const;
+    // The snapshot under the image, copied into the frame of feedback.
+    QImage& BeginFeedbackFrame();
     // Copies the snapshot under the image, lets `draw` add the moving
     // shapes in view units and shows the result over the picture.
     void ShowToolFeedback(const std::function<void(TCanvas&)>& draw);
@@ -259,6 +261,8 @@ private:
     void PickMouseUp(Qt::MouseButton button, TPoint p);
     void EditMouseMove(TPoint p);
     void EditMouseUp(TPoint p);
+    QImage FeedbackFrame;    // reused by every frame of feedback
+    QImage FeedbackScratch;  // transparent between frames
 public:
 
     // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----

@@ -116,19 +116,31 @@ TPoint TMain::SnapToVertex(TPoint p) const
 
 // ---- Feedback ----
 
-void TMain::ShowToolFeedback(const std::function<void(TCanvas&)>& draw)
+QImage& TMain::BeginFeedbackFrame()
 {
+    // The frame is drawn in place, into the same raster every time: a fresh
+    // screen-sized image per mouse move costs more in page faults than all
+    // the drawing. The image lets go of it first, so it is not copied.
+    Image1->SetOverlay(QImage());
+    if (FeedbackFrame.size() != Image1->size() || FeedbackFrame.format() != CanvasSnapshot.format())
+        FeedbackFrame = QImage(Image1->size(), CanvasSnapshot.format());
     // One block copy of the clean view erases the previous frame; the
     // image's own part of the snapshot lies past the scroll box's border.
-    const QPoint at = Image1->mapTo(ScrollBox1, QPoint(0, 0));
-    QImage frame = CanvasSnapshot.copy(QRect(at, Image1->size()));
+    QPainter painter(&FeedbackFrame);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), CanvasSnapshot, QRect(Image1->mapTo(ScrollBox1, QPoint(0, 0)), Image1->size()));
+    return FeedbackFrame;
+}
+
+void TMain::ShowToolFeedback(const std::function<void(TCanvas&)>& draw)
+{
     {
-        QPainter painter(&frame);
+        QPainter painter(&BeginFeedbackFrame());
         TPainterCanvas canvas(painter, ScreenResolution());
         canvas.SetMapMode(TMapMode::HiMetric);
         draw(canvas);
     }
-    Image1->SetOverlay(frame);
+    Image1->SetOverlay(FeedbackFrame);
 }
 
 void TMain::DrawDragFeedback(int32_t px, int32_t py)
@@ -136,10 +148,9 @@ void TMain::DrawDragFeedback(int32_t px, int32_t py)
     const TPoint current = ScreenToSymbol(px, py);
     if (!HasCurrentSymbol())
         return;
-    const TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(CurrentSymbol)];
-    const TDragFrame frame = CurrentDragFrame();
-    const TPoint press{PressX, PressY};
-    ShowToolFeedback([&](TCanvas& canvas) { DrawDragShapes(canvas, View, symbol, Selection, press, current, frame); });
+    XorDragShapes(BeginFeedbackFrame(), FeedbackScratch, View, SymbolLibrary.Items[std::size_t(CurrentSymbol)],
+                  Selection, {PressX, PressY}, current, CurrentDragFrame());
+    Image1->SetOverlay(FeedbackFrame);
 }
 
 // ---- New strokes ----

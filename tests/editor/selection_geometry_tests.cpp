@@ -1,8 +1,9 @@
 // The selection geometry of the canvas tools, without a window: the box of
 // the selection, the stroke and handle hit tests, the rubber band and the
-// drag transform; and what the drag feedback draws.
+// drag transform; and what the feedback draws.
 #include "LibraryFixtures.h"
 #include "RecordingCanvas.h"
+#include "ScreenMetrics.h"
 #include "SelectionGeometry.h"
 #include "ToolFeedback.h"
 
@@ -265,32 +266,44 @@ TEST(TransformSelection, MovesEachSelectedStrokeOnceAndRenewsItsBox)
     EXPECT_EQ(lib.Items[0].Strokes[2].Points[1], (TPoint{1, 1}));
 }
 
-TEST(ToolFeedback, DragShapesAreXorInBlueWithTheStrokesBrush)
+TEST(ToolFeedback, DraggedStrokesAreXoredInBlueWithTheirOwnFill)
 {
-    const TGisSymbol sym = MakeSymbol("fb", 100, 100, 1,
-                                      {MakeStroke(skPolyline, {{0, 0}, {10, 0}}, 0x123456, 20),
-                                       MakeStroke(skOval, {{0, 0}, {10, 10}}, 0, 0, 1, 0x00FF00),
-                                       MakeStroke(skRectangle, {{0, 0}, {10, 10}}, 0, 0, 6, 0x0000FF),
-                                       MakeStroke(skPolygon, {{0, 0}, {10, 0}, {0, 10}})});
-    const TViewMapping m = MakeViewMapping(20000, 20000);
-    TRecordingCanvas canvas;
-    canvas.SetMapMode(TMapMode::HiMetric);
-    const TDragFrame move{{0, 0, 10, 10, 5, 5}, 5, 5, 0, false};
-    DrawDragShapes(canvas, m, sym, {Item(0, 3), Item(0, 0), Item(0, 1), Item(0, 2)}, {0, 0}, {3, 0}, move);
-    ASSERT_EQ(canvas.Drawn.size(), 4u);
-    EXPECT_EQ(canvas.Drawn[0].Kind, TRecordedPrimitive::Polygon);  // selection order
-    EXPECT_EQ(canvas.Drawn[1].Kind, TRecordedPrimitive::Polyline);
-    EXPECT_EQ(canvas.Drawn[1].Points[0], (TPoint{m.SymbolToViewX(3), m.SymbolToViewY(0)}));
-    EXPECT_EQ(canvas.Drawn[1].Pen.Width, 300);
-    EXPECT_EQ(canvas.Drawn[2].Kind, TRecordedPrimitive::Ellipse);
-    EXPECT_EQ(canvas.Drawn[2].Brush.Style, TBrushStyle::Solid);  // a colour makes the clear brush solid
-    EXPECT_EQ(canvas.Drawn[3].Brush.Style, TBrushStyle::Cross);
-    for (const auto& p : canvas.Drawn) {
-        EXPECT_EQ(p.Pen.Mode, TPenMode::Xor);
-        EXPECT_EQ(p.Pen.Color, 0xFF0000);
-    }
-    EXPECT_EQ(canvas.Pen().Mode, TPenMode::Copy);  // the canvas is left as it was
+    const TViewMapping m = MakeViewMapping(ScreenPixelsToHmmX(200), ScreenPixelsToHmmY(200));
+    TRecordingCanvas mapping;  // 96 DPI, as the screen in these tests
+    mapping.SetMapMode(TMapMode::HiMetric);
+    auto pixel = [&](const QImage& image, int32_t x, int32_t y) {
+        const TPoint d = mapping.LPtoDP(TPoint{m.SymbolToViewX(x), m.SymbolToViewY(y)});
+        return image.pixelColor(d.X, d.Y);
+    };
+    // A green square; the drag moves it 10 to the right.
+    const TGisStroke square = MakeStroke(skRectangle, {{0, 0}, {40, 40}}, 0, 0, 0, 0x00FF00);
+    const TGisSymbol sym = MakeSymbol("fb", 100, 100, 1, {square, square, MakeStroke(skPolyline, {{0, -30}, {40, -30}})});
+    const TDragFrame move{{0, 0, 40, 40, 20, 20}, 20, 20, 0, false};
+    QImage target(200, 200, QImage::Format_RGB32);
+    QImage scratch;
 
+    target.fill(Qt::white);
+    XorDragShapes(target, scratch, m, sym, {Item(0, 0), Item(0, 2)}, {0, 0}, {10, 0}, move);
+    EXPECT_EQ(pixel(target, 30, 20), QColor(255, 0, 255));  // white XOR green
+    EXPECT_EQ(pixel(target, 50, 20), QColor(255, 255, 0));   // the pen: white XOR blue
+    EXPECT_EQ(pixel(target, -5, 20), QColor(Qt::white));     // left of the moved square
+    EXPECT_EQ(pixel(target, 30, -30), QColor(255, 255, 0));  // a polyline has no fill
+    EXPECT_EQ(pixel(target, 30, -20), QColor(Qt::white));
+    // The scratch raster is left transparent for the next frame.
+    QImage clear(target.size(), QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    EXPECT_EQ(scratch, clear);
+
+    // Two strokes on the same pixels cancel out, as XOR does.
+    target.fill(Qt::white);
+    XorDragShapes(target, scratch, m, sym, {Item(0, 0), Item(0, 1)}, {0, 0}, {10, 0}, move);
+    EXPECT_EQ(pixel(target, 30, 20), QColor(Qt::white));
+    EXPECT_EQ(pixel(target, 50, 20), QColor(Qt::white));
+}
+
+TEST(ToolFeedback, RubberBandIsABlueOutline)
+{
+    const TViewMapping m = MakeViewMapping(20000, 20000);
     TRecordingCanvas band;
     band.SetMapMode(TMapMode::HiMetric);
     DrawRubberBand(band, m, {0, 0}, {-5, 7});

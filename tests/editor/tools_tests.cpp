@@ -52,8 +52,8 @@ protected:
         QDir::setCurrent(Dir.path());
         Main = std::make_unique<TMain>(Prompts);
         // Tall enough for the object panel, so that the canvas keeps its size
-        // when the panel shows; the part of the canvas below the offscreen
-        // screen (800 x 600), which the snapshot does not cover, is not used.
+        // when the panel shows, and within the offscreen screen (800 x 800),
+        // which the snapshot covers.
         Main->resize(790, 730);
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
         Main->show();
