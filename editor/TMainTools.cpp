@@ -126,9 +126,13 @@ QImage& TMain::BeginFeedbackFrame()
         FeedbackFrame = QImage(Image1->size(), CanvasSnapshot.format());
     // One block copy of the clean view erases the previous frame; the
     // image's own part of the snapshot lies past the scroll box's border.
+    // An image larger than the screen-sized snapshot is white beyond it.
+    const QRect area(Image1->mapTo(ScrollBox1, QPoint(0, 0)), Image1->size());
+    if (!CanvasSnapshot.rect().contains(area))
+        FeedbackFrame.fill(Qt::white);
     QPainter painter(&FeedbackFrame);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), CanvasSnapshot, QRect(Image1->mapTo(ScrollBox1, QPoint(0, 0)), Image1->size()));
+    painter.drawImage(QPoint(0, 0), CanvasSnapshot, area);
     return FeedbackFrame;
 }
 
