@@ -15,6 +15,8 @@ void TImageView::SetPicture(TMetafile picture)
 {
     Shown = std::move(picture);
     CacheValid = false;
+    // Feedback drawn over the old picture means nothing over the new one.
+    Overlay = QImage();
     update();
 }
 
@@ -59,19 +61,19 @@ void TImageView::paintEvent(QPaintEvent* event)
 void TImageView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    emit MouseDown(event->button(), {event->modifiers(), event->buttons()}, p.x(), p.y());
 }
 
 void TImageView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit MouseMove(event->modifiers(), p.x(), p.y());
+    emit MouseMove({event->modifiers(), event->buttons()}, p.x(), p.y());
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+    emit MouseUp(event->button(), {event->modifiers(), event->buttons()}, p.x(), p.y());
     if (event->button() == Qt::LeftButton && rect().contains(p))
         emit Click();
 }
@@ -79,8 +81,8 @@ void TImageView::mouseReleaseEvent(QMouseEvent* event)
 void TImageView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    // The order of a double click: the double-click event, then the
-    // second press.
+    // Qt delivers the second press of a double click as this event; the
+    // handlers see the double-click event first, then that press, marked.
     emit DblClick();
-    emit MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    emit MouseDown(event->button(), {event->modifiers(), event->buttons(), true}, p.x(), p.y());
 }

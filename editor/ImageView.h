@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Metafile.h"
+#include "MouseShift.h"
 
 #include <QImage>
 #include <QWidget>
@@ -19,16 +20,16 @@ public:
     const TMetafile& Picture() const { return Shown; }
 
     // An image drawn over the picture (the tools' drag feedback); a null
-    // image removes it.
+    // image removes it, and so does a new picture.
     void SetOverlay(const QImage& overlay);
 
     // The picture as painted: white, with the picture played over it.
     const QImage& Rendered();
 
 signals:
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseDown(Qt::MouseButton button, TMouseShift shift, int x, int y);
+    void MouseMove(TMouseShift shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, TMouseShift shift, int x, int y);
     void Click();
     void DblClick();
 

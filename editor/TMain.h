@@ -20,6 +20,8 @@
 #include "CursorRegistry.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
+#include "MouseShift.h"
+#include "SelectionGeometry.h"
 #include "UserPrompts.h"
 #include "ViewMapping.h"
 
@@ -223,7 +225,47 @@ public:
     // ---- Canvas tools and mouse editing (TMainTools.cpp) ----
     // Recomputes SelMinX..SelMaxY, the centre and the pivot from Selection.
     void UpdateSelectionBounds();
-    // (the tool handlers follow here)
+    // The selection geometry over the current symbol and the selection state.
+    TGisSelectItem HitTestStroke(int32_t x, int32_t y) const;
+    int32_t HitTestHandle(int32_t px, int32_t py) const;
+    int32_t FindInSelection(int32_t symbolIndex, int32_t strokeIndex) const;
+    void SelectInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    TPoint DragTransformPoint(int32_t x, int32_t y, int32_t pressX, int32_t pressY, int32_t curX, int32_t curY) const;
+    // The selection as it would land if released at this pixel, over the
+    // snapshot of the view.
+    void DrawDragFeedback(int32_t px, int32_t py);
+    void sbPickClick();
+    void sbEditClick();
+    void sbPolygonClick();
+    void sbLineClick();
+    void sbSectionClick();
+    void sbEllipseClick();
+    void sbRectangleClick();
+    void Image1MouseDown(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py);
+    void Image1MouseMove(TMouseShift shift, int32_t px, int32_t py);
+    void Image1MouseUp(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py);
+    void Image1DblClick();
+    void Image1Click();
+private:
+    bool HasCurrentSymbol() const;
+    TDragFrame CurrentDragFrame() const;
+    // The snapshot under the image, copied into the frame of feedback.
+    QImage& BeginFeedbackFrame();
+    // Copies the snapshot under the image, lets `draw` add the moving
+    // shapes in view units and shows the result over the picture.
+    void ShowToolFeedback(const std::function<void(TCanvas&)>& draw);
+    // The vertex under the point when there is one, else the point.
+    TPoint SnapToVertex(TPoint p) const;
+    // Appends a stroke drawn by a tool to the current symbol and selects it.
+    void AddNewStroke(uint8_t kind, std::vector<TPoint> points);
+    void PickMouseDown(TPoint p, int32_t px, int32_t py);
+    void PickMouseMove(TMouseShift shift, TPoint p, int32_t px, int32_t py);
+    void PickMouseUp(Qt::MouseButton button, TPoint p);
+    void EditMouseMove(TPoint p);
+    void EditMouseUp(TPoint p);
+    QImage FeedbackFrame;    // reused by every frame of feedback
+    QImage FeedbackScratch;  // transparent between frames
+public:
 
     // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----
     // Refreshes the object panel and enables the object command buttons.

@@ -1,0 +1,162 @@
+// The drag feedback of the canvas tools against the full redraw: one mouse
+// move while 500 strokes of a 2 000-stroke symbol are dragged (a copy of the
+// snapshot and the 500 shapes in XOR), beside ShowSymbol of the same symbol
+// with the same selection, in the same run. Goal: one feedback frame costs at
+// most a quarter of a full redraw.
+//
+// The window has the designed size, 1280 x 826, on an offscreen screen of
+// 1280 x 1024 at 96 DPI (so the snapshot covers the whole canvas), in a
+// temporary folder (the redraw writes tmp.wmf there).
+#include "ImageView.h"
+#include "ScreenMetrics.h"
+#include "TMain.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+class TSilentPrompts : public TUserPrompts {
+public:
+    bool AskYesNo(const QString&) override { return false; }
+    void ShowMessage(const QString&) override {}
+    void ShowError(const QString&) override {}
+    std::optional<QString> ChooseOpenFile(const TFileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override { return std::nullopt; }
+    std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
+    std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
+    bool ShowMessageOrStop(const QString&, const QString&) override { return true; }
+    void ShowPrintPreview(const std::function<void(QPrinter*)>&) override {}
+};
+
+// Strokes of every kind, pens and fills spread over a symbol of 20 mm.
+TGisStroke RandomStroke(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int32_t> coord(-900, 900);
+    std::uniform_int_distribution<int32_t> small(10, 120);
+    TGisStroke s;
+    s.Kind = uint8_t(rng() % 4);
+    s.PenColor = int32_t(rng() & 0xFFFFFF);
+    s.PenWidth = int32_t(rng() % 20);
+    s.BrushStyle = uint8_t(rng() % 8);
+    s.BrushColor = int32_t(rng() & 0xFFFFFF);
+    const TPoint at{coord(rng), coord(rng)};
+    const int n = s.Kind == skOval || s.Kind == skRectangle ? 2 : 3 + int(rng() % 5);
+    for (int i = 0; i < n; ++i)
+        s.Points.push_back({at.X + small(rng) - 60, at.Y + small(rng) - 60});
+    s.PointCount = int32_t(s.Points.size());
+    UpdateStrokeBounds(s);
+    return s;
+}
+
+// The window showing symbol 1 (2 000 strokes) with every fourth stroke
+// selected, a press recorded on the selection.
+struct TDragFixture {
+    QTemporaryDir Dir;
+    QString OldDir = QDir::currentPath();
+    TSilentPrompts Prompts;
+    std::unique_ptr<TMain> Main;
+
+    TDragFixture()
+    {
+        QDir::setCurrent(Dir.path());
+        Main = std::make_unique<TMain>(Prompts);
+        Main->resize(1280, 826);
+        Main->show();
+        QApplication::processEvents();  // the start-up load, cancelled
+
+        std::mt19937 rng(42);
+        TGisSymbols& lib = Main->SymbolLibrary;
+        std::memcpy(lib.Signature, "GISSYMBOL6", 10);
+        lib.Items.resize(2);
+        lib.Items[1].Length = 2000;
+        lib.Items[1].Height = 2000;
+        for (int i = 0; i < 2000; ++i)
+            lib.Items[1].Strokes.push_back(RandomStroke(rng));
+        lib.Items[1].StrokeCount = 2000;
+        lib.Count = 2;
+        Main->SetSymbolRowCount();
+        Main->ShowSymbol(1);  // switching symbols empties the selection
+        for (int32_t i = 0; i < 2000; i += 4)
+            Main->Selection.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
+        Main->ShowSymbol(1);
+        Main->PressX = 0;
+        Main->PressY = 0;
+        Main->DragMode = 0;
+        Main->Pressed = true;
+    }
+    ~TDragFixture()
+    {
+        Main.reset();
+        QDir::setCurrent(OldDir);
+    }
+
+    // A real mouse move over the image, the left button held.
+    void MoveTo(int x, int y)
+    {
+        const QPoint p(x, y);
+        QMouseEvent e(QEvent::MouseMove, p, Main->Image1->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(Main->Image1, &e);
+    }
+};
+
+// One feedback frame: the handler of one mouse move, and with repaint=1 the
+// image's repaint that puts the frame on the window.
+void BM_DragFeedback500Of2000(benchmark::State& state)
+{
+    TDragFixture f;
+    const bool repaint = state.range(0) != 0;
+    const TPoint o = f.Main->View.OriginPixel;
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 40;
+        f.MoveTo(o.X + 20 + step, o.Y - 10 - step);
+        if (repaint)
+            f.Main->Image1->repaint();
+    }
+    state.counters["selected"] = double(f.Main->Selection.size());
+}
+BENCHMARK(BM_DragFeedback500Of2000)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The full redraw of the same symbol with the same selection and handles.
+void BM_ShowSymbol2000With500Selected(benchmark::State& state)
+{
+    TDragFixture f;
+    f.Main->Pressed = false;
+    for (auto _ : state)
+        f.Main->ShowSymbol(1);
+    state.counters["selected"] = double(f.Main->Selection.size());
+}
+BENCHMARK(BM_ShowSymbol2000With500Selected)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A screen as large as the window, so that the snapshot covers it.
+    QTemporaryDir config;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile file(config.filePath("screen.json"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.fileName()).toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    ResetScreenResolution();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
