@@ -359,10 +359,6 @@ private:
     void ConnectPreviews();
     void ConnectPrinting();
 
-    // Connects a signal to a handler that runs inside the guard.
-    template <typename Sender, typename Signal, typename Handler>
-    void OnEvent(Sender* sender, Signal signal, Handler handler);
-
     TUserPrompts& Prompts;
     bool FirstShowDone = false;
     std::vector<QImage> Thumbnails;  // by symbol index; null: not drawn yet

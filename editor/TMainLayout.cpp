@@ -5,6 +5,7 @@
 
 #include "CommandGuard.h"
 #include "DrawGrid.h"
+#include "GuardedConnect.h"
 #include "ImageView.h"
 #include "SymbolLists.h"
 
@@ -94,12 +95,6 @@ static void InitEditorResources()
     Q_INIT_RESOURCE(resources);
 }
 
-template <typename Sender, typename Signal, typename Handler>
-void TMain::OnEvent(Sender* sender, Signal signal, Handler handler)
-{
-    connect(sender, signal, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
-}
-
 void TMain::BuildLayout()
 {
     InitEditorResources();
@@ -133,7 +128,7 @@ void TMain::BuildLayout()
         } catch (const std::exception&) {
         }
     });
-    OnEvent(DrawGrid1, &TDrawGrid::Click, &TMain::DrawGrid1Click);
+    ConnectGuarded(this, DrawGrid1, &TDrawGrid::Click, &TMain::DrawGrid1Click);
     PopupMenu1 = new QMenu(DrawGrid1);
     PopupMenu1->setObjectName("PopupMenu1");
     N1 = PopupMenu1->addAction(U("проверка нумерации"));
@@ -175,8 +170,8 @@ void TMain::BuildLayout()
     BuildActions();
     LoadMapImages();
 
-    OnEvent(BtnLoad, &QPushButton::clicked, &TMain::BtnLoadClick);
-    OnEvent(Button2, &QPushButton::clicked, &TMain::Button2Click);
+    ConnectGuarded(this, BtnLoad, &QPushButton::clicked, &TMain::BtnLoadClick);
+    ConnectGuarded(this, Button2, &QPushButton::clicked, &TMain::Button2Click);
 
     ConnectTools();
 
@@ -379,7 +374,9 @@ QWidget* TMain::BuildObjectPanel(QWidget* parent)
     MakeLabel(fields, "Label17", "Линия", 6, 114);
     MakeLabel(fields, "Label21", "цвет", 56, 114);
     edPenColor = MakeEdit(fields, "edPenColor", "", 84, 114, 92, 14);
-    MakeLabel(fields, "Label22", "толщина", 36, 132);
+    // Right-aligned against its field, so the caption is never cut.
+    QLabel* penWidthCaption = MakeLabel(fields, "Label22", "толщина", 36, 132);
+    penWidthCaption->move(82 - penWidthCaption->width(), 132);
     edPenWidth = MakeEdit(fields, "edPenWidth", "", 84, 132, 92, 14);
     MakeLabel(fields, "Label18", "Заливка", 6, 150);
     MakeLabel(fields, "Label23", "цвет", 56, 150);

@@ -2,6 +2,7 @@
 // arithmetic are in ObjectPanel.h; here the widgets are read and written.
 #include "TMain.h"
 
+#include "FieldHook.h"
 #include "GuardedConnect.h"
 #include "Numbers.h"
 #include "ObjectPanel.h"
@@ -18,61 +19,6 @@
 #include <functional>
 
 namespace {
-
-// Hands a field's Enter releases and double-clicks to the window: a line
-// edit has no signal for either.
-class TFieldHook : public QObject {
-public:
-    TFieldHook(QObject* parent, std::function<void(int)> keyUp, std::function<void()> dblClick)
-        : QObject(parent), KeyUp(std::move(keyUp)), DblClick(std::move(dblClick))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            // Qt repeats a held key as release-press pairs; only the real
-            // press and release count.
-            if (key->isAutoRepeat() || !KeyUp)
-                break;
-            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (event->type() == QEvent::KeyPress) {
-                EnterDown = enter;
-            } else if (!enter) {
-                KeyUp(key->key());
-            } else if (EnterDown) {
-                // Only an Enter pressed here: the Enter that closed the error
-                // box of a failed apply comes back released in this field
-                // and would apply, and fail, again.
-                EnterDown = false;
-                KeyUp(13);
-            }
-            break;
-        }
-        case QEvent::FocusOut:
-            EnterDown = false;
-            break;
-        case QEvent::MouseButtonDblClick:
-            if (DblClick) {
-                DblClick();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(int)> KeyUp;
-    std::function<void()> DblClick;
-    bool EnterDown = false;
-};
 
 // Column 0 and the header row are fixed: the row number is shown, never
 // edited or selected.
@@ -255,13 +201,13 @@ void TMain::cbBrushStyleClick()
 
 void TMain::edPenColorKeyUp(int key)
 {
-    if (key == 13)
+    if (IsEnterKey(key))
         Button4Click();
 }
 
 void TMain::edLeftKeyUp(int key)
 {
-    if (key == 13)
+    if (IsEnterKey(key))
         Button4Click();
 }
 

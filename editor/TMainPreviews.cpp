@@ -5,6 +5,7 @@
 #include "TMain.h"
 
 #include "DrawGrid.h"
+#include "GuardedConnect.h"
 #include "ImageView.h"
 #include "ScreenMetrics.h"
 #include "SymbolPreview.h"
@@ -16,13 +17,10 @@
 
 void TMain::ConnectPreviews()
 {
-    const auto on = [this](QPushButton* button, void (TMain::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
-    };
-    on(BitBtn4, &TMain::BitBtn4Click);
-    on(BitBtn5, &TMain::BitBtn5Click);
-    on(BitBtn1, &TMain::BitBtn1Click);
-    on(BitBtn3, &TMain::BitBtn3Click);
+    ConnectGuarded(this, BitBtn4, &QPushButton::clicked, &TMain::BitBtn4Click);
+    ConnectGuarded(this, BitBtn5, &QPushButton::clicked, &TMain::BitBtn5Click);
+    ConnectGuarded(this, BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
+    ConnectGuarded(this, BitBtn3, &QPushButton::clicked, &TMain::BitBtn3Click);
 }
 
 void TMain::BitBtn4Click()

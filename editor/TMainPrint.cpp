@@ -3,6 +3,7 @@
 
 #include "Cp1251.h"
 #include "DrawGrid.h"
+#include "GuardedConnect.h"
 #include "ImageView.h"
 #include "ReportDescription.h"
 #include "ReportPainter.h"
@@ -31,7 +32,7 @@ const QString DefaultSheetNote = QStringLiteral("Печатается лист �
 void TMain::ConnectPrinting()
 {
     PrintState = std::make_shared<TPrintState>();
-    OnEvent(BitBtn2, &QPushButton::clicked, &TMain::BitBtn2Click);
+    ConnectGuarded(this, BitBtn2, &QPushButton::clicked, &TMain::BitBtn2Click);
 }
 
 void TMain::BitBtn2Click()

@@ -4,6 +4,8 @@
 #include "TMain.h"
 
 #include "DrawGrid.h"
+#include "FieldHook.h"
+#include "GuardedConnect.h"
 #include "LibraryFile.h"
 #include "Numbers.h"
 #include "SymbolCommands.h"
@@ -27,47 +29,6 @@ QString U(const char* text)
     return QString::fromUtf8(text);
 }
 
-bool IsEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Hands the keys released in the fields it watches to keyUp. An Enter counts
-// only when it was also pressed in that field: the Enter that closes a
-// message box (the conversion error of the apply, say) is released in the
-// field the box returns to, and must not apply the panel, and open the box,
-// once more.
-class TFieldKeyUpFilter : public QObject {
-public:
-    TFieldKeyUpFilter(QObject* parent, std::function<void(int)> keyUp) : QObject(parent), KeyUp(std::move(keyUp)) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat())
-            return false;
-        if (event->type() == QEvent::KeyPress) {
-            if (IsEnter(key->key()))
-                EnterPressedIn = watched;
-            return false;
-        }
-        if (IsEnter(key->key())) {
-            const bool pressedHere = EnterPressedIn == watched;
-            EnterPressedIn = nullptr;
-            if (!pressedHere)
-                return false;
-        }
-        KeyUp(key->key());
-        return false;
-    }
-
-private:
-    std::function<void(int)> KeyUp;
-    QObject* EnterPressedIn = nullptr;
-};
-
 // The memo's text as a name: its lines joined by CR LF, composed characters
 // (a letter typed with a separate accent is one Windows-1251 character).
 std::string NameFromMemoText(QString text)
@@ -85,19 +46,15 @@ std::string NameFromMemoText(QString text)
 
 void TMain::ConnectSymbolPanel()
 {
-    const auto on = [this](auto* sender, auto signal, void (TMain::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
-    };
-    on(Button3, &QPushButton::clicked, &TMain::Button3Click);
-    on(SpeedButton3, &QToolButton::clicked, &TMain::SpeedButton3Click);
-    on(sbSymbolNew, &QToolButton::clicked, &TMain::sbSymbolNewClick);
-    on(sbSymbolDel, &QToolButton::clicked, &TMain::sbSymbolDelClick);
-    on(N1, &QAction::triggered, &TMain::N1Click);
-    on(N2, &QAction::triggered, &TMain::N2Click);
+    ConnectGuarded(this, Button3, &QPushButton::clicked, &TMain::Button3Click);
+    ConnectGuarded(this, SpeedButton3, &QToolButton::clicked, &TMain::SpeedButton3Click);
+    ConnectGuarded(this, sbSymbolNew, &QToolButton::clicked, &TMain::sbSymbolNewClick);
+    ConnectGuarded(this, sbSymbolDel, &QToolButton::clicked, &TMain::sbSymbolDelClick);
+    ConnectGuarded(this, N1, &QAction::triggered, &TMain::N1Click);
+    ConnectGuarded(this, N2, &QAction::triggered, &TMain::N2Click);
 
-    auto* filter = new TFieldKeyUpFilter(this, [this](int key) { Guard([&] { Edit3KeyUp(key); }); });
     for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
-        field->installEventFilter(filter);
+        field->installEventFilter(new TFieldHook(field, [this](int key) { Guard([&] { Edit3KeyUp(key); }); }));
 }
 
 // Each field is stored as soon as it is read: a field that is not a number
@@ -125,7 +82,7 @@ void TMain::Button3Click()
 
 void TMain::Edit3KeyUp(int key)
 {
-    if (IsEnter(key))
+    if (IsEnterKey(key))
         Button3Click();
 }
 

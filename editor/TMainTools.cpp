@@ -4,6 +4,7 @@
 // call them, and redraw the view on press and release only.
 #include "TMain.h"
 
+#include "GuardedConnect.h"
 #include "ImageView.h"
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
@@ -37,7 +38,7 @@ void TMain::ConnectTools()
         {sbRectangle, &TMain::sbRectangleClick},
     };
     for (const auto& [button, handler] : buttons)
-        connect(button, &QToolButton::clicked, this, [this, handler = handler] { Guard([&] { (this->*handler)(); }); });
+        ConnectGuarded(this, button, &QToolButton::clicked, handler);
 
     connect(Image1, &TImageView::MouseDown, this, [this](Qt::MouseButton button, TMouseShift shift, int x, int y) {
         Guard([&] { Image1MouseDown(button, shift, x, y); });
