@@ -26,16 +26,30 @@ class TDrawGridDelegate : public QStyledItemDelegate {
 public:
     TDrawGridDelegate(TDrawGrid& grid) : QStyledItemDelegate(&grid), Grid(grid) {}
 
+    // The background as a Windows grid paints it: selected cells in the
+    // highlight colour, whether or not the grid has focus, except the current
+    // cell while the grid has focus, which gets a dotted focus frame instead
+    // (drawn over the cell's picture).
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (!Grid.DrawCellHandler)
-            return;
-        painter->save();
-        painter->setClipRect(option.rect);
-        Grid.DrawCellHandler(*painter, index.column(), index.row(), option.rect,
-                             option.state.testFlag(QStyle::State_Selected));
-        painter->restore();
+        const bool focused = Grid.hasFocus() && index == Grid.currentIndex();
+        const bool highlighted = option.state.testFlag(QStyle::State_Selected) && !focused;
+        painter->fillRect(option.rect, option.palette.color(QPalette::Active,
+                                                            highlighted ? QPalette::Highlight : QPalette::Base));
+        if (Grid.DrawCellHandler) {
+            painter->save();
+            painter->setClipRect(option.rect);
+            Grid.DrawCellHandler(*painter, index.column(), index.row(), option.rect, highlighted);
+            painter->restore();
+        }
+        if (focused) {
+            painter->save();
+            QPen pen(option.palette.color(QPalette::Active, QPalette::Text), 1, Qt::DotLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
@@ -61,7 +75,7 @@ TDrawGrid::TDrawGrid(int cellWidth, int cellHeight, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(cellHeight + 1);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);  // the range selection of a grid
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -133,4 +147,16 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event)
     const QModelIndex hit = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && hit.isValid() && hit == before && hit == currentIndex())
         emit Click();
+}
+
+// A drag extends the selected range over the cells it crosses, while the
+// current cell, and so the symbol shown, stays the one pressed: showing
+// every cell crossed would redraw the canvas for each.
+void TDrawGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPersistentModelIndex pressed = currentIndex();
+    QSignalBlocker block(this);  // no Click for the cells crossed
+    QTableView::mouseMoveEvent(event);
+    if (pressed.isValid() && currentIndex() != pressed)
+        selectionModel()->setCurrentIndex(pressed, QItemSelectionModel::NoUpdate);
 }

@@ -1,8 +1,11 @@
 // TDrawGrid: a grid of equal cells whose painting is left to its owner, as
 // the symbol list needs it: the grid paints each cell's default background
-// (selection, focus frame), then calls DrawCell; Click runs after a click on
-// a cell and whenever the current cell moves, by the keyboard or by a
-// command.
+// (the highlight colour for selected cells, except the current cell while
+// the grid has focus, which gets only a focus frame), then calls DrawCell;
+// Click runs after a click on a cell and whenever the current cell moves, by
+// the keyboard or by a command. A drag (or Shift with the keyboard or a
+// click) extends the selected range; a drag keeps the current cell where the
+// press happened.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -59,6 +62,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     friend class TDrawGridDelegate;

@@ -19,15 +19,19 @@ QString Title()
     return QApplication::applicationName();
 }
 
-// The dialog opens in the folder of the proposed name when it has one, else
-// in the initial folder, with the proposed name filled in.
-void Prepare(QFileDialog& dialog, const TFileDialogOptions& options)
+// The open dialog starts in its initial folder whenever it has one, at every
+// load, whatever folder the proposed name lies in. The save dialog starts in
+// the folder of the proposed name when it has one, else in the initial
+// folder. Either has the proposed name filled in.
+void Prepare(QFileDialog& dialog, const TFileDialogOptions& options, bool initialDirFirst)
 {
     const QFileInfo proposed(options.FileName);
-    if (!options.FileName.isEmpty() && proposed.isAbsolute())
-        dialog.setDirectory(proposed.absolutePath());
-    else
+    const bool useInitial = options.FileName.isEmpty() || !proposed.isAbsolute() ||
+                            (initialDirFirst && !options.InitialDir.isEmpty());
+    if (useInitial)
         dialog.setDirectory(options.InitialDir);
+    else
+        dialog.setDirectory(proposed.absolutePath());
     dialog.setNameFilter(options.Filter);
     dialog.setDefaultSuffix(options.DefaultSuffix);
     dialog.selectFile(proposed.fileName());
@@ -59,7 +63,7 @@ std::optional<QString> TQtUserPrompts::ChooseOpenFile(const TFileDialogOptions& 
         return answer;
     }
     QFileDialog dialog(Parent);
-    Prepare(dialog, options);
+    Prepare(dialog, options, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -70,7 +74,7 @@ std::optional<QString> TQtUserPrompts::ChooseOpenFile(const TFileDialogOptions& 
 std::optional<QString> TQtUserPrompts::ChooseSaveFile(const TFileDialogOptions& options)
 {
     QFileDialog dialog(Parent);
-    Prepare(dialog, options);
+    Prepare(dialog, options, false);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

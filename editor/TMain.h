@@ -89,7 +89,7 @@ public:
     std::vector<TPoint> NewPoints;
 
     // ---- Non-visual components ----
-    TFileDialogOptions OpenDialog1;  // its FileName is the library's file name
+    TFileDialogOptions OpenDialog1;  // proposes the library's file name
     TFileDialogOptions SaveDialog1;
     TCursorRegistry Cursors;
     std::vector<QImage> MapImageList;  // 16 x 16 pictures of the rotate marks
@@ -197,10 +197,17 @@ public:
     bool FormClose();
     void BtnLoadClick();  // "Загрузить"
     void Button2Click();  // "Сохранить"
-    // Writes the library to its file; false (after the message) on failure.
+    // Writes the library to its file, asking for a name when it has none;
+    // false when nothing was written (cancelled, or failed after the message).
     bool SaveLibrary();
-    // The file name the library is saved to.
-    const QString& LibraryFileName() const { return OpenDialog1.FileName; }
+    // "Редактор примитивов для GIS [<LibraryFile>]".
+    void ShowLibraryFileInCaption();
+    // The file the library in memory came from (or was last saved to): empty
+    // until a load succeeds. A refused load leaves it as it was, so a save
+    // never lands on a file that could not be read.
+    QString LibraryFile;
+    // The file name the library is saved to (empty: the save asks for one).
+    const QString& LibraryFileName() const { return LibraryFile; }
 
     // ---- Symbol list (TMainList.cpp) ----
     void DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);

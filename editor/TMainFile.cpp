@@ -18,6 +18,7 @@ namespace {
 
 const char* const kCaption = "Редактор примитивов для GIS";
 const char* const kSaveQuestion = "Сохранить изменения ?";
+const char* const kDefaultFileName = "Symbols.glb";
 
 std::string FileSystemName(const QString& path)
 {
@@ -48,7 +49,7 @@ void TMain::FormCreate()
 
     StartDir = QDir::currentPath();
 
-    OpenDialog1.FileName = "Symbols.glb";
+    OpenDialog1.FileName = kDefaultFileName;
     OpenDialog1.InitialDir = StartDir;
     OpenDialog1.Filter = "GIS Symbols (*.glb)";
     OpenDialog1.DefaultSuffix = "glb";
@@ -84,17 +85,24 @@ void TMain::BtnLoadClick()
         return;
 
     OpenDialog1.InitialDir = StartDir;
+    OpenDialog1.FileName = LibraryFile.isEmpty() ? QString(kDefaultFileName) : LibraryFile;
     const std::optional<QString> chosen = Prompts.ChooseOpenFile(OpenDialog1);
     if (!chosen)
         return;
     const QString path = QFileInfo(*chosen).absoluteFilePath();
-    OpenDialog1.FileName = path;
 
     // A successful read also clears the deletion marks: they name positions
-    // in the old library and would delete symbols of the new one.
+    // in the old library and would delete symbols of the new one. A refused
+    // read keeps the library, and with it its file name and caption: the
+    // next save must not overwrite the file that could not be read.
     const TFileResult read = ReadLibrary(FileSystemName(path), SymbolLibrary, DeletedSymbols);
-    if (!read.Ok)
+    if (!read.Ok) {
         Prompts.ShowMessage(QString::fromStdString(read.Message));
+    } else {
+        LibraryFile = path;
+        if (!read.Warning.empty())
+            Prompts.ShowMessage(QString::fromStdString(read.Warning));
+    }
 
     // What follows runs whether or not the file could be read.
     InvalidateThumbnails();
@@ -103,11 +111,17 @@ void TMain::BtnLoadClick()
     Pressed = false;
     panelObject->hide();
     CurrentSymbol = 0;
-    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(path) + "]");
+    if (read.Ok)
+        ShowLibraryFileInCaption();
     DrawGrid1->SetRow(0);
     DrawGrid1->SetCol(0);
     ShowSymbol(0);
     DrawGrid1->Repaint();
+}
+
+void TMain::ShowLibraryFileInCaption()
+{
+    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(LibraryFile) + "]");
 }
 
 void TMain::Button2Click()
@@ -117,10 +131,27 @@ void TMain::Button2Click()
 
 bool TMain::SaveLibrary()
 {
-    const TFileResult written = WriteLibrary(FileSystemName(OpenDialog1.FileName), SymbolLibrary, DeletedSymbols);
-    if (!written.Ok)
+    // Nothing was ever loaded: the library gets its file through the save
+    // dialog. Cancelling it saves nothing (and keeps the window open).
+    QString target = LibraryFile;
+    if (target.isEmpty()) {
+        SaveDialog1.InitialDir = StartDir;
+        SaveDialog1.FileName = kDefaultFileName;
+        const std::optional<QString> chosen = Prompts.ChooseSaveFile(SaveDialog1);
+        if (!chosen)
+            return false;
+        target = QFileInfo(*chosen).absoluteFilePath();
+    }
+    const TFileResult written = WriteLibrary(FileSystemName(target), SymbolLibrary, DeletedSymbols);
+    if (!written.Ok) {
         Prompts.ShowMessage(QString::fromStdString(written.Message));
-    return written.Ok;
+        return false;
+    }
+    if (LibraryFile.isEmpty()) {
+        LibraryFile = target;
+        ShowLibraryFileInCaption();
+    }
+    return true;
 }
 
 bool TMain::FormClose()

@@ -71,6 +71,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top, int w
 {
     auto* c = new QComboBox(parent);
     c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);  // a typed value is used, not added to the list
     c->setMaxVisibleItems(15);
     return Place(c, name, left, top, width, 21);
 }

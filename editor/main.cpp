@@ -1,6 +1,7 @@
 // The editor's entry point: the main window and the kind dialog, then the
 // event loop until the main window closes.
 #include "DrawGrid.h"
+#include "QtTranslations.h"
 #include "QtUserPrompts.h"
 #include "ScreenMetrics.h"
 #include "StartOptions.h"
@@ -8,6 +9,7 @@
 #include "TSelect.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -17,6 +19,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Glyphsmith");
     QApplication::setWindowIcon(QIcon(":/icons/glyphsmith.svg"));
+    // The standard dialogs in the user's language (LANGUAGE, LC_ALL,
+    // LC_MESSAGES, LANG); in Russian, like every other text of the window,
+    // when Qt has no translation for it. English is chosen by LANGUAGE=en.
+    InstallQtTranslations(app, QLocale::system().uiLanguages(), QStringLiteral("ru"));
     UseApplicationScreen();
 
     const TStartOptions options = ParseStartOptions(QApplication::arguments());

@@ -10,6 +10,13 @@
 #include <functional>
 #include <system_error>
 
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 static_assert(std::endian::native == std::endian::little,
               "the reader and writer copy little-endian records as they are; "
               "a big-endian port needs byte swapping here");
@@ -113,14 +120,9 @@ std::string ShowSignature(const char (&sig)[10])
 // so every count can be checked against the bytes that remain.
 class TByteReader {
 public:
-    // A file whose size is known (a regular file).
+    // A regular file, whose size is known.
     TByteReader(QFile& file, qint64 size)
         : File(&file), Size(size), Buffer(std::size_t(std::clamp<qint64>(size + 1, 4096, qint64(kBufferSize))))
-    {
-    }
-    // Contents already in memory (a pipe or device read whole).
-    explicit TByteReader(QByteArray contents)
-        : Size(contents.size()), Buffer(contents.begin(), contents.end()), End(Buffer.size())
     {
     }
 
@@ -212,17 +214,61 @@ private:
     std::size_t End = 0;
 };
 
-void MakeBackup(const std::string& fileName)
+// True when the backup copy was written.
+bool MakeBackup(const std::string& fileName)
 {
     std::error_code ec;
     const std::filesystem::path source = FsPath(fileName);
-    if (!std::filesystem::is_regular_file(source, ec)) return;
+    if (!std::filesystem::is_regular_file(source, ec)) return false;
     const std::string backupName = BackupFileName(fileName);
-    if (backupName == fileName) return;  // "x.bak" would be copied onto itself
+    if (backupName == fileName) return false;  // "x.bak" would be copied onto itself
     const std::filesystem::path backup = FsPath(backupName);
-    if (std::filesystem::exists(backup, ec) && std::filesystem::equivalent(source, backup, ec)) return;
-    std::filesystem::copy_file(source, backup, std::filesystem::copy_options::overwrite_existing, ec);
+    if (std::filesystem::exists(backup, ec) && std::filesystem::equivalent(source, backup, ec)) return false;
     // A failed backup does not stop the load.
+    return std::filesystem::copy_file(source, backup, std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+TFileResult NotAFile(const std::string& fileName)
+{
+    return Failure(TFileError::NotAFile,
+                   "Файл " + fileName + " не прочитан: это не обычный файл (папка, канал или устройство).");
+}
+
+// Opens a regular file for reading. A pipe or device is refused before a
+// single byte is read: a pipe would block the window, /dev/zero never ends.
+// On POSIX the open itself does not wait (O_NONBLOCK), so a pipe swapped in
+// after a check cannot block either.
+TFileResult OpenRegularFile(const std::string& fileName, QFile& file)
+{
+#ifndef _WIN32
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotAFile(fileName);
+        return Failure(TFileError::CannotOpen, kCannotOpenMessage, std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return NotAFile(fileName);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Failure(TFileError::CannotOpen, kCannotOpenMessage, file.errorString().toStdString());
+    }
+#else
+    std::error_code ec;
+    const auto status = std::filesystem::status(FsPath(fileName), ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return NotAFile(fileName);
+    file.setFileName(QtName(fileName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Failure(TFileError::CannotOpen, kCannotOpenMessage, file.errorString().toStdString());
+    if (file.isSequential()) return NotAFile(fileName);
+#endif
+    return {};
 }
 
 // Reads strokes and points of one symbol whose record has just been read.
@@ -345,15 +391,6 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
         const int64_t owedAfter = int64_t(header.Count - i - 1) * recordSize;
         if (!ReadStrokes(in, symbol, i + 1, owedAfter, fileName, failure)) return false;
     }
-    if (!in.AtEnd()) {
-        const qint64 offset = in.Offset();
-        const qint64 extra = in.Remaining();
-        failure = Refuse(fileName, "он повреждён — после последнего символа (позиция " + Num(offset) +
-                                       ") в файле есть лишние байты" +
-                                       (extra > 0 ? " (" + Num(extra) + ")" : std::string()) +
-                                       "; возможно, число символов в заголовке неверно");
-        return false;
-    }
     return true;
 }
 
@@ -364,6 +401,9 @@ public:
     explicit TByteWriter(const std::string& fileName) : File(QtName(fileName))
     {
         Buffer.reserve(kBufferSize);
+        // A folder where no temporary file can be made, holding a file that
+        // may be written: the file is written over in place, not refused.
+        File.setDirectWriteFallback(true);
         Ok = File.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
@@ -472,26 +512,26 @@ std::string BackupFileName(const std::string& fileName)
 
 TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool makeBackup)
 {
-    if (makeBackup) MakeBackup(fileName);
+    const bool backedUp = makeBackup && MakeBackup(fileName);
 
-    QFile file(QtName(fileName));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Failure(TFileError::CannotOpen, kCannotOpenMessage, file.errorString().toStdString());
+    QFile file;
+    if (TFileResult opened = OpenRegularFile(fileName, file); !opened.Ok) return opened;
 
     TGisSymbols fresh;
-    TFileResult failure;
-    bool ok;
-    if (file.isSequential()) {  // a pipe or device: its size is known only once read
-        QByteArray contents = file.readAll();
-        TByteReader in(std::move(contents));
-        ok = ReadBody(in, fresh, fileName, failure);
-    } else {
-        TByteReader in(file, file.size());
-        ok = ReadBody(in, fresh, fileName, failure);
+    TFileResult result;
+    TByteReader in(file, file.size());
+    if (!ReadBody(in, fresh, fileName, result)) return result;
+    // The format ends after the last point. Bytes after it are read past, as
+    // the counts say, and the user is told that a save will not keep them.
+    if (!in.AtEnd()) {
+        const qint64 extra = std::max<qint64>(file.size() - in.Offset(), 1);
+        result.Warning = "Файл " + fileName + " открыт, но после последнего символа в нём лишние данные (" +
+                         Bytes(extra) + "): они не будут сохранены" +
+                         (backedUp ? "; исходный файл остаётся в копии " + BackupFileName(fileName) : std::string()) +
+                         ".";
     }
-    if (!ok) return failure;
     library = std::move(fresh);
-    return {};
+    return result;
 }
 
 TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library,

@@ -19,6 +19,7 @@ enum class TFileError {
     CannotOpen,  // the file to read cannot be opened (message "!!!!!!!!!!!")
     Damaged,     // the file was opened but is not a sound library (or reading it failed)
     CannotWrite, // the file cannot be written ("Невозможно открыть файл <name> !")
+    NotAFile,    // a folder, pipe or device: refused before anything is read
 };
 
 // Outcome of a file operation. On failure Message is the text the editor
@@ -30,6 +31,9 @@ struct TFileResult {
     std::string Message;
     TFileError Error = TFileError::None;
     std::string Detail;
+    // On success, a notice the user should still see (bytes after the last
+    // point, which a save will not keep); empty otherwise.
+    std::string Warning;
 };
 
 // Name of the backup copy written before a library is read: in the same
@@ -42,10 +46,13 @@ std::string BackupFileName(const std::string& fileName);
 // (unless makeBackup is false; the backup is made before the file is checked,
 // its failure is not reported, and no backup is made when its name would be
 // the file itself). Both versions are read: "GISSYMBOL6" and the older
-// "GISSYMBOLS". On failure `library` is left unchanged. A file is refused when
-// it is shorter than its header, has neither signature, holds a negative count
-// or one larger than the rest of the file can hold, or has bytes after its last
-// point; nothing larger than the file can justify is ever allocated.
+// "GISSYMBOLS". On failure `library` is left unchanged. A path that is not a
+// regular file (folder, pipe, device) is refused before anything is read. A
+// file is refused when it is shorter than its header, has neither signature,
+// or holds a negative count or one larger than the rest of the file can hold;
+// nothing larger than the file can justify is ever allocated. Bytes after the
+// last point are read past and named in the result's Warning (they would not
+// survive a save).
 TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool makeBackup = true);
 
 // The editor's load: as above and, on success only, clears `deletedSymbols`

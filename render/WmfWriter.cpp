@@ -99,6 +99,8 @@ public:
         WriteSetup();
         for (const TRecord& r : M.Records)
             WritePrimitive(r);
+        if (!Drew)
+            WriteInvisibleFrame();
         Record(Eof, {});
         return Assemble();
     }
@@ -119,9 +121,34 @@ private:
     uint16_t Fill = Alternate;
     int64_t StateIndex = -1;
     QTransform ToUnits;
+    bool Drew = false;  // a drawing record has been written
+
+    // A picture that draws nothing (a symbol without strokes) still gets one
+    // box, of the whole frame, with no pen and no brush: libwmf (wmf2svg,
+    // ImageMagick) measures a picture by what it draws and refuses an empty
+    // one, and the box shows nothing anywhere.
+    void WriteInvisibleFrame()
+    {
+        TWriter pen;
+        pen.U16(PsNull), pen.I16(0), pen.I16(0), pen.U32(0);
+        const int penSlot = CreateObject(CreatePenIndirect, pen.Bytes);
+        TWriter brush;
+        brush.U16(BsNull), brush.U32(0), brush.U16(0);
+        const int brushSlot = CreateObject(CreateBrushIndirect, brush.Bytes);
+        RecordWith(Rectangle, [&](TWriter& w) {
+            w.I16(std::max<int16_t>(1, Clamp16(double(M.HeightHmm) / Unit)));
+            w.I16(std::max<int16_t>(1, Clamp16(double(M.WidthHmm) / Unit)));
+            w.I16(0), w.I16(0);
+        });
+        DeleteObjectSlot(penSlot);
+        DeleteObjectSlot(brushSlot);
+    }
 
     void Record(uint16_t function, const QByteArray& params)
     {
+        if (function == Polygon || function == Polyline || function == Ellipse || function == Rectangle ||
+            function == SetPixel || function == TextOut || function == StretchDib)
+            Drew = true;
         const uint32_t words = 3 + uint32_t((params.size() + 1) / 2);
         Body.U32(words);
         Body.U16(function);
@@ -383,8 +410,13 @@ private:
         if (ToUnits.type() <= QTransform::TxScale) {
             const QPointF p = ToUnits.map(QPointF(a.X, a.Y)), q = ToUnits.map(QPointF(b.X, b.Y));
             if (InRange(p) && InRange(q)) {
+                // Corners in order (left < right, top < bottom in the file's
+                // space): GDI would sort them itself, but libwmf (ImageMagick)
+                // takes them as given and refuses the negative radius.
+                const QRectF box = QRectF(p, q).normalized();
                 RecordWith(ellipse ? Ellipse : Rectangle, [&](TWriter& w) {
-                    w.I16(Clamp16(q.y())), w.I16(Clamp16(q.x())), w.I16(Clamp16(p.y())), w.I16(Clamp16(p.x()));
+                    w.I16(Clamp16(box.bottom())), w.I16(Clamp16(box.right())), w.I16(Clamp16(box.top())),
+                        w.I16(Clamp16(box.left()));
                 });
                 return;
             }
@@ -468,9 +500,16 @@ private:
             if (!InRange(pts[0]) || !InRange(pts[1]) || image.isNull() || image.width() > 32767 ||
                 image.height() > 32767)
                 return;
-            const int16_t x = Clamp16(pts[0].x()), y = Clamp16(pts[0].y());
-            const int16_t w16 = Clamp16(pts[1].x() - x), h16 = Clamp16(pts[1].y() - y);
-            const QByteArray dib = ImageToDib(image);
+            // The destination box in order too; a box drawn mirrored keeps
+            // its look by mirroring the picture itself.
+            int16_t x = Clamp16(pts[0].x()), y = Clamp16(pts[0].y());
+            int16_t w16 = Clamp16(pts[1].x() - x), h16 = Clamp16(pts[1].y() - y);
+            const bool flipX = w16 < 0, flipY = h16 < 0;
+            if (flipX)
+                x = int16_t(x + w16), w16 = int16_t(-w16);
+            if (flipY)
+                y = int16_t(y + h16), h16 = int16_t(-h16);
+            const QByteArray dib = ImageToDib(flipX || flipY ? image.mirrored(flipX, flipY) : image);
             if (dib.isEmpty())
                 return;
             UseModes(s), UsePen(s), UseBrush(s);

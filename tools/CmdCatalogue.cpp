@@ -53,6 +53,7 @@ int RunCatalogue(const QStringList& args)
     const TFileResult read = ReadLibrary(LocalName(file), library, false);
     if (!read.Ok)
         return FileFailure("catalogue", file, read);
+    PrintReadWarning("catalogue", read);
 
     QSaveFile pdfFile(out);
     if (!pdfFile.open(QIODevice::WriteOnly))

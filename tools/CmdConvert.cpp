@@ -22,6 +22,7 @@ int RunConvert(const QStringList& args)
     TGisSymbols library;
     TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
     if (!r.Ok) return FileFailure("convert", args[0], r);
+    PrintReadWarning("convert", r);
     r = WriteLibrary(LocalName(args[1]), library);
     if (!r.Ok) return FileFailure("convert", args[1], r);
     return 0;

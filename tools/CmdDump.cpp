@@ -36,6 +36,7 @@ int RunDump(const QStringList& args)
     TGisSymbols library;
     const TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
     if (!r.Ok) return FileFailure("dump", args[0], r);
+    PrintReadWarning("dump", r);
     if (!WriteLibraryJson(library, stdout)) return Fail("dump: cannot write to standard output");
     return 0;
 }

@@ -61,6 +61,7 @@ int RunExport(const QStringList& args)
     const TFileResult read = ReadLibrary(LocalName(file), library, false);
     if (!read.Ok)
         return FileFailure("export", file, read);
+    PrintReadWarning("export", read);
     const auto count = int32_t(library.Items.size());
     if (!all && (only < 0 || only >= count))
         return Fail(QString("export: symbol %1 is not in the library (it has %2 symbols)").arg(only).arg(count));

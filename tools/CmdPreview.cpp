@@ -149,6 +149,7 @@ int RunPreview(const QStringList& args)
     const TFileResult read = ReadLibrary(LocalName(file), library, false);
     if (!read.Ok)
         return FileFailure("preview", file, read);
+    PrintReadWarning("preview", read);
     const auto count = int32_t(library.Items.size());
     if (index < 0 || index >= count)
         return Fail(QString("preview: symbol %1 is not in the library (it has %2 symbols)").arg(index).arg(count));

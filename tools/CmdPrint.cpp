@@ -76,6 +76,7 @@ int RunPrint(const QStringList& args)
     const TFileResult read = ReadLibrary(LocalName(file), library, false);
     if (!read.Ok)
         return FileFailure("print", file, read);
+    PrintReadWarning("print", read);
     const auto count = int32_t(library.Items.size());
     if (index < 0 || index >= count)
         return Fail(QString("print: symbol %1 is not in the library (it has %2 symbols)").arg(index).arg(count));

@@ -22,6 +22,7 @@ int RunResort(const QStringList& args)
     TGisSymbols library;
     TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
     if (!r.Ok) return FileFailure("resort", args[0], r);
+    PrintReadWarning("resort", r);
     r = ResortLibrary(LocalName(args[1]), library);
     if (!r.Ok) return FileFailure("resort", args[1], r);
     return 0;

@@ -156,6 +156,7 @@ int RunTrace(const QStringList& args)
     const TFileResult read = ReadLibrary(LocalName(file), library, false);
     if (!read.Ok)
         return FileFailure("trace", file, read);
+    PrintReadWarning("trace", read);
 
     TMetafile picture;
     {

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 std::string LocalName(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();
@@ -39,4 +41,10 @@ int FileFailure(const char* command, const QString& fileName, const TFileResult&
     default:
         return Fail(QString("%1: %2").arg(command, QString::fromStdString(result.Message)));
     }
+}
+
+void PrintReadWarning(const char* command, const TFileResult& result)
+{
+    if (!result.Warning.empty())
+        std::fprintf(stderr, "glbtool %s: %s\n", command, result.Warning.c_str());
 }

@@ -19,3 +19,7 @@ bool CheckFileArgs(const char* command, const QStringList& args, int count, cons
 // Prints the failure of a read or write of `fileName` on one line and
 // returns the failure exit code.
 int FileFailure(const char* command, const QString& fileName, const TFileResult& result);
+
+// Prints the warning of a read that succeeded (bytes after the last point) on
+// one line of stderr; prints nothing when there is none.
+void PrintReadWarning(const char* command, const TFileResult& result);

@@ -14,7 +14,6 @@ QString ResolveProgram(const QString& program, const QString& workDir)
     const QString inWorkDir = QDir(workDir).absoluteFilePath(program);
     if (QFileInfo::exists(inWorkDir)) return QDir::cleanPath(inWorkDir);
   }
-  if (QFileInfo::exists(program)) return QDir::cleanPath(QDir::current().absoluteFilePath(program));
   if (!program.contains(QLatin1Char('/')) && !program.contains(QLatin1Char('\\'))) {
     const QString onPath = QStandardPaths::findExecutable(program);
     if (!onPath.isEmpty()) return onPath;
@@ -25,6 +24,7 @@ QString ResolveProgram(const QString& program, const QString& workDir)
 bool OpenProgramOrDocument(const QString& program, const QString& workDir)
 {
   const QString resolved = ResolveProgram(program, workDir);
+  if (!QDir::isAbsolutePath(resolved)) return false; // found nowhere: never taken from the current folder
   const QFileInfo info(resolved);
   // A document that merely carries the executable bit (common in archives
   // made on Windows) fails to start and is then opened like any document.

@@ -8,8 +8,13 @@
 
 #include <zip.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,6 +69,46 @@ QFileDevice::Permissions PermissionsFromMode(quint32 mode)
   return p;
 }
 
+// The permission bits of an existing regular file, from the file itself:
+// QFileInfo's "user" permissions say what this process may do, which for
+// root is everything.
+std::optional<quint32> ExistingFileMode(const QString& path)
+{
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return quint32(st.st_mode & 0777);
+#else
+  const QFileInfo info(path);
+  if (!info.isFile()) return std::nullopt;
+  const QFileDevice::Permissions p = info.permissions();
+  quint32 bits = 0;
+  if (p & QFileDevice::ReadOwner) bits |= 0400;
+  if (p & QFileDevice::WriteOwner) bits |= 0200;
+  if (p & QFileDevice::ExeOwner) bits |= 0100;
+  if (p & QFileDevice::ReadGroup) bits |= 0040;
+  if (p & QFileDevice::WriteGroup) bits |= 0020;
+  if (p & QFileDevice::ExeGroup) bits |= 0010;
+  if (p & QFileDevice::ReadOther) bits |= 0004;
+  if (p & QFileDevice::WriteOther) bits |= 0002;
+  if (p & QFileDevice::ExeOther) bits |= 0001;
+  return bits;
+#endif
+}
+
+// The process's file creation mask (read by setting it and putting it back:
+// the updater runs on one thread).
+quint32 ProcessUmask()
+{
+#ifdef Q_OS_UNIX
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return quint32(mask);
+#else
+  return 0;
+#endif
+}
+
 qint64 SaturatingAdd(qint64 a, qint64 b)
 {
   return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
@@ -79,14 +124,19 @@ std::optional<QString> WriteEntry(zip_t* za, const TPlannedEntry& entry, const Q
   std::unique_ptr<zip_file_t, TZipFileCloser> in(zip_fopen_index(za, entry.Index, 0));
   if (!in) return QString::fromUtf8(zip_strerror(za));
 
-  // Overwriting without asking includes read-only files; the file itself is
-  // replaced by a rename, so only the save file's own check needs this.
-  const QFileInfo existing(target);
-  if (existing.isFile() && !existing.isWritable())
-    QFile::setPermissions(target, existing.permissions() | QFileDevice::WriteOwner);
-
+  // Overwriting without asking includes read-only files. The file is
+  // replaced by a rename, so only QSaveFile's own check wants it writable:
+  // it is made writable for that check alone and has its mode back at once,
+  // so a failed write leaves the old file exactly as it was.
+  const std::optional<quint32> oldBits = ExistingFileMode(target);
+  const bool replacing = oldBits.has_value();
+  const QFileDevice::Permissions oldMode = PermissionsFromMode(oldBits.value_or(0));
+  const bool lifted = replacing && !(*oldBits & 0200) &&
+                      QFile::setPermissions(target, oldMode | QFileDevice::WriteOwner);
   QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
+  const bool opened = out.open(QIODevice::WriteOnly);
+  if (lifted) QFile::setPermissions(target, oldMode);
+  if (!opened) return out.errorString();
 
   std::vector<char> buffer(ChunkSize);
   for (;;) {
@@ -98,7 +148,13 @@ std::optional<QString> WriteEntry(zip_t* za, const TPlannedEntry& entry, const Q
   }
   if (entry.Size == 0) progress(TProgressKind::ProgressUpdate, 0);
 
-  if (entry.UnixMode & 0777) out.setPermissions(PermissionsFromMode(entry.UnixMode & 0777));
+  // A replaced file keeps its mode (a read-only file stays read-only); a new
+  // one takes the stored mode less the umask, as any program creating it
+  // would, without set-id and sticky bits.
+  if (replacing)
+    out.setPermissions(oldMode);
+  else if (entry.UnixMode & 0777)
+    out.setPermissions(PermissionsFromMode(entry.UnixMode & 0777 & ~ProcessUmask()));
   if (entry.Modified.isValid() && out.flush())
     out.setFileTime(entry.Modified, QFileDevice::FileModificationTime);
   if (!out.commit()) return out.errorString();

@@ -1,21 +1,30 @@
 #include "FMain.h"
 #include "InstallSequence.h"
+#include "QtLanguage.h"
 #include "UpdaterArgs.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 
 int main(int argc, char* argv[])
 {
-  // Read the keys before Qt sees argv: Qt takes out options of its own
-  // (-display, -title, -style ...), which may well be values here.
+  // The keys are ours alone; see below for what Qt is given.
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   TUpdaterArgs args = ParseArguments(arguments);
   ResolveAgainst(args, QDir::currentPath());
 
-  QApplication app(argc, argv);
+  // Qt gets the program name alone: a value of ours (a title "-reverse", a
+  // title "-platform" with the next key as its "value") is never an option
+  // of Qt's. Qt's settings still come from its environment variables.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral("updater"));
+  // Qt's own dialog texts in the user's language, Ukrainian like the
+  // updater's own when Qt has none for it.
+  InstallQtTranslations(app, QLocale::system().uiLanguages(), QStringLiteral("uk"));
 
   TMain window(args);
   window.show();

@@ -29,6 +29,7 @@ public:
     QStringList Messages;
     QStringList Errors;
     std::vector<TFileDialogOptions> OpenDialogsShown;
+    std::vector<TFileDialogOptions> SaveDialogsShown;
 
     bool AskYesNo(const QString& text) override
     {
@@ -54,8 +55,9 @@ public:
         OpenAnswers.pop_front();
         return answer;
     }
-    std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override
+    std::optional<QString> ChooseSaveFile(const TFileDialogOptions& options) override
     {
+        SaveDialogsShown.push_back(options);
         if (SaveAnswers.empty()) {
             ADD_FAILURE() << "unexpected save dialog";
             return std::nullopt;

@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<TMain> Main;
 };
 
-TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseSavesAnEmptyLibrary)
+TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseAsksForANameAndSavesAnEmptyLibrary)
 {
     Prompts.OpenAnswers = {std::nullopt};
     Start();
@@ -99,11 +99,17 @@ TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseSavesAnEmptyLibrary)
     EXPECT_EQ(Main->Edit3->text(), "Edit3");
     EXPECT_TRUE(Main->sbPick->isChecked());
     EXPECT_FALSE(Main->panelObject->isVisible());
-    EXPECT_EQ(Main->LibraryFileName(), "Symbols.glb");
+    EXPECT_TRUE(Main->LibraryFileName().isEmpty());
 
+    // Nothing was loaded, so the save dialog asks where to save.
     Prompts.YesNoAnswers = {true};
+    Prompts.SaveAnswers = {Dir.filePath("Symbols.glb")};
     Main->close();
     EXPECT_EQ(Prompts.Questions, QStringList{kSaveQuestion});
+    ASSERT_EQ(Prompts.SaveDialogsShown.size(), 1u);
+    EXPECT_EQ(Prompts.SaveDialogsShown[0].FileName, "Symbols.glb");
+    EXPECT_EQ(Prompts.SaveDialogsShown[0].InitialDir, Main->StartDir);
+    EXPECT_EQ(Prompts.SaveDialogsShown[0].Filter, "GIS Symbols (*.glb)");
     EXPECT_FALSE(Main->isVisible());
     QFile saved(Dir.filePath("Symbols.glb"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -190,27 +196,6 @@ TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
     EXPECT_EQ(Main->SymbolLibrary.Items[0].Code, 555);
 }
 
-TEST_F(EditorWindow, AnUnreadableFileKeepsTheLibraryButBecomesTheSaveTarget)
-{
-    Prompts.OpenAnswers = {Write("five.glb", MakeLibrary(5))};
-    Start();
-    ClickCell(1, 1);
-    ASSERT_EQ(Main->CurrentSymbol, 3);
-
-    const QString missing = Dir.filePath("missing.glb");
-    Prompts.YesNoAnswers = {false};
-    Prompts.OpenAnswers = {missing};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
-    EXPECT_EQ(Prompts.Messages, QStringList{"!!!!!!!!!!!"});
-    EXPECT_EQ(Main->SymbolLibrary.Count, 5);
-    EXPECT_EQ(Main->CurrentSymbol, 0);
-    EXPECT_EQ(Main->Edit1->text(), "101");
-    EXPECT_EQ(Main->windowTitle(), kCaption + " [" + missing + "]");
-
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
-    EXPECT_EQ(Read(missing).Count, 5);
-}
-
 // Closing, or loading over the library, after a save that failed would lose
 // every edit the user had just asked to keep.
 TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
@@ -218,7 +203,7 @@ TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
     Prompts.OpenAnswers = {Write("lib.glb", MakeLibrary(3))};
     Start();
     const QString target = Dir.filePath("no/such/folder/x.glb");
-    Main->OpenDialog1.FileName = target;
+    Main->LibraryFile = target;
     Main->SymbolLibrary.Items[2].Code = 4242;
 
     Prompts.YesNoAnswers = {true};

@@ -78,10 +78,6 @@ std::vector<TDamagedCase> Cases()
         "обрезан");
     add("truncated in the older record",
         TGlbBytes().Header("GISSYMBOLS", 1).Raw(std::string(62, '\0')), "обрезан");
-    add("bytes after the last point",
-        TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 0, 0, 0, 0, 0, 0, 0, 0}).Raw("x"), "лишние");
-    add("a whole symbol more than the count says",
-        TGlbBytes().Header("GISSYMBOL6", 0).Symbol(TS{"a", 0, 0, 0, 0, 0, 0, 0, 0, 0}), "лишние");
     return cases;
 }
 

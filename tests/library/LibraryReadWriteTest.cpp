@@ -4,6 +4,7 @@
 #include "LibraryFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,8 +12,15 @@
 #include <filesystem>
 
 #ifdef __unix__
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -22,6 +30,17 @@ protected:
     QTemporaryDir Dir;
     std::string Path(const std::string& name) const { return Dir.filePath(QString::fromStdString(name)).toStdString(); }
 };
+
+// Two symbols, the second with Code 77: what a refused read must leave.
+TGisSymbols MakeTwo()
+{
+    TGisSymbols lib;
+    std::memcpy(lib.Signature, "GISSYMBOL6", 10);
+    lib.Items.resize(2);
+    lib.Items[1].Code = 77;
+    lib.Count = 2;
+    return lib;
+}
 
 std::string Name100()
 {
@@ -225,7 +244,7 @@ TEST_F(LibraryFileTest, FileThatCannotBeOpenedKeepsTheLibrary)
     TGisSymbols lib;
     lib.Items.resize(4);
     lib.Count = 4;
-    for (const std::string& file : {Path("missing.glb"), Dir.path().toStdString()}) {
+    for (const std::string& file : {Path("missing.glb"), Path("no/such/folder/x.glb")}) {
         const TFileResult r = ReadLibrary(file, lib);
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.Error, TFileError::CannotOpen) << file;
@@ -341,5 +360,127 @@ TEST_F(LibraryFileTest, SaveReplacesAnExistingFile)
     EXPECT_EQ(ReadWholeFile(file), TGlbBytes().Header("GISSYMBOL6", 0).Bytes);
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"replace.glb"});
 }
+
+}  // namespace
+
+// ------------------------------------------ odd files and odd folders
+
+namespace {
+
+class LibraryFileEdgeTest : public LibraryFileTest {};
+
+// The format ends after the last point; what follows is read past, named in
+// one warning and not written back. The backup keeps it.
+TEST_F(LibraryFileEdgeTest, BytesAfterTheLastPointAreReadWithOneWarning)
+{
+    using TS = TGlbBytes::TSymbol;
+    struct TCase {
+        const char* What;
+        TGlbBytes File;
+        int32_t Symbols;
+        const char* Extra;  // the number of extra bytes as the warning says it
+    };
+    const std::vector<TCase> cases = {
+        {"one byte", TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 0, 0, 0, 0, 0, 0, 0, 0}).Raw("x"), 1,
+         "(1 байт)"},
+        {"a whole symbol the count leaves out",
+         TGlbBytes().Header("GISSYMBOL6", 0).Symbol(TS{"a", 0, 0, 0, 0, 0, 0, 0, 0, 0}), 0, "(133 байта)"},
+        {"older version", TGlbBytes().Header("GISSYMBOLS", 1).OldSymbol("b", 0, 0, 5, 5).Raw("\r\n"), 1,
+         "(2 байта)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string file = Path("extra.glb");
+        c.File.Save(file);
+        for (const bool backup : {false, true}) {
+            TGisSymbols lib;
+            const TFileResult r = ReadLibrary(file, lib, backup);
+            ASSERT_TRUE(r.Ok) << r.Message;
+            EXPECT_EQ(lib.Count, c.Symbols);
+            EXPECT_NE(r.Warning.find(file), std::string::npos) << r.Warning;
+            EXPECT_NE(r.Warning.find(c.Extra), std::string::npos) << r.Warning;
+            EXPECT_NE(r.Warning.find("не будут сохранены"), std::string::npos) << r.Warning;
+            EXPECT_EQ(r.Warning.find(Path("extra.bak")) != std::string::npos, backup) << r.Warning;
+            EXPECT_EQ(r.Warning.find('\n'), std::string::npos) << "one line";
+        }
+        EXPECT_EQ(ReadWholeFile(Path("extra.bak")), c.File.Bytes);
+    }
+    // A sound file carries no warning.
+    CurrentFile().Save(Path("sound.glb"));
+    TGisSymbols lib;
+    EXPECT_TRUE(ReadLibrary(Path("sound.glb"), lib, false).Warning.empty());
+}
+
+#ifdef __unix__
+// A folder, a pipe or a device is refused before anything is read from it:
+// a pipe would block the window, /dev/zero would never end.
+TEST_F(LibraryFileEdgeTest, AnythingButARegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = Path("pipe.glb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    QDir().mkpath(QString::fromStdString(Path("folder.glb")));
+    const std::vector<std::string> paths = {Path("folder.glb"), fifo, "/dev/zero", "/dev/null"};
+    // Unblocks a reader that opened the pipe, so that a fault fails the
+    // test instead of hanging it.
+    std::atomic<bool> done{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        TGisSymbols lib = MakeTwo();
+        const TFileResult r = ReadLibrary(path, lib, false);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Error, TFileError::NotAFile);
+        EXPECT_NE(r.Message.find(path), std::string::npos) << r.Message;
+        EXPECT_NE(r.Message.find("не обычный файл"), std::string::npos) << r.Message;
+        EXPECT_EQ(lib.Count, 2);
+    }
+    done = true;
+    unblock.join();
+}
+
+// Saving where no temporary file can be made (a folder the user may not
+// write) but the file itself may be written: the file is written in place.
+// Root ignores permission bits, so as root the save runs in a child process
+// that has given up root.
+TEST_F(LibraryFileEdgeTest, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace)
+{
+    const QString folder = Dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string file = (folder + "/lib.glb").toStdString();
+    CurrentFile().Save(file);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0755), 0);
+
+    TGisSymbols lib = MakeTwo();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        // Without root the temporary file really cannot be made here.
+        const int probe = ::open((folder + "/probe").toLocal8Bit().constData(), O_CREAT | O_WRONLY, 0600);
+        if (probe >= 0) ::_exit(4);
+        ::_exit(WriteLibrary(file, lib).Ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "could not give up root";
+    ASSERT_NE(WEXITSTATUS(status), 4) << "the folder is writable after all";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(file, back, false).Ok);
+    EXPECT_EQ(back.Count, 2);
+    EXPECT_EQ(back.Items[1].Code, 77);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"lib.glb"});
+}
+#endif
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "PainterCanvas.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -250,6 +251,46 @@ TEST(WmfFile, Wmf2SvgReadsOurFiles)
     EXPECT_TRUE(text.contains("<polygon") || text.contains("<path")) << "polygons";
     EXPECT_TRUE(text.contains("<polyline") || text.contains("<line")) << "polylines";
     EXPECT_TRUE(text.contains(">-1<")) << "the text";
+}
+
+}  // namespace
+
+namespace {
+
+// ImageMagick (through libwmf) takes box records as written: every ellipse
+// and rectangle must have its corners in order, and an empty picture must
+// still have something to measure.
+TEST(WmfFile, ImageMagickReadsOurFiles)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert-im6.q16"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "convert-im6.q16 (libmagickcore-6.q16-6-extra) is not installed";
+    QTemporaryDir dir;
+    TMetafile empty(2540, 2540);
+    TMetafile boxes(10000, 10000);
+    {
+        TMetafileCanvas c(boxes);
+        c.SetMapMode(TMapMode::HiMetric);
+        c.Ellipse(1000, -1000, 9000, -6000);  // Y up: top above bottom
+        c.Ellipse(9000, -9000, 1000, -2000);  // corners the other way round
+        c.Rectangle(8000, -8000, 2000, -3000);
+    }
+    struct TCase {
+        const char* Name;
+        const TMetafile* Picture;
+    };
+    for (const TCase& c : {TCase{"scene", nullptr}, TCase{"boxes", &boxes}, TCase{"empty", &empty}}) {
+        SCOPED_TRACE(c.Name);
+        const QString wmf = dir.filePath(QString::fromLatin1(c.Name) + ".wmf");
+        ASSERT_TRUE(c.Picture ? c.Picture->SaveToWmf(wmf) : Scene().SaveToWmf(wmf));
+        QProcess p;
+        p.start(convert, {wmf, wmf + ".png"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        EXPECT_FALSE(QImage(wmf + ".png").isNull());
+    }
 }
 
 }  // namespace

@@ -256,3 +256,36 @@ TEST_F(GlbtoolTest, HelpForEveryCommand)
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes after the last point: every command that reads a library goes on,
+// with the reader's warning as one line on stderr; a folder is refused.
+TEST_F(GlbtoolTest, ExtraBytesAreAWarningAndAFolderIsRefused)
+{
+    TGlbBytes b;
+    b.Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 0, 5, 5, 0, 0, 0, 0, 0}).Raw("tail");
+    b.Save(StdPath("tail.glb"));
+    struct TCase {
+        QStringList Args;
+    };
+    const std::vector<TCase> cases = {
+        {{"dump", Path("tail.glb")}},
+        {{"convert", Path("tail.glb"), Path("out.glb")}},
+        {{"resort", Path("tail.glb"), Path("sorted.glb")}},
+        {{"export", Path("tail.glb"), "--all", "--format", "svg", "--out", Path("svg")}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        const TRun r = Glbtool(c.Args);
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << "one line: " << r.Err;
+        EXPECT_NE(r.Err.find(StdPath("tail.glb")), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("(4 байта)"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("не будут сохранены"), std::string::npos) << r.Err;
+    }
+    EXPECT_EQ(ReadWholeFile(StdPath("out.glb")), b.Bytes.substr(0, b.Bytes.size() - 4));
+    ExpectOneLineFailure(Glbtool({"dump", Dir.path()}), "не обычный файл");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // real program.
 #include "LibraryFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -159,3 +160,61 @@ TEST_F(PreviewCommandTest, TraceLineAndAreaModes)
     EXPECT_NE(r.Code, 0);
     EXPECT_TRUE(r.Err.contains("--frame"));
 }
+
+namespace {
+
+// ImageMagick reads WMF through libwmf and refuses a box (ellipse, rectangle)
+// whose corners are not in order; every picture we write must open there
+// and in wmf2svg, exported symbols and the four previews alike.
+TEST_F(PreviewCommandTest, EveryMetafileOpensInImageMagickAndWmf2svg)
+{
+    const QString convert = QStandardPaths::findExecutable("convert-im6.q16");
+    const QString wmf2svg = QStandardPaths::findExecutable("wmf2svg");
+    if (convert.isEmpty() || wmf2svg.isEmpty())
+        GTEST_SKIP() << "convert-im6.q16 (libmagickcore-6.q16-6-extra) or wmf2svg is not installed";
+
+    // Ovals and rectangles given corner first in every order, filled and not.
+    TGisSymbols lib;
+    lib.Items.resize(3);
+    for (TGisSymbol& s : lib.Items)
+        s.Length = s.Height = 400;
+    lib.Items[1].Strokes = {Stroke(skOval, {{-150, -100}, {150, 100}}, 0xFF0000, 0x00FF00),
+                            Stroke(skOval, {{150, 100}, {-150, -100}}, 0x0000FF),
+                            Stroke(skOval, {{-150, 100}, {150, -100}}, 0x00FF00, 0xFF00FF),
+                            Stroke(skRectangle, {{120, -180}, {-120, 180}}, 0x0000FF, 0x00FFFF),
+                            Stroke(skRectangle, {{-60, 60}, {60, -60}}, 0)};
+    lib.Items[1].Strokes[1].BrushStyle = 1;  // clear
+    lib.Items[2].Strokes = {Stroke(skOval, {{100, 0}, {-100, 50}}, 0)};
+    for (TGisSymbol& s : lib.Items)
+        s.StrokeCount = int32_t(s.Strokes.size());
+    lib.Count = 3;
+    const QString library = Dir.filePath("boxes.glb");
+    ASSERT_TRUE(WriteLibrary(library.toStdString(), lib).Ok);
+
+    QStringList pictures;
+    const QString exported = Dir.filePath("exported");
+    const TRun e = Glbtool({"export", library, "--all", "--format", "wmf", "--out", exported});
+    ASSERT_EQ(e.Code, 0) << e.Err.toStdString();
+    for (const QString& name : QDir(exported).entryList({"*.wmf"}))
+        pictures << QDir(exported).filePath(name);
+    EXPECT_EQ(pictures.size(), 3);
+    for (const char* mode : {"point", "line", "area1", "area2"}) {
+        const QString out = Dir.filePath(QString("preview-%1.wmf").arg(mode));
+        const TRun r = Glbtool({"preview", library, "--symbol", "1", "--mode", mode, "--out", out});
+        ASSERT_EQ(r.Code, 0) << mode << r.Err.toStdString();
+        pictures << out;
+    }
+    for (const QString& wmf : pictures) {
+        SCOPED_TRACE(wmf.toStdString());
+        const QString png = wmf + ".png";
+        const TRun im = RunProgram(convert, {wmf, png});
+        EXPECT_EQ(im.Code, 0) << im.Err.toStdString();
+        EXPECT_TRUE(im.Err.isEmpty()) << im.Err.toStdString();
+        EXPECT_FALSE(QImage(png).isNull());
+        const TRun svg = RunProgram(wmf2svg, {wmf});
+        EXPECT_EQ(svg.Code, 0) << svg.Err.toStdString();
+        EXPECT_TRUE(svg.Out.contains("<svg"));
+    }
+}
+
+}  // namespace

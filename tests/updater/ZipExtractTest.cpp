@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -286,6 +288,71 @@ TEST(SafeRelativePath, KeepsInsideNamesAndRefusesEscapes)
       {QStringLiteral("C:x"), std::nullopt},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(SafeRelativePath(name), expected) << name.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// argv: archive. Files with the Unix modes named after them, and a damaged
+// entry "victim.txt".
+const QString ModesArchive = QStringLiteral(R"(
+import sys, zipfile
+out = sys.argv[1]
+with zipfile.ZipFile(out, 'w') as z:
+    for name, mode, data in [('all.sh', 0o777, b'new'), ('setid', 0o4755, b'new'), ('sticky', 0o1777, b'new'),
+                             ('private.txt', 0o600, b'new'), ('group.txt', 0o664, b'new'),
+                             ('readonly.txt', 0o644, b'new'), ('tool', 0o644, b'new'),
+                             ('victim.txt', 0o644, b''.join(b'record %d\n' % i for i in range(20000)))]:
+        info = zipfile.ZipInfo(name)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.create_system = 3
+        info.external_attr = (0o100000 | mode) << 16
+        z.writestr(info, data)
+)");
+
+mode_t ModeOf(const QString& path)
+{
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
+}
+
+// A new file takes the stored mode less the umask and never a set-id or
+// sticky bit; a replaced file keeps the mode it had (a read-only file stays
+// read-only); a failed write leaves the old file and its mode.
+TEST_F(ZipExtractTest, ModesFollowTheUmaskAndReplacedFilesKeepTheirs)
+{
+  const QString archive = Path(QStringLiteral("modes.zip"));
+  ASSERT_TRUE(RunPython(ModesArchive, {archive}));
+  ASSERT_TRUE(RunPython(PythonArchives::Damage, {archive, QStringLiteral("victim.txt")}));
+  const QString dest = Path(QStringLiteral("install"));
+  WriteTree(dest, {{QStringLiteral("readonly.txt"), "old"}, {QStringLiteral("tool"), "old"},
+                   {QStringLiteral("victim.txt"), "the good old file"}});
+  const auto at = [&](const char* name) { return QDir(dest).filePath(QString::fromLatin1(name)); };
+  ASSERT_EQ(::chmod(QFile::encodeName(at("readonly.txt")).constData(), 0444), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(at("tool")).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(at("victim.txt")).constData(), 0444), 0);
+
+  const mode_t oldMask = ::umask(022);
+  const TRun run = Extract(archive, dest);
+  ::umask(oldMask);
+
+  ASSERT_EQ(run.Errors.size(), 1u);
+  EXPECT_EQ(run.Errors[0].Entry, QStringLiteral("victim.txt"));
+  struct TCase {
+    const char* Name;
+    mode_t Mode;
+    const char* Content;
+  };
+  for (const TCase& c : {TCase{"all.sh", 0755, "new"}, TCase{"setid", 0755, "new"}, TCase{"sticky", 0755, "new"},
+                         TCase{"private.txt", 0600, "new"}, TCase{"group.txt", 0644, "new"},
+                         TCase{"readonly.txt", 0444, "new"}, TCase{"tool", 0755, "new"},
+                         TCase{"victim.txt", 0444, "the good old file"}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ModeOf(at(c.Name)), c.Mode) << std::oct << ModeOf(at(c.Name));
+    EXPECT_EQ(ReadBytes(at(c.Name)), QByteArray(c.Content));
+  }
+  EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden).size(), 8) << "no temporary file left";
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+// Qt's own translations: the texts of the standard dialogs (open, save,
+// colour, print preview) and of the message box buttons, which otherwise
+// speak English beside the editor's Russian.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+// Installs Qt's translation for the first of `uiLanguages` (as
+// QLocale::uiLanguages gives them, e.g. "ru-RU") that Qt has one for, or for
+// `fallback` ("ru") when none has. English, Qt's own language, needs none.
+// Returns the language installed ("ru", "de", ...), empty for none.
+QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLanguages, const QString& fallback);

@@ -1,0 +1,74 @@
+// A main window on the offscreen platform, run from a folder of its own,
+// with scripted prompts; for the tests of the file commands and the list.
+#pragma once
+
+#include "DrawGrid.h"
+#include "LibraryFile.h"
+#include "ScriptedPrompts.h"
+#include "TMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TEditorWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        OldDir = QDir::currentPath();
+        QDir::setCurrent(Dir.path());
+    }
+    void TearDown() override
+    {
+        Main.reset();
+        QDir::setCurrent(OldDir);
+    }
+
+    // Creates and shows the window and lets its first load run.
+    void Start()
+    {
+        Main = std::make_unique<TMain>(Prompts);
+        Main->resize(1000, 700);
+        Main->show();
+        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(Prompts.OpenDialogsShown.size(), 1u) << "the first show runs the load command";
+    }
+
+    QString Write(const QString& name, const TGisSymbols& lib)
+    {
+        const QString path = Dir.filePath(name);
+        EXPECT_TRUE(WriteLibrary(QFile::encodeName(path).toStdString(), lib).Ok);
+        return path;
+    }
+    QString WriteBytes(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = Dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QPoint CellCentre(int row, int col) const
+    {
+        return Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(row, col)).center();
+    }
+
+    QTemporaryDir Dir;
+    QString OldDir;
+    TScriptedPrompts Prompts;
+    std::unique_ptr<TMain> Main;
+};

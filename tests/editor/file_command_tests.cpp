@@ -1,0 +1,151 @@
+// The load and save commands with files that cannot be taken as they are:
+// a refused load never makes the next save overwrite the refused file, a
+// library without a file asks for one, extra bytes open with a warning, and
+// the open dialog starts in the start folder at every load.
+#include "EditorWindowFixture.h"
+#include "LibraryFixtures.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kCaption = QString::fromUtf8("Редактор примитивов для GIS");
+
+class FileCommands : public TEditorWindowFixture {};
+
+// Each kind of refused file, loaded over a library read from five.glb.
+TEST_F(FileCommands, ARefusedLoadKeepsTheFileNameAndCaptionOfTheLibraryHeld)
+{
+    const QString five = Write("five.glb", MakeLibrary(5));
+    Prompts.OpenAnswers = {five};
+    Start();
+    const QString caption = kCaption + " [" + five + "]";
+    ASSERT_EQ(Main->windowTitle(), caption);
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.filePath("pipe.glb")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.glb"));
+    struct TCase {
+        const char* What;
+        QString Path;
+        const char* Message;
+    };
+    const std::vector<TCase> cases = {
+        {"missing", Dir.filePath("missing.glb"), "!!!!!!!!!!!"},
+        {"damaged", WriteBytes("damaged.glb", QByteArray("GISSYMBOL6\x05\0\0\0junk", 18)), "обрезан"},
+        {"not a library", WriteBytes("notes.glb", "just some text, not a library"), "сигнатура"},
+        {"a folder", Dir.filePath("folder.glb"), "не обычный файл"},
+        {"a pipe", Dir.filePath("pipe.glb"), "не обычный файл"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        // (A pipe is not read here: that would wait for a writer.)
+        const auto state = [](const QString& path) {
+            const QFileInfo info(path);
+            return info.isFile() ? Bytes(path) : QByteArray(info.isDir() ? "dir" : info.exists() ? "other" : "none");
+        };
+        const QByteArray before = state(c.Path);
+        Prompts.Messages.clear();
+        Prompts.YesNoAnswers = {false};
+        Prompts.OpenAnswers = {c.Path};
+        QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+        ASSERT_EQ(Prompts.Messages.size(), 1);
+        EXPECT_TRUE(Prompts.Messages[0].contains(QString::fromUtf8(c.Message))) << Prompts.Messages[0].toStdString();
+        EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+        EXPECT_EQ(Main->windowTitle(), caption);
+        EXPECT_EQ(Main->LibraryFileName(), five);
+
+        // "Сохранить" and closing with Yes write five.glb, never the refused file.
+        Main->SymbolLibrary.Items[4].Code = 4444;
+        QTest::mouseClick(Main->Button2, Qt::LeftButton);
+        EXPECT_EQ(state(c.Path), before);
+        TGisSymbols back;
+        ASSERT_TRUE(ReadLibrary(QFile::encodeName(five).toStdString(), back, false).Ok);
+        EXPECT_EQ(back.Items[4].Code, 4444);
+        Main->SymbolLibrary.Items[4].Code = 105;
+    }
+    EXPECT_FALSE(QFile::exists(Dir.filePath("missing.glb")));
+
+    Prompts.YesNoAnswers = {true};
+    Main->close();
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_TRUE(Prompts.SaveDialogsShown.empty());
+}
+
+// Start-up with a damaged file: nothing was loaded, so Yes on closing asks
+// for a name; cancelling keeps the window, and the damaged file is untouched.
+TEST_F(FileCommands, WithoutAFileNameSavingAsksForOneAndCancellingKeepsTheWindow)
+{
+    const QByteArray damaged("GISSYMBOL6\x07\0\0\0", 14);
+    const QString path = WriteBytes("damaged.glb", damaged);
+    Prompts.OpenAnswers = {path};
+    Start();
+    ASSERT_EQ(Prompts.Messages.size(), 1);
+    EXPECT_EQ(Main->windowTitle(), kCaption);
+    EXPECT_TRUE(Main->LibraryFileName().isEmpty());
+
+    Prompts.YesNoAnswers = {true};
+    Prompts.SaveAnswers = {std::nullopt};
+    Main->close();
+    EXPECT_TRUE(Main->isVisible());
+    ASSERT_EQ(Prompts.SaveDialogsShown.size(), 1u);
+    EXPECT_EQ(Prompts.SaveDialogsShown[0].InitialDir, Main->StartDir);
+    EXPECT_EQ(Bytes(path), damaged);
+
+    // "Сохранить" asks too; the name chosen becomes the library's file.
+    Main->SymbolLibrary = MakeLibrary(2);
+    Prompts.SaveAnswers = {Dir.filePath("new.glb")};
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    EXPECT_EQ(Prompts.SaveDialogsShown.size(), 2u);
+    EXPECT_EQ(Main->LibraryFileName(), Dir.filePath("new.glb"));
+    EXPECT_EQ(Main->windowTitle(), kCaption + " [" + Dir.filePath("new.glb") + "]");
+    Main->SymbolLibrary.Items[1].Code = 9;
+    Prompts.YesNoAnswers = {true};
+    Main->close();
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Prompts.SaveDialogsShown.size(), 2u) << "the name is asked once";
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(QFile::encodeName(Dir.filePath("new.glb")).toStdString(), back, false).Ok);
+    EXPECT_EQ(back.Items[1].Code, 9);
+    EXPECT_EQ(Bytes(path), damaged);
+}
+
+TEST_F(FileCommands, ExtraBytesOpenTheLibraryWithOneMessage)
+{
+    const QString clean = Write("clean.glb", MakeLibrary(3));
+    const QString path = WriteBytes("tail.glb", Bytes(clean) + "tail!");
+    Prompts.OpenAnswers = {path};
+    Start();
+    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
+    ASSERT_EQ(Prompts.Messages.size(), 1);
+    const QString& message = Prompts.Messages[0];
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("(5 байт)"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("не будут сохранены"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(Dir.filePath("tail.bak"))) << message.toStdString();
+    EXPECT_EQ(Main->windowTitle(), kCaption + " [" + path + "]");
+    EXPECT_EQ(Bytes(Dir.filePath("tail.bak")), Bytes(clean) + "tail!");
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    EXPECT_EQ(Bytes(path), Bytes(clean));
+}
+
+// The open dialog starts in the start folder at every load, also after a
+// library from another folder has been loaded.
+TEST_F(FileCommands, TheOpenDialogStartsInTheStartFolderAtEveryLoad)
+{
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("elsewhere"));
+    const QString other = Write("elsewhere/other.glb", MakeLibrary(2));
+    Prompts.OpenAnswers = {other};
+    Start();
+    Prompts.YesNoAnswers = {false};
+    Prompts.OpenAnswers = {std::nullopt};
+    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    ASSERT_EQ(Prompts.OpenDialogsShown.size(), 2u);
+    for (const TFileDialogOptions& shown : Prompts.OpenDialogsShown)
+        EXPECT_EQ(shown.InitialDir, Main->StartDir);
+    EXPECT_EQ(Prompts.OpenDialogsShown[1].FileName, other) << "the library's file is proposed";
+}
+
+}  // namespace

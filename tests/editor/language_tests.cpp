@@ -1,0 +1,131 @@
+// The standard dialogs in the user's language: Qt's own translations are
+// loaded for the system's languages, Russian when there is none; and the real
+// open dialog starts in its initial folder.
+#include "QtTranslations.h"
+#include "QtUserPrompts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class Language : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+    // Runs `inspect` on the modal dialog the next call opens, then closes it.
+    static void WhenModal(const std::function<void(QWidget*)>& inspect)
+    {
+        QTimer::singleShot(0, [inspect] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                ADD_FAILURE() << "no modal dialog";
+                return;
+            }
+            inspect(modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+    }
+};
+
+TEST_F(Language, TheFirstLanguageWithATranslationElseTheFallback)
+{
+    struct TCase {
+        QStringList Languages;
+        const char* Loaded;
+    };
+    const std::vector<TCase> cases = {
+        {{"ru-RU", "ru-Cyrl-RU", "ru"}, "ru"},
+        {{"uk-UA", "uk"}, "uk"},
+        {{"xx-YY", "de"}, "de"},
+        {{"en-US"}, ""},  // Qt's own texts are English
+        {{"C"}, "ru"},
+        {{}, "ru"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Languages.join(',').toStdString());
+        EXPECT_EQ(InstallQtTranslations(*qApp, c.Languages, "ru"), QString::fromLatin1(c.Loaded));
+        TearDown();
+    }
+    EXPECT_EQ(InstallQtTranslations(*qApp, {"C"}, "uk"), "uk");
+}
+
+// The open dialog starts in its initial folder (the start folder) even when
+// the proposed name is a full path elsewhere; the save dialog follows the
+// proposed name.
+TEST_F(Language, TheRealOpenDialogStartsInItsInitialFolder)
+{
+    QTemporaryDir start, elsewhere;
+    TQtUserPrompts prompts;
+    TFileDialogOptions options;
+    options.InitialDir = start.path();
+    options.FileName = elsewhere.filePath("other.glb");
+    struct TCase {
+        bool Open;
+        QString Expected;
+    };
+    for (const TCase& c : {TCase{true, QDir(start.path()).absolutePath()},
+                           TCase{false, QDir(elsewhere.path()).absolutePath()}}) {
+        QString folder;
+        WhenModal([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                folder = dialog->directory().absolutePath();
+        });
+        if (c.Open)
+            prompts.ChooseOpenFile(options);
+        else
+            prompts.ChooseSaveFile(options);
+        EXPECT_EQ(folder.toStdString(), c.Expected.toStdString()) << (c.Open ? "open" : "save");
+    }
+}
+
+// What the user sees under a Russian locale: "Открыть" in the open dialog,
+// "Да" and "Нет" in a question.
+TEST_F(Language, UnderARussianLocaleTheDialogsSpeakRussian)
+{
+    ASSERT_EQ(InstallQtTranslations(*qApp, {"ru-RU", "ru"}, "ru"), "ru");
+    QTemporaryDir start, elsewhere;
+    TQtUserPrompts prompts;
+    TFileDialogOptions options;
+    options.InitialDir = start.path();
+    options.FileName = elsewhere.filePath("other.glb");
+    options.Filter = "GIS Symbols (*.glb)";
+
+    QString accept;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (auto* box = dialog->findChild<QDialogButtonBox*>())
+            if (QPushButton* open = box->button(QDialogButtonBox::Open))
+                accept = open->text().remove('&');
+    });
+    EXPECT_FALSE(prompts.ChooseOpenFile(options).has_value());
+    EXPECT_EQ(accept, QString::fromUtf8("Открыть"));
+
+    QStringList buttons;
+    WhenModal([&](QWidget* modal) {
+        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+            buttons << b->text().remove('&');
+    });
+    prompts.AskYesNo(QString::fromUtf8("Сохранить изменения ?"));
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8("Да"))) << buttons.join(',').toStdString();
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8("Нет"))) << buttons.join(',').toStdString();
+}
+
+}  // namespace
