@@ -132,7 +132,8 @@ void TMain::N1Click()
 
 void TMain::N2Click()
 {
-    SaveDialog1.FileName = OpenDialog1.FileName;
+    // The copy is proposed beside the library it is made of.
+    SaveDialog1.FileName = LibraryFile.isEmpty() ? OpenDialog1.FileName : LibraryFile;
     const std::optional<QString> chosen = Prompts.ChooseSaveFile(SaveDialog1);
     if (!chosen)
         return;
