@@ -232,6 +232,8 @@ public:
     // ---- Canvas tools and mouse editing (TMainTools.cpp) ----
     // Recomputes SelMinX..SelMaxY, the centre and the pivot from Selection.
     void UpdateSelectionBounds();
+    // Sets SelMinX..SelMaxY and the centre from box; the pivot follows the centre.
+    void StoreSelectionBox(const TSelectionBox& box);
     // The selection geometry over the current symbol and the selection state.
     TGisSelectItem HitTestStroke(int32_t x, int32_t y) const;
     int32_t HitTestHandle(int32_t px, int32_t py) const;

@@ -56,8 +56,12 @@ void TMain::ConnectTools()
 
 void TMain::UpdateSelectionBounds()
 {
-    const TSelectionBox box =
-        SelectionBounds(SymbolLibrary, Selection, {SelMinX, SelMinY, SelMaxX, SelMaxY, SelCentreX, SelCentreY});
+    StoreSelectionBox(
+        SelectionBounds(SymbolLibrary, Selection, {SelMinX, SelMinY, SelMaxX, SelMaxY, SelCentreX, SelCentreY}));
+}
+
+void TMain::StoreSelectionBox(const TSelectionBox& box)
+{
     SelMinX = box.MinX;
     SelMinY = box.MinY;
     SelMaxX = box.MaxX;

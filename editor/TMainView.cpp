@@ -67,14 +67,7 @@ void TMain::ShowSymbol(int32_t index)
         if (sbPick->isChecked() && !Selection.empty()) {
             const TSelectionBox box = ViewSelectionBox(SymbolLibrary, Selection,
                                                        {SelMinX, SelMinY, SelMaxX, SelMaxY, SelCentreX, SelCentreY});
-            SelMinX = box.MinX;
-            SelMinY = box.MinY;
-            SelMaxX = box.MaxX;
-            SelMaxY = box.MaxY;
-            SelCentreX = box.CentreX;
-            SelCentreY = box.CentreY;
-            PivotX = SelCentreX;
-            PivotY = SelCentreY;
+            StoreSelectionBox(box);
             DrawSelectionHandles(canvas, View, box, RotateMode, MapImageList);
         }
     }

@@ -6,6 +6,7 @@
 #include "LibraryFile.h"
 #include "ScriptedPrompts.h"
 #include "TMain.h"
+#include "WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,18 +18,13 @@
 
 #include <memory>
 
-class TEditorWindowFixture : public ::testing::Test {
+class TEditorWindowFixture : public TWindowTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
     }
 
     // Creates and shows the window and lets its first load run.
@@ -67,8 +63,4 @@ protected:
         return Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(row, col)).center();
     }
 
-    QTemporaryDir Dir;
-    QString OldDir;
-    TScriptedPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };

@@ -8,6 +8,7 @@
 #include "LibraryFixtures.h"
 #include "ScriptedPrompts.h"
 #include "TMain.h"
+#include "WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,18 +54,13 @@ public:
     }
 };
 
-class SymbolWindow : public ::testing::Test {
+class SymbolWindow : public TWindowTest<TSymbolPrompts> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
     }
 
     // Opens the window on `lib` (or, with nothing, on an empty library: the
@@ -96,9 +92,5 @@ protected:
 
     TGisSymbol& Symbol(int32_t index) { return Main->SymbolLibrary.Items.at(std::size_t(index)); }
 
-    QTemporaryDir Dir;
-    QString OldDir;
     QString LibraryPath;
-    TSymbolPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };

@@ -5,6 +5,7 @@
 #include "ScriptedPrompts.h"
 #include "TMain.h"
 #include "Thumbnail.h"
+#include "WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,23 +63,18 @@ TEST(Thumbnail, AFrameWithoutSizeIsMeasuredByTheStrokes)
     EXPECT_TRUE(Inked(RenderThumbnail(lib, 2, 50, 50)).isNull());
 }
 
-class SymbolList : public ::testing::Test {
+class SymbolList : public TWindowTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Main = std::make_unique<TMain>(Prompts);
         Main->resize(1000, 700);
         Prompts.OpenAnswers.push_back(std::nullopt);
         Main->show();
         QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
     }
     void Use(TGisSymbols lib)
     {
@@ -92,10 +88,6 @@ protected:
         const QRect r = Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(row, col));
         return Main->DrawGrid1->viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
     }
-    QTemporaryDir Dir;
-    QString OldDir;
-    TScriptedPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };
 
 TEST_F(SymbolList, RowsAreHalfTheCountRoundedUpAndAtLeastOne)

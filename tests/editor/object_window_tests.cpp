@@ -5,6 +5,7 @@
 #include "LibraryFixtures.h"
 #include "ScriptedPrompts.h"
 #include "TMain.h"
+#include "WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,20 +75,15 @@ TGisSymbols ObjectsLibrary()
     return lib;
 }
 
-class ObjectWindow : public ::testing::Test {
+class ObjectWindow : public TWindowTest<TColorPrompts> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Path = Dir.filePath("objects.glb");
         Start();
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
     }
 
     // A fresh window on a fresh copy of the library.
@@ -186,11 +182,7 @@ protected:
         return lib;
     }
 
-    QTemporaryDir Dir;
-    QString OldDir;
     QString Path;
-    TColorPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };
 
 TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)

@@ -10,6 +10,7 @@
 #include "ScriptedPrompts.h"
 #include "SymbolPreview.h"
 #include "TMain.h"
+#include "WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,15 +27,15 @@ namespace {
 
 const QString DefaultTitle = QString::fromUtf8("Условный знак");
 
-class PrintCommand : public ::testing::Test {
+class PrintCommand : public TWindowTest<> {
 protected:
     void SetUp() override
     {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Main = std::make_unique<TMain>(Prompts);
         Main->resize(1000, 700);
         Prompts.OpenAnswers.push_back(std::nullopt);
@@ -50,12 +51,6 @@ protected:
         Main->InvalidateThumbnails();
         Main->SetSymbolRowCount();
         Prompts.PrintPreviewPdf = Dir.filePath("sheet.pdf");
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        if (!OldDir.isEmpty())
-            QDir::setCurrent(OldDir);
     }
 
     void ClickCell(int row, int col)
@@ -83,10 +78,6 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    QTemporaryDir Dir;
-    QString OldDir;
-    TScriptedPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };
 
 TEST_F(PrintCommand, HandsTheSheetTheStartFolderThePictureSizeAndTheSymbol)

@@ -7,6 +7,7 @@
 #include "ScreenMetrics.h"
 #include "ScriptedPrompts.h"
 #include "TMain.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,13 +44,13 @@ Qt::CursorShape ShapeOf(int32_t number)
     return StandardCursorShape(number);
 }
 
-class CanvasTools : public ::testing::Test {
+class CanvasTools : public TWindowTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Main = std::make_unique<TMain>(Prompts);
         // Tall enough for the object panel, so that the canvas keeps its size
         // when the panel shows, and within the offscreen screen (800 x 800),
@@ -61,11 +62,6 @@ protected:
             QCoreApplication::processEvents();
         for (const auto& [n, shape] : kCursorShapes)
             Main->Cursors.Register(n, QCursor(shape));
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
     }
 
     // Symbol 0 holds `strokes`; symbol 1 is a plain square.
@@ -161,10 +157,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir Dir;
-    QString OldDir;
-    TScriptedPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };
 
 TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)

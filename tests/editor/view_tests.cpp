@@ -9,6 +9,7 @@
 #include "ScriptedPrompts.h"
 #include "TMain.h"
 #include "ViewMapping.h"
+#include "WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -234,13 +235,13 @@ TEST(EditView, HandlesAreSquaresOrRotateMarks)
 }
 
 // ShowSymbol in the window.
-class ShowSymbolTest : public ::testing::Test {
+class ShowSymbolTest : public TWindowTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Main = std::make_unique<TMain>(Prompts);
         Main->resize(1000, 700);
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
@@ -249,15 +250,6 @@ protected:
         Main->SymbolLibrary = MakeLibrary(4);
         Main->SetSymbolRowCount();
     }
-    void TearDown() override
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
-    }
-    QTemporaryDir Dir;
-    QString OldDir;
-    TScriptedPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };
 
 TEST_F(ShowSymbolTest, DrawsTheSymbolAtTheOriginFillsThePanelAndWritesTmpWmf)

@@ -9,6 +9,7 @@
 #include "Numbers.h"
 #include "ScriptedPrompts.h"
 #include "TMain.h"
+#include "WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,18 +30,13 @@ namespace {
 const QString kSaveQuestion = QString::fromUtf8("Сохранить изменения ?");
 const QString kCaption = QString::fromUtf8("Редактор примитивов для GIS");
 
-class EditorWindow : public ::testing::Test {
+class EditorWindow : public TWindowTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
     }
 
     // Creates and shows the window and lets its first load run.
@@ -74,10 +70,6 @@ protected:
         QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {}, r.center());
     }
 
-    QTemporaryDir Dir;
-    QString OldDir;
-    TScriptedPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };
 
 TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseAsksForANameAndSavesAnEmptyLibrary)
