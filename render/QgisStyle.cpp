@@ -184,6 +184,8 @@ private:
     void HatchLayer(double angle)
     {
         BeginLayer("LinePatternFill", {
+            // "angle" is what QGIS 3 writes, "lineangle" what older versions read.
+            {"angle", Num(angle)},
             {"lineangle", Num(angle)},
             {"distance", Num(HatchSpacingMm)},
             {"distance_unit", "MM"},
