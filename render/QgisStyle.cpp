@@ -20,10 +20,13 @@ constexpr int32_t BaseLineOnly = 1;
 constexpr int32_t NoLineEither = 33;
 constexpr int32_t BaseLineAndSymbol = 34;
 
-// Hatches and the base line are drawn in screen pixels: one pixel wide, the
-// hatch lines 8 pixels apart (the platform's hatch brush), at 96 dpi.
+// Hatches and the base line are drawn in screen pixels, taken at 96 dpi: one
+// pixel wide, the hatch brush repeating every 8 pixels across and down. QGIS
+// counts the distance square to the lines, which for the diagonals is the
+// period divided by the square root of 2.
 constexpr double ScreenPixelMm = 25.4 / 96.0;
-constexpr double HatchSpacingMm = 8 * ScreenPixelMm;
+constexpr double HatchPeriodMm = 8 * ScreenPixelMm;
+constexpr double DiagonalHatchSpacingMm = HatchPeriodMm * 0.70710678118654752;
 
 const char Black[] = "0,0,0,255";
 
@@ -187,7 +190,7 @@ private:
             // "angle" is what QGIS 3 writes, "lineangle" what older versions read.
             {"angle", Num(angle)},
             {"lineangle", Num(angle)},
-            {"distance", Num(HatchSpacingMm)},
+            {"distance", Num(int(angle) % 90 == 0 ? HatchPeriodMm : DiagonalHatchSpacingMm)},
             {"distance_unit", "MM"},
             {"line_width", Num(ScreenPixelMm)},
             {"line_width_unit", "MM"},

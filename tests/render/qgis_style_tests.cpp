@@ -135,16 +135,18 @@ TEST(QgisStyle, SizesRepeatsAndHatchesInMillimetres)
     EXPECT_EQ(fill.Props[0].at("distance_x"), "6");
     EXPECT_EQ(fill.Props[0].at("distance_y"), "3");
 
-    // Hatches: 8 screen pixels apart at 96 dpi, "/" at 45 and "\" at 135
-    // degrees anticlockwise; the cross is horizontal and vertical.
+    // Hatches: the 8-pixel brush at 96 dpi, "/" at 45 and "\" at 135
+    // degrees anticlockwise, the diagonals 8 / sqrt(2) pixels apart square to
+    // the lines; the cross is horizontal and vertical, 8 pixels apart.
     library.Items[2].Kind = library.Items[3].Kind = library.Items[4].Kind = 0;
     const TReadSymbol up = WriteOne(library, 2);
     EXPECT_EQ(up.Props[0].at("angle"), "45");
-    EXPECT_NEAR(up.Props[0].at("distance").toDouble(), 2.1167, 1e-4);
+    EXPECT_NEAR(up.Props[0].at("distance").toDouble(), 1.4967, 1e-4);
     EXPECT_EQ(WriteOne(library, 3).Props[0].at("angle"), "135");
     const TReadSymbol cross = WriteOne(library, 4);
     EXPECT_EQ(cross.Props[0].at("angle"), "0");
     EXPECT_EQ(cross.Props[2].at("angle"), "90");
+    EXPECT_NEAR(cross.Props[2].at("distance").toDouble(), 2.1167, 1e-4);
 }
 
 TEST(QgisStyle, NamesAndTagsSurviveXml)
