@@ -177,6 +177,10 @@ private:
                 {"offset", "0"},
                 {"offset_unit", "MM"},
                 {"rotate", "1"},
+                // Each copy turns with its own segment, as ours do; QGIS
+                // would otherwise average the direction over 4 mm.
+                {"average_angle_length", "0"},
+                {"average_angle_unit", "MM"},
             });
             MarkerSubSymbol(symbol);
             Xml.writeEndElement();

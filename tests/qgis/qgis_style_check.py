@@ -222,18 +222,24 @@ def compare_point(glbtool, library, workdir, index, name, symbol):
 
 
 def write_pictures(glbtool, library, workdir, style, dump, pictures):
-    """One picture per kind for the docs: our preview left, QGIS right."""
+    """One picture per kind for the docs: our preview left, QGIS right, both
+    at 96 dpi, a part of the test figure enlarged so pixels show."""
     os.makedirs(pictures, exist_ok=True)
-    chosen = {"point": (57, "point"), "line": (34, "line"), "line-corner": (41, "line"),
-              "area": (11, "area2"), "hatch": (5, "area1")}
-    for label, (index, mode) in chosen.items():
+    # label: (symbol, preview mode, part of the figure x, y, w, h, zoom)
+    chosen = {"point": (57, "point", (90, 85, 240, 60, 4)),
+              "line": (34, "line", (200, 70, 220, 120, 3)),
+              "line-corner": (41, "line", (70, 80, 160, 200, 3)),
+              "area": (11, "area2", (120, 110, 300, 160, 2)),
+              "hatch": (5, "area1", (100, 100, 140, 90, 4))}
+    for label, (index, mode, (x, y, w, h, zoom)) in chosen.items():
         item = dump[index]
         name = ("%d %s" % (item["code"], " ".join(item["name"].split()))).strip()
         ours_path = os.path.join(workdir, "ours-%s.png" % label)
         run(glbtool, "preview", library, "--symbol", str(index), "--mode", mode, "--out", ours_path)
         ours = QImage(ours_path)
         theirs = draw_on_figure(style.symbol(name), (ours.width(), ours.height()), Qt.white)
-        side_by_side(ours, theirs, os.path.join(pictures, "qgis-%s.png" % label))
+        part = [image.copy(x, y, w, h).scaled(w * zoom, h * zoom) for image in (ours, theirs)]
+        side_by_side(part[0], part[1], os.path.join(pictures, "qgis-%s.png" % label))
 
 
 if __name__ == "__main__":
