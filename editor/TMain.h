@@ -340,6 +340,14 @@ public:
     std::shared_ptr<TPrintState> PrintState;
     // (the handlers follow here)
 
+    // ---- QGIS export (TMainExport.cpp) ----
+    // "Экспорт в QGIS…" of the list's context menu: the unmarked symbols as
+    // one QGIS style, through the save dialog.
+    void ConnectExport();
+    void NExportQgisClick();
+    QAction* NExportQgis = nullptr;
+    TFileDialogOptions QgisDialog;
+
     // Runs a command inside the error guard.
     bool Guard(const std::function<void()>& command);
 

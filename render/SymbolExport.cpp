@@ -6,6 +6,7 @@
 #include "StrokeDrawing.h"
 #include "VectorHatchCanvas.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -86,7 +87,7 @@ int PhysicalDpi(int32_t side, int32_t sizePx)
     return std::max(1, int(std::lround(side * 96.0 / sizePx)));
 }
 
-bool WriteSvg(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveFile& file)
+bool WriteSvg(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QIODevice& file)
 {
     const int32_t side = 2 * halfSide;
     QSvgGenerator svg;
@@ -228,6 +229,15 @@ int32_t ExportHalfSide(const TGisSymbol& symbol)
     // A margin of 5 %, and room for antialiasing at the very edge.
     const int64_t half = reach + (reach + 19) / 20 + 1;
     return int32_t(std::min<int64_t>(half, 1 << 29));
+}
+
+QByteArray SymbolSvgBytes(const TGisSymbol& symbol)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!WriteSvg(symbol, ExportHalfSide(symbol), 0, buffer))
+        return {};
+    return buffer.data();
 }
 
 bool ExportSymbol(const TGisSymbol& symbol, const TExportOptions& options, const QString& path, QString* error)

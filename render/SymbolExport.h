@@ -5,6 +5,7 @@
 
 #include "GisMapTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -37,3 +38,7 @@ struct TExportOptions {
 // false and sets *error.
 bool ExportSymbol(const TGisSymbol& symbol, const TExportOptions& options, const QString& path,
                   QString* error = nullptr);
+
+// The symbol's SVG at real size (what the svg format writes), in memory;
+// empty when it cannot be drawn.
+QByteArray SymbolSvgBytes(const TGisSymbol& symbol);

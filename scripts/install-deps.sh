@@ -14,6 +14,7 @@ PACKAGES=(
   libwmf-bin imagemagick fonts-urw-base35
   fonts-dejavu-core
   poppler-utils libmagickcore-6.q16-6-extra qt6-translations-l10n xdotool
+  python3-qgis
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // glbtool export: symbols as picture files for other programs.
 #include "Commands.h"
 #include "OptionArgs.h"
+#include "QgisStyle.h"
 #include "SymbolExport.h"
 #include "ToolFiles.h"
 
@@ -13,6 +14,7 @@ namespace {
 const char kHelp[] =
     "usage: glbtool export FILE (--symbol N | --all) --format svg|png|wmf|pdf\n"
     "                      [--size PX] --out DIR\n"
+    "       glbtool export FILE [--symbol N | --all] --format qgis-style --out STYLE.xml\n"
     "\n"
     "Writes each chosen symbol of the library FILE as a point sign into its own\n"
     "file in DIR (created when missing), named by index and code:\n"
@@ -31,11 +33,47 @@ const char kHelp[] =
     "  wmf   placeable Windows metafile at real size (--size is ignored)\n"
     "\n"
     "The path of each file written is printed. Files are written whole or not at\n"
-    "all; an existing file of the same name is replaced.\n";
+    "all; an existing file of the same name is replaced.\n"
+    "\n"
+    "  qgis-style  one QGIS style XML file (Style Manager, Import) holding a QGIS\n"
+    "              symbol per chosen symbol (all when neither option is given),\n"
+    "              named \"<code> <name>\" and tagged with group, kind, number\n"
+    "              and scale range; the signs are embedded as SVG.\n";
 
 const QStringList kValueOptions = {"symbol", "format", "size", "out"};
 const QStringList kFlags = {"all"};
 constexpr int32_t MaxSizePx = 8192;
+
+// One style file for all the chosen symbols; no symbol given means all.
+int RunQgisStyleExport(const TOptionArgs& options, const QString& file)
+{
+    const QString out = options.Required("out");
+    if (options.Has("size"))
+        return Fail("export: --size does not apply to the qgis-style format");
+    if (options.Has("all") && options.Has("symbol"))
+        return Fail("export: give either --symbol N or --all");
+    TGisSymbols library;
+    const TFileResult read = ReadLibrary(LocalName(file), library, false);
+    if (!read.Ok)
+        return FileFailure("export", file, read);
+    const auto count = int32_t(library.Items.size());
+    std::vector<int32_t> indices;
+    if (options.Has("symbol")) {
+        const int32_t only = options.Int("symbol", 0);
+        if (only < 0 || only >= count)
+            return Fail(QString("export: symbol %1 is not in the library (it has %2 symbols)").arg(only).arg(count));
+        indices.push_back(only);
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            indices.push_back(i);
+    }
+    QString error;
+    if (!WriteQgisStyle(library, indices, out, &error))
+        return Fail("export: " + error);
+    std::fputs((QDir::toNativeSeparators(out) + '\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
 
 int RunExport(const QStringList& args)
 {
@@ -43,12 +81,14 @@ int RunExport(const QStringList& args)
     if (options.Positional().size() != 1)
         return Fail("export: expects one library FILE (see glbtool export --help)");
     const QString file = options.Positional()[0];
+    if (options.Text("format").toLower() == "qgis-style")
+        return RunQgisStyleExport(options, file);
     const bool all = options.Has("all");
     if (all == options.Has("symbol"))
         return Fail("export: give either --symbol N or --all");
     const std::optional<TExportFormat> format = ExportFormatFromName(options.Required("format"));
     if (!format)
-        return Fail(QString("export: unknown format '%1' (svg, png, wmf or pdf)").arg(options.Text("format")));
+        return Fail(QString("export: unknown format '%1' (svg, png, wmf, pdf or qgis-style)").arg(options.Text("format")));
     TExportOptions how;
     how.Format = *format;
     how.SizePx = options.Int("size", 0);
@@ -94,5 +134,5 @@ int RunExportChecked(const QStringList& args)
 
 TCommand ExportCommand()
 {
-    return {"export", "write symbols as SVG, PNG, PDF or WMF files", kHelp, RunExportChecked};
+    return {"export", "write symbols as SVG, PNG, PDF or WMF files, or a QGIS style", kHelp, RunExportChecked};
 }

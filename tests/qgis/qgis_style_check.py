@@ -1,0 +1,250 @@
+"""QGIS itself reads the style glbtool exports.
+
+Exports the example library as a QGIS style, imports it into an in-memory
+QgsStyle and checks every symbol: name, type and tags as written; a preview
+image that is not blank; a line and a polygon drawn with the line and fill
+symbols; and each point sign drawn by QGIS at the size of our own picture of
+it, the two pictures inked in the same place.
+
+usage: qgis_style_check.py GLBTOOL LIBRARY WORKDIR [--pictures DIR]
+
+With --pictures, also writes the side-by-side pictures of docs/qgis-export.md
+into DIR (our renderer left, QGIS right) and skips nothing else.
+
+Runs under Debian's python3 with python3-qgis, on the offscreen platform.
+"""
+import json
+import os
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+import numpy as np
+
+os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+
+from qgis.core import (QgsApplication, QgsRenderContext, QgsStyle,  # noqa: E402
+                       QgsSymbol, QgsUnitTypes)
+from qgis.PyQt.QtCore import QPointF, QSize, Qt  # noqa: E402
+from qgis.PyQt.QtGui import QColor, QImage, QPainter, QPolygonF  # noqa: E402
+
+KINDS = {0: "Фон", 1: "Обозначение", 2: "Линия"}
+TYPES = {0: QgsSymbol.Fill, 1: QgsSymbol.Marker, 2: QgsSymbol.Line}
+# Our picture of a point sign and QGIS's are compared at about the scale of
+# the symbol list's thumbnails (a sign of 2 to 4 mm in 40 to 80 pixels).
+PIXELS_PER_MM = 20.0
+# The editor's test figure in screen pixels (96 dpi), as glbtool preview
+# draws it.
+FIGURE = [(10, 10), (100, 10), (350, 120), (335, 318), (350, 450), (10, 100), (10, 10)]
+FIGURE_PX = [(x * 2 + 100, round(y * 1.5 + 100)) for x, y in FIGURE]
+PREVIEW_SIZE = (950, 729)
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text)
+
+
+def run(*args):
+    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+
+
+def ink_array(image):
+    """Per pixel, how much it is inked, 0 to 1: alpha times darkness, so that
+    ink on a transparent or a white ground both count."""
+    image = image.convertToFormat(QImage.Format_ARGB32)
+    w, h = image.width(), image.height()
+    raw = np.frombuffer(image.constBits().asstring(image.sizeInBytes()), dtype=np.uint8)
+    bgra = raw.reshape(h, image.bytesPerLine())[:, :w * 4].reshape(h, w, 4).astype(np.int32)
+    return bgra[:, :, 3] * (255 - bgra[:, :, :3].min(axis=2)) / (255.0 * 255.0)
+
+
+def inked(image, threshold=64):
+    """The set of pixels inked more than threshold / 255."""
+    ys, xs = np.nonzero(ink_array(image) > threshold / 255.0)
+    return set(zip(xs.tolist(), ys.tolist()))
+
+
+def extent(ink):
+    """The inked width and height in pixels, edges counted by their coverage
+    (a half-covered column adds half a pixel), and the centre of the ink."""
+    columns, rows = ink.max(axis=0), ink.max(axis=1)
+    total = ink.sum()
+    ys, xs = np.indices(ink.shape)
+    return columns.sum(), rows.sum(), (xs * ink).sum() / total, (ys * ink).sum() / total
+
+
+
+def context_for(image, pixels_per_mm):
+    painter = QPainter(image)
+    painter.setRenderHint(QPainter.Antialiasing)
+    ctx = QgsRenderContext.fromQPainter(painter)
+    ctx.setScaleFactor(pixels_per_mm)
+    ctx.setFlag(QgsRenderContext.Antialiasing, True)
+    return painter, ctx
+
+
+def draw_on_figure(symbol, size=PREVIEW_SIZE, background=Qt.transparent):
+    """The line or fill symbol on the editor's test figure at 96 dpi."""
+    image = QImage(size[0], size[1], QImage.Format_ARGB32_Premultiplied)
+    image.fill(background)
+    painter, ctx = context_for(image, 96 / 25.4)
+    polygon = QPolygonF([QPointF(x, y) for x, y in FIGURE_PX])
+    symbol.startRender(ctx)
+    if symbol.type() == QgsSymbol.Line:
+        symbol.renderPolyline(polygon, None, ctx)
+    elif symbol.type() == QgsSymbol.Fill:
+        symbol.renderPolygon(polygon, None, None, ctx)
+    else:
+        for x, y in FIGURE_PX[:-1]:
+            symbol.renderPoint(QPointF(x, y), None, ctx)
+    symbol.stopRender(ctx)
+    painter.end()
+    return image
+
+
+def draw_point(symbol, side):
+    """The marker centred in a transparent square of `side` pixels, scaled so
+    that its square is exactly that: QGIS would otherwise stretch its picture
+    of the SVG to the next whole pixel."""
+    image = QImage(side, side, QImage.Format_ARGB32_Premultiplied)
+    image.fill(Qt.transparent)
+    painter, ctx = context_for(image, side / symbol.size())
+    # Drawn as vectors: QGIS's cached raster of an SVG marker lands up to a
+    # pixel off the point.
+    ctx.setFlag(QgsRenderContext.ForceVectorOutput, True)
+    symbol.startRender(ctx)
+    symbol.renderPoint(QPointF(side / 2, side / 2), None, ctx)
+    symbol.stopRender(ctx)
+    painter.end()
+    return image
+
+
+def may_be_blank(index, item):
+    """What our own renderers draw as nothing may be blank in QGIS too."""
+    kind, strokes = item["kind"], item["strokes"]
+    if kind == 0:
+        return index == 0 or (index >= 8 and not strokes)
+    if kind == 2:
+        return index in (0, 33) or (index not in (1, 34) and not strokes)
+    return not strokes
+
+
+def side_by_side(ours, theirs, path):
+    gap = 16
+    out = QImage(ours.width() + theirs.width() + gap, max(ours.height(), theirs.height()),
+                 QImage.Format_RGB32)
+    out.fill(Qt.white)
+    painter = QPainter(out)
+    painter.drawImage(0, 0, ours)
+    painter.fillRect(ours.width() + gap // 2 - 1, 0, 2, out.height(), QColor(160, 160, 160))
+    painter.drawImage(ours.width() + gap, 0, theirs)
+    painter.end()
+    out.save(path)
+
+
+def main():
+    glbtool, library, workdir = sys.argv[1:4]
+    pictures = sys.argv[sys.argv.index("--pictures") + 1] if "--pictures" in sys.argv else None
+    os.makedirs(workdir, exist_ok=True)
+    style_path = os.path.join(workdir, "signs.xml")
+    run(glbtool, "export", library, "--format", "qgis-style", "--out", style_path)
+    dump = json.loads(run(glbtool, "dump", library))["symbols"]
+    written = {e.get("name"): e.get("tags", "") for e in ET.parse(style_path).getroot().find("symbols")}
+
+    app = QgsApplication([], False)
+    app.initQgis()
+    style = QgsStyle()
+    style.createMemoryDatabase()
+    if not style.importXml(style_path):
+        fail("QGIS refused the style: " + style.errorString())
+        return
+    names = style.symbolNames()
+    if len(names) != len(dump):
+        fail("%d symbols imported of %d" % (len(names), len(dump)))
+
+    for index, item in enumerate(dump):
+        name = ("%d %s" % (item["code"], " ".join(item["name"].split()))).strip()
+        symbol = style.symbol(name)
+        if symbol is None:
+            fail("symbol %d missing: %r" % (index, name))
+            continue
+        if symbol.type() != TYPES[item["kind"]]:
+            fail("%r: type %d, expected %d" % (name, symbol.type(), TYPES[item["kind"]]))
+        tags = style.tagsOfSymbol(QgsStyle.SymbolEntity, name)
+        expected = [t for t in written.get(name, "").split(",") if t]
+        if sorted(tags) != sorted(expected):
+            fail("%r: tags %r, written %r" % (name, tags, expected))
+        if KINDS[item["kind"]] not in tags or ("№ %d" % item["number"]) not in tags:
+            fail("%r: kind or number missing from tags %r" % (name, tags))
+
+        blank_ok = may_be_blank(index, item)
+        preview = symbol.asImage(QSize(64, 64))
+        if not blank_ok and not inked(preview, 16):
+            fail("%r: blank preview" % name)
+        if item["kind"] in (0, 2) and not blank_ok:
+            if not inked(draw_on_figure(symbol), 16):
+                fail("%r: nothing drawn on the test figure" % name)
+        if item["kind"] == 1 and item["strokes"]:
+            compare_point(glbtool, library, workdir, index, name, symbol)
+
+    if pictures:
+        write_pictures(glbtool, library, workdir, style, dump, pictures)
+    app.exitQgis()
+
+
+def compare_point(glbtool, library, workdir, index, name, symbol):
+    """Our PNG of the sign and QGIS's marker, same scale: same inked box
+    within a pixel, and most of our ink where QGIS inks."""
+    side = round(symbol.size() * PIXELS_PER_MM)
+    ours_dir = os.path.join(workdir, "png")
+    ours_path = run(glbtool, "export", library, "--symbol", str(index), "--format", "png",
+                    "--size", str(side), "--out", ours_dir).strip()
+    ours_ink = ink_array(QImage(ours_path))
+    theirs_ink = ink_array(draw_point(symbol, side))
+    if ours_ink.max() < 0.5 or theirs_ink.max() < 0.5:
+        fail("%r: a point picture is blank" % name)
+        return
+    a, b = extent(ours_ink), extent(theirs_ink)
+    # Sizes in whole pixels within one; centres within a pixel.
+    if any(abs(round(p) - round(q)) > 1 for p, q in zip(a[:2], b[:2])) or \
+            any(abs(p - q) > 1 for p, q in zip(a[2:], b[2:])):
+        fail("%r: ink %.1f x %.1f centred at %.1f, %.1f; QGIS %.1f x %.1f at %.1f, %.1f" % ((name,) + a + b))
+    # Most of our pixels inked at least half are inked by QGIS within a pixel.
+    ours = set(zip(*np.nonzero((ours_ink >= 0.5).T)))
+    theirs = set(zip(*np.nonzero((theirs_ink >= 0.5).T)))
+    near = {(x + dx, y + dy) for x, y in theirs for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+    shared = len(ours & near) / len(ours)
+    if shared < 0.9:
+        fail("%r: only %.0f%% of our ink is inked by QGIS" % (name, 100 * shared))
+
+
+def write_pictures(glbtool, library, workdir, style, dump, pictures):
+    """One picture per kind for the docs: our preview left, QGIS right, both
+    at 96 dpi, a part of the test figure enlarged so pixels show."""
+    os.makedirs(pictures, exist_ok=True)
+    # label: (symbol, preview mode, part of the figure x, y, w, h, zoom)
+    chosen = {"point": (57, "point", (90, 85, 240, 60, 4)),
+              "line": (34, "line", (200, 70, 220, 120, 3)),
+              "line-corner": (41, "line", (70, 80, 160, 200, 3)),
+              "area": (11, "area2", (120, 110, 300, 160, 2)),
+              "hatch": (5, "area1", (100, 100, 140, 90, 4))}
+    for label, (index, mode, (x, y, w, h, zoom)) in chosen.items():
+        item = dump[index]
+        name = ("%d %s" % (item["code"], " ".join(item["name"].split()))).strip()
+        ours_path = os.path.join(workdir, "ours-%s.png" % label)
+        run(glbtool, "preview", library, "--symbol", str(index), "--mode", mode, "--out", ours_path)
+        ours = QImage(ours_path)
+        theirs = draw_on_figure(style.symbol(name), (ours.width(), ours.height()), Qt.white)
+        part = [image.copy(x, y, w, h).scaled(w * zoom, h * zoom) for image in (ours, theirs)]
+        side_by_side(part[0], part[1], os.path.join(pictures, "qgis-%s.png" % label))
+
+
+if __name__ == "__main__":
+    main()
+    if failures:
+        print("%d failure(s)" % len(failures))
+        sys.exit(1)
+    print("QGIS imported and drew every symbol")
