@@ -208,6 +208,9 @@ public:
     QString LibraryFile;
     // The file name the library is saved to (empty: the save asks for one).
     const QString& LibraryFileName() const { return LibraryFile; }
+    // The name that copies and exports of the library are proposed beside:
+    // its own file, or the open dialog's proposal before anything was loaded.
+    QString ProposedLibraryName() const { return LibraryFile.isEmpty() ? OpenDialog1.FileName : LibraryFile; }
 
     // ---- Symbol list (TMainList.cpp) ----
     void DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);

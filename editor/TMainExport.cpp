@@ -30,8 +30,8 @@ void TMain::ConnectExport()
 void TMain::NExportQgisClick()
 {
     // The first time, the library's own name with the style's extension.
-    if (QgisDialog.FileName.isEmpty() && !OpenDialog1.FileName.isEmpty()) {
-        const QFileInfo library(OpenDialog1.FileName);
+    if (QgisDialog.FileName.isEmpty() && !ProposedLibraryName().isEmpty()) {
+        const QFileInfo library(ProposedLibraryName());
         QgisDialog.FileName = library.dir().filePath(library.completeBaseName() + ".xml");
     }
     QgisDialog.Filter = U("Стиль QGIS (*.xml)");

@@ -133,7 +133,7 @@ void TMain::N1Click()
 void TMain::N2Click()
 {
     // The copy is proposed beside the library it is made of.
-    SaveDialog1.FileName = LibraryFile.isEmpty() ? OpenDialog1.FileName : LibraryFile;
+    SaveDialog1.FileName = ProposedLibraryName();
     const std::optional<QString> chosen = Prompts.ChooseSaveFile(SaveDialog1);
     if (!chosen)
         return;
