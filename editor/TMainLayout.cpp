@@ -183,6 +183,8 @@ void TMain::BuildLayout()
     ConnectPreviews();
 
     ConnectPrinting();
+
+    ConnectHistory();
 }
 
 QToolButton* TMain::MakeSpeedButton(QWidget* parent, const char* name, int left, int top)
