@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -174,8 +175,10 @@ void TMain::SelectListCell(int32_t index)
 bool TMain::TextFieldHasFocus() const
 {
     const QWidget* focus = QApplication::focusWidget();
+    const auto* combo = qobject_cast<const QComboBox*>(focus);
     return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus) ||
-           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus);
+           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+           (combo && combo->isEditable());
 }
 
 void TMain::UpdateHistoryActions()
