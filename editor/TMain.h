@@ -13,15 +13,18 @@
 //   TMainSymbolPanel.cpp  the symbol panel and library commands
 //   TMainPreviews.cpp the preview buttons
 //   TMainPrint.cpp    printing
+//   TMainHistory.cpp  undo, redo and finding a symbol
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
 #include "CursorRegistry.h"
+#include "EditHistory.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
 #include "MouseShift.h"
 #include "SelectionGeometry.h"
+#include "SymbolFind.h"
 #include "UserPrompts.h"
 #include "ViewMapping.h"
 
@@ -31,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -350,6 +354,54 @@ public:
     void NExportQgisClick();
     QAction* NExportQgis = nullptr;
     TFileDialogOptions QgisDialog;
+
+    // ---- History and find (TMainHistory.cpp) ----
+    // Every edit of the library or the marks runs inside one scope: the
+    // outermost scope of a command records the step its changes make.
+    class TEditScope {
+    public:
+        explicit TEditScope(TMain& main);
+        ~TEditScope();
+        TEditScope(const TEditScope&) = delete;
+        TEditScope& operator=(const TEditScope&) = delete;
+    private:
+        TMain& Main;
+    };
+    TEditHistory History;
+    TEditModel EditModel();
+    void EditUndo();  // Ctrl+Z, "Отменить"
+    void EditRedo();  // Ctrl+Y, Ctrl+Shift+Z, "Повторить"
+    // A new library: no step of the old one applies to it.
+    void ClearHistory();
+    // The undo keys belong to a text field while it has the focus.
+    bool TextFieldHasFocus() const;
+    void UpdateHistoryActions();
+    // "Найти": Ctrl+F opens the field over the list, F3 / Shift+F3 go to
+    // the next / previous match.
+    void FindOpen();
+    void FindNext(int32_t direction);
+    void FindClose();
+    QLineEdit* FindField = nullptr;
+    QAction* aUndo = nullptr;
+    QAction* aRedo = nullptr;
+    QAction* N3 = nullptr;  // "Отменить" in the list's menu
+    QAction* N4 = nullptr;  // "Повторить"
+    QAction* aFind = nullptr;
+    QAction* aFindNext = nullptr;
+    QAction* aFindPrevious = nullptr;
+    TSymbolNameCache FindNames;
+private:
+    void ConnectHistory();
+    void BeginEdit();
+    void EndEdit();
+    void ShowHistoryStep(const TEditStep& step, bool after);
+    // Makes the symbol the list's current cell, scrolled into view, without
+    // the cell's click.
+    void SelectListCell(int32_t index);
+    void FindFrom(int32_t start, int32_t direction);
+    int EditDepth = 0;
+    std::optional<TEditSnapshot> PendingEdit;
+public:
 
     // Runs a command inside the error guard.
     bool Guard(const std::function<void()>& command);

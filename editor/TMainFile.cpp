@@ -100,6 +100,7 @@ void TMain::BtnLoadClick()
         Prompts.ShowMessage(QString::fromStdString(read.Message));
     } else {
         LibraryFile = path;
+        ClearHistory();
         if (!read.Warning.empty())
             Prompts.ShowMessage(QString::fromStdString(read.Warning));
     }

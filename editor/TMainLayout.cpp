@@ -185,6 +185,8 @@ void TMain::BuildLayout()
     ConnectPrinting();
 
     ConnectExport();
+
+    ConnectHistory();
 }
 
 QToolButton* TMain::MakeSpeedButton(QWidget* parent, const char* name, int left, int top)

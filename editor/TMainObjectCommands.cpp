@@ -24,6 +24,7 @@ enum class TNudge { Up, Down, Left, Right };
 
 void Nudge(TMain& main, TNudge direction)
 {
+    TMain::TEditScope edit(main);
     TGisSymbol* symbol = SymbolAt(main.SymbolLibrary, main.CurrentSymbol);
     if (!main.CanvasIsActiveControl() || !main.sbPick->isChecked() || main.Selection.empty() || !symbol)
         return;
@@ -38,6 +39,7 @@ void Nudge(TMain& main, TNudge direction)
 
 void Mirror(TMain& main, TMirrorAxis axis)
 {
+    TMain::TEditScope edit(main);
     // The mirrors act on the one stroke the panel shows, whatever the tool.
     if (main.panelObject->isHidden())
         return;
@@ -86,6 +88,7 @@ void TMain::ApplicationEvents1Message()
 
 void TMain::sbObjectDelClick()
 {
+    TEditScope edit(*this);
     TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
     if (!sbPick->isChecked() || Selection.empty() || !symbol)
         return;
@@ -96,6 +99,7 @@ void TMain::sbObjectDelClick()
 
 void TMain::sbObjectFrontClick()
 {
+    TEditScope edit(*this);
     TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
     if (!sbPick->isChecked() || Selection.empty() || !symbol)
         return;
@@ -106,6 +110,7 @@ void TMain::sbObjectFrontClick()
 
 void TMain::sbObjectBackClick()
 {
+    TEditScope edit(*this);
     TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
     if (!sbPick->isChecked() || Selection.empty() || !symbol)
         return;
@@ -124,6 +129,7 @@ void TMain::aCopyExecute()
 
 void TMain::aPasteExecute()
 {
+    TEditScope edit(*this);
     TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
     if (!CanvasIsActiveControl() || !sbPick->isChecked() || StrokeClipboard.empty() || !symbol)
         return;

@@ -161,6 +161,7 @@ void TMain::ShowObjectProperties()
 
 void TMain::Button4Click()
 {
+    TEditScope edit(*this);
     if (panelObject->isHidden())
         return;
     TGisStroke* stroke = SelectedStroke();

@@ -61,6 +61,7 @@ void TMain::ConnectSymbolPanel()
 // stops the apply there, with the ones before it kept and no redraw.
 void TMain::Button3Click()
 {
+    TEditScope edit(*this);
     if (CurrentSymbol < 0 || CurrentSymbol >= SymbolLibrary.Count ||
         std::size_t(CurrentSymbol) >= SymbolLibrary.Items.size())
         return;
@@ -88,6 +89,7 @@ void TMain::Edit3KeyUp(int key)
 
 void TMain::SpeedButton3Click()
 {
+    TEditScope edit(*this);
     if (!Edit1->text().isEmpty() && StrToIntStrict(Edit1->text()) != 0) {
         Prompts.ShowMessage(U("Перед присвоением номера очистите значение - код записи !"));
         return;
@@ -99,6 +101,7 @@ void TMain::SpeedButton3Click()
 // The new symbol is not shown: the user opens it from its cell.
 void TMain::sbSymbolNewClick()
 {
+    TEditScope edit(*this);
     const std::optional<TSymbolKindChoice> kind = Prompts.ChooseSymbolKind();
     if (!kind)
         return;
@@ -109,6 +112,7 @@ void TMain::sbSymbolNewClick()
 
 void TMain::sbSymbolDelClick()
 {
+    TEditScope edit(*this);
     // A mark with no symbol behind it (an empty library) would fall on the
     // next symbol added and leave it out of the saved file.
     if (CurrentSymbol < 0 || CurrentSymbol >= SymbolLibrary.Count)

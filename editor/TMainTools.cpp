@@ -314,6 +314,7 @@ void TMain::EditMouseMove(TPoint p)
 
 void TMain::Image1MouseUp(Qt::MouseButton button, TMouseShift, int32_t px, int32_t py)
 {
+    TEditScope edit(*this);
     const TPoint p = ScreenToSymbol(px, py);
     if (sbPick->isChecked()) {
         PickMouseUp(button, p);
@@ -358,6 +359,7 @@ void TMain::EditMouseUp(TPoint p)
 
 void TMain::Image1DblClick()
 {
+    TEditScope edit(*this);
     if (!Drawing || !(sbPolygon->isChecked() || sbLine->isChecked()))
         return;
     AddNewStroke(sbPolygon->isChecked() ? skPolygon : skPolyline, NewPoints);

@@ -1,0 +1,260 @@
+// Undo, redo and find, in one run beside the redraws they are measured
+// against:
+//  - one undo or redo of a move of all 2 000 strokes of a symbol (the model
+//    restored, the view, the panels and the list refreshed) beside a full
+//    ShowSymbol of the same symbol and selection; goal at most 1.2x;
+//  - the history's memory after 1 000 steps on a 2 000-stroke symbol, each
+//    moving one stroke or all of them;
+//  - find over 100 000 symbols: one F3 in the window to a match at the far
+//    end, the cached scan alone, and a plain scan decoding every name.
+#include "DrawGrid.h"
+#include "ObjectCommands.h"
+#include "ScreenMetrics.h"
+#include "SymbolCommands.h"
+#include "SymbolFind.h"
+#include "TMain.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+class TSilentPrompts : public TUserPrompts {
+public:
+    bool AskYesNo(const QString&) override { return false; }
+    void ShowMessage(const QString&) override {}
+    void ShowError(const QString&) override {}
+    std::optional<QString> ChooseOpenFile(const TFileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override { return std::nullopt; }
+    std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
+    std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
+    bool ShowMessageOrStop(const QString&, const QString&) override { return true; }
+    void ShowPrintPreview(const std::function<void(QPrinter*)>&) override {}
+};
+
+TGisStroke RandomStroke(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int32_t> coord(-900, 900);
+    std::uniform_int_distribution<int32_t> small(10, 120);
+    TGisStroke s;
+    s.Kind = uint8_t(rng() % 4);
+    s.PenColor = int32_t(rng() & 0xFFFFFF);
+    s.PenWidth = int32_t(rng() % 20);
+    s.BrushStyle = uint8_t(rng() % 8);
+    s.BrushColor = int32_t(rng() & 0xFFFFFF);
+    const TPoint at{coord(rng), coord(rng)};
+    const int n = s.Kind == skOval || s.Kind == skRectangle ? 2 : 3 + int(rng() % 5);
+    for (int i = 0; i < n; ++i)
+        s.Points.push_back({at.X + small(rng) - 60, at.Y + small(rng) - 60});
+    s.PointCount = int32_t(s.Points.size());
+    UpdateStrokeBounds(s);
+    return s;
+}
+
+// The window of the designed size, in a folder of its own.
+struct TWindow {
+    QTemporaryDir Dir;
+    QString OldDir = QDir::currentPath();
+    TSilentPrompts Prompts;
+    std::unique_ptr<TMain> Main;
+
+    TWindow()
+    {
+        QDir::setCurrent(Dir.path());
+        Main = std::make_unique<TMain>(Prompts);
+        Main->resize(1280, 826);
+        Main->show();
+        QApplication::processEvents();  // the start-up load, cancelled
+    }
+    ~TWindow()
+    {
+        Main.reset();
+        QDir::setCurrent(OldDir);
+    }
+};
+
+// Symbol 1 holds 2 000 strokes, all selected.
+void LoadBigSymbol(TMain& main)
+{
+    std::mt19937 rng(42);
+    TGisSymbols& lib = main.SymbolLibrary;
+    std::memcpy(lib.Signature, "GISSYMBOL6", 10);
+    lib.Items.resize(2);
+    lib.Items[1].Length = 2000;
+    lib.Items[1].Height = 2000;
+    for (int i = 0; i < 2000; ++i)
+        lib.Items[1].Strokes.push_back(RandomStroke(rng));
+    lib.Items[1].StrokeCount = 2000;
+    lib.Count = 2;
+    main.SetSymbolRowCount();
+    main.ShowSymbol(1);
+    for (int32_t i = 0; i < 2000; ++i)
+        main.Selection.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
+    main.UpdateSelectionBounds();
+    main.ShowSymbol(1);
+}
+
+// A move of the selection as the history records it.
+void MoveSelection(TMain& main, int32_t dx)
+{
+    TMain::TEditScope edit(main);
+    NudgeStrokes(main.SymbolLibrary.Items[1], main.Selection, dx, 0);
+}
+
+// Alternately an undo and a redo of the move of all 2 000 strokes.
+void BM_UndoOrRedoMoveOfAll2000(benchmark::State& state)
+{
+    TWindow w;
+    LoadBigSymbol(*w.Main);
+    MoveSelection(*w.Main, 40);
+    bool undo = true;
+    for (auto _ : state) {
+        if (undo)
+            w.Main->EditUndo();
+        else
+            w.Main->EditRedo();
+        undo = !undo;
+    }
+    state.counters["strokes"] = double(w.Main->SymbolLibrary.Items[1].Strokes.size());
+}
+BENCHMARK(BM_UndoOrRedoMoveOfAll2000)->Unit(benchmark::kMillisecond);
+
+// The full redraw of the same symbol with the same selection.
+void BM_ShowSymbol2000AllSelected(benchmark::State& state)
+{
+    TWindow w;
+    LoadBigSymbol(*w.Main);
+    for (auto _ : state)
+        w.Main->ShowSymbol(1);
+}
+BENCHMARK(BM_ShowSymbol2000AllSelected)->Unit(benchmark::kMillisecond);
+
+// The step alone: the model restored, nothing drawn.
+void BM_UndoOrRedoStepModelOnly(benchmark::State& state)
+{
+    TWindow w;
+    LoadBigSymbol(*w.Main);
+    MoveSelection(*w.Main, 40);
+    TEditHistory& history = w.Main->History;
+    bool undo = true;
+    for (auto _ : state) {
+        if (undo)
+            history.Undo(w.Main->EditModel());
+        else
+            history.Redo(w.Main->EditModel());
+        undo = !undo;
+    }
+}
+BENCHMARK(BM_UndoOrRedoStepModelOnly)->Unit(benchmark::kMillisecond);
+
+// 1 000 steps, each moving one stroke (range 1) or all 2 000 (range 2000);
+// the counters give the bytes the history holds and the steps it kept.
+void BM_HistoryMemoryAfter1000Steps(benchmark::State& state)
+{
+    TWindow w;
+    LoadBigSymbol(*w.Main);
+    TMain& main = *w.Main;
+    const TGisSelection all = main.Selection;
+    main.Selection.resize(std::size_t(state.range(0)));
+    for (auto _ : state) {
+        main.History.Clear();
+        for (int i = 0; i < 1000; ++i)
+            MoveSelection(main, (i % 2) ? 3 : -2);
+    }
+    state.counters["MB"] = double(main.History.Bytes()) / (1 << 20);
+    state.counters["steps_kept"] = double(main.History.Count());
+    main.Selection = all;
+}
+BENCHMARK(BM_HistoryMemoryAfter1000Steps)->ArgName("moved")->Arg(1)->Arg(2000)->Iterations(1)->Unit(
+    benchmark::kMillisecond);
+
+// 100 000 symbols "Условный знак N"; only the first and the last hold "болото".
+TGisSymbols LargeLibrary()
+{
+    TGisSymbols lib;
+    std::memcpy(lib.Signature, "GISSYMBOL6", 10);
+    lib.Items.resize(100000);
+    for (std::size_t i = 0; i < lib.Items.size(); ++i) {
+        TGisSymbol& s = lib.Items[i];
+        const bool match = i == 0 || i + 1 == lib.Items.size();
+        StoreSymbolName(s, (match ? "Болото " : "Условный знак ") + std::to_string(i));
+        s.Code = int32_t(i) + 1;
+        s.Number = int32_t(i) + 1;
+    }
+    lib.Count = int32_t(lib.Items.size());
+    return lib;
+}
+
+// One F3 in the window: a scan of 100 000 names to the match at the other
+// end, the list's cell moved and scrolled, the symbol shown.
+void BM_FindNextIn100000Window(benchmark::State& state)
+{
+    TWindow w;
+    TMain& main = *w.Main;
+    main.SymbolLibrary = LargeLibrary();
+    main.SetSymbolRowCount();
+    main.ShowSymbol(0);
+    main.FindOpen();
+    main.FindField->setText(QStringLiteral("БОЛОТО"));
+    main.FindNext(1);  // the names decoded once
+    for (auto _ : state)
+        main.FindNext(1);
+}
+BENCHMARK(BM_FindNextIn100000Window)->Unit(benchmark::kMillisecond);
+
+// The scan alone, over cached names.
+void BM_FindScan100000Cached(benchmark::State& state)
+{
+    const TGisSymbols lib = LargeLibrary();
+    TSymbolNameCache names;
+    FindSymbol(lib, names, QStringLiteral("болото"), 1, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindSymbol(lib, names, QStringLiteral("болото"), 1, 1));
+}
+BENCHMARK(BM_FindScan100000Cached)->Unit(benchmark::kMillisecond);
+
+// A plain scan: every name decoded and lower-cased on each keystroke.
+void BM_PlainScan100000Names(benchmark::State& state)
+{
+    const TGisSymbols lib = LargeLibrary();
+    const QString text = QStringLiteral("болото");
+    for (auto _ : state) {
+        int32_t found = -1;
+        for (std::size_t i = 1; i < lib.Items.size() && found < 0; ++i)
+            if (FoldedSymbolName(lib.Items[i]).contains(text))
+                found = int32_t(i);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_PlainScan100000Names)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir config;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile file(config.filePath("screen.json"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.fileName()).toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    ResetScreenResolution();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,288 @@
+// Undo and redo of the edits, and finding a symbol in the list. The commands
+// mark their edits with TEditScope; the steps are made here by comparing the
+// model before and after, so no command knows of the history.
+#include "TMain.h"
+
+#include "DrawGrid.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kColumns = 2;  // cells in a row of the list
+
+QString U(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Escape closes the find field, Enter goes on to the next match.
+class TFindFieldKeys : public QObject {
+public:
+    TFindFieldKeys(QObject* parent, std::function<void()> close, std::function<void()> next)
+        : QObject(parent), Close(std::move(close)), Next(std::move(next))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                Close();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Next();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> Close;
+    std::function<void()> Next;
+};
+
+}  // namespace
+
+// ---- Edit scopes ----
+
+TMain::TEditScope::TEditScope(TMain& main) : Main(main)
+{
+    Main.BeginEdit();
+}
+
+TMain::TEditScope::~TEditScope()
+{
+    // A command that failed half-way has still changed what it changed: its
+    // step is recorded all the same. Recording must not throw from here.
+    try {
+        Main.EndEdit();
+    } catch (...) {
+        Main.PendingEdit.reset();
+    }
+}
+
+TEditModel TMain::EditModel()
+{
+    return TEditModel{SymbolLibrary, DeletedSymbols, CurrentSymbol, Selection};
+}
+
+void TMain::BeginEdit()
+{
+    if (EditDepth++ == 0)
+        PendingEdit = CaptureEdit(EditModel());
+}
+
+void TMain::EndEdit()
+{
+    if (--EditDepth > 0 || !PendingEdit)
+        return;
+    const TEditSnapshot before = std::move(*PendingEdit);
+    PendingEdit.reset();
+    std::optional<TEditStep> step = MakeEditStep(before, EditModel());
+    if (!step)
+        return;
+    for (const TSymbolChange& change : step->Changes)
+        FindNames.Invalidate(change.Index);
+    History.Push(std::move(*step));
+    UpdateHistoryActions();
+}
+
+void TMain::ClearHistory()
+{
+    History.Clear();
+    FindNames.Clear();
+    UpdateHistoryActions();
+}
+
+// ---- Undo and redo ----
+
+void TMain::EditUndo()
+{
+    if (EditDepth > 0)
+        return;
+    if (const TEditStep* step = History.Undo(EditModel()))
+        ShowHistoryStep(*step, false);
+    UpdateHistoryActions();
+}
+
+void TMain::EditRedo()
+{
+    if (EditDepth > 0)
+        return;
+    if (const TEditStep* step = History.Redo(EditModel()))
+        ShowHistoryStep(*step, true);
+    UpdateHistoryActions();
+}
+
+void TMain::ShowHistoryStep(const TEditStep& step, bool after)
+{
+    for (const TSymbolChange& change : step.Changes) {
+        InvalidateThumbnail(change.Index);
+        FindNames.Invalidate(change.Index);
+    }
+    // Appended symbols that come and go leave no stale pictures behind.
+    for (std::size_t i = 0; i < step.Added.size(); ++i)
+        InvalidateThumbnail(step.CountBefore + int32_t(i));
+    if (!step.Added.empty())
+        SetSymbolRowCount();
+
+    const TEditSide& side = after ? step.After : step.Before;
+    int32_t shown = StepSymbol(step, after);
+    if (shown < 0 || shown >= SymbolLibrary.Count)
+        shown = SymbolLibrary.Count > 0 ? std::clamp(side.CurrentSymbol, 0, SymbolLibrary.Count - 1) : 0;
+    // The selection of that side, as far as it lies in the symbol shown.
+    TGisSelection selection;
+    if (side.CurrentSymbol == shown)
+        for (const TGisSelectItem& item : side.Selection)
+            if (SelectionItemValid(SymbolLibrary, item) && item.SymbolIndex == shown)
+                selection.push_back(item);
+    Pressed = false;
+    Drawing = false;
+    NewPoints.clear();
+    CurrentSymbol = shown;
+    Selection = std::move(selection);
+    SelectListCell(shown);
+    UpdateSelectionBounds();
+    ShowSymbol(shown);
+    ShowObjectProperties();
+    DrawGrid1->Repaint();
+}
+
+void TMain::SelectListCell(int32_t index)
+{
+    if (index < 0)
+        return;
+    QSignalBlocker block(DrawGrid1);
+    DrawGrid1->SetRow(index / kColumns);
+    DrawGrid1->SetCol(index % kColumns);
+    DrawGrid1->scrollTo(DrawGrid1->currentIndex());
+}
+
+bool TMain::TextFieldHasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const auto* combo = qobject_cast<const QComboBox*>(focus);
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus) ||
+           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+           (combo && combo->isEditable());
+}
+
+void TMain::UpdateHistoryActions()
+{
+    if (!aUndo)
+        return;
+    // A disabled action lets the key through to the text field's own undo.
+    const bool keys = !TextFieldHasFocus();
+    aUndo->setEnabled(keys && History.CanUndo());
+    aRedo->setEnabled(keys && History.CanRedo());
+    N3->setEnabled(History.CanUndo());
+    N4->setEnabled(History.CanRedo());
+}
+
+// ---- Find ----
+
+void TMain::FindOpen()
+{
+    const int height = FindField->sizeHint().height();
+    FindField->setGeometry(0, 0, DrawGrid1->viewport()->width(), height);
+    FindField->show();
+    FindField->raise();
+    FindField->setFocus(Qt::ShortcutFocusReason);
+    FindField->selectAll();
+}
+
+void TMain::FindClose()
+{
+    FindField->hide();
+    DrawGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TMain::FindNext(int32_t direction)
+{
+    if (FindField->isHidden() || FindField->text().trimmed().isEmpty()) {
+        FindOpen();
+        return;
+    }
+    FindFrom(CurrentSymbol + direction, direction);
+}
+
+void TMain::FindFrom(int32_t start, int32_t direction)
+{
+    const int32_t found = FindSymbol(SymbolLibrary, FindNames, FindField->text(), start, direction);
+    const bool missed = found < 0 && !FindField->text().trimmed().isEmpty();
+    FindField->setStyleSheet(missed ? QStringLiteral("QLineEdit { background: #ff8080; }") : QString());
+    if (found < 0)
+        return;
+    SelectListCell(found);
+    ShowSymbol(found);
+    DrawGrid1->Repaint();
+}
+
+// ---- Wiring ----
+
+void TMain::ConnectHistory()
+{
+    aUndo = new QAction(U("Отменить"), this);
+    aUndo->setObjectName("aUndo");
+    aUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    aRedo = new QAction(U("Повторить"), this);
+    aRedo->setObjectName("aRedo");
+    aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    aFind = new QAction(U("Найти"), this);
+    aFind->setObjectName("aFind");
+    aFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    aFindNext = new QAction(this);
+    aFindNext->setObjectName("aFindNext");
+    aFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+    aFindPrevious = new QAction(this);
+    aFindPrevious->setObjectName("aFindPrevious");
+    aFindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    for (QAction* action : {aUndo, aRedo, aFind, aFindNext, aFindPrevious}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+
+    // The menu shows the keys beside the texts; its items carry no shortcut
+    // of their own, so a key is never claimed twice.
+    PopupMenu1->addSeparator();
+    N3 = PopupMenu1->addAction(U("Отменить") + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
+    N3->setObjectName("N3");
+    N4 = PopupMenu1->addAction(U("Повторить") + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
+    N4->setObjectName("N4");
+
+    connect(aUndo, &QAction::triggered, this, [this] { Guard([this] { EditUndo(); }); });
+    connect(N3, &QAction::triggered, this, [this] { Guard([this] { EditUndo(); }); });
+    connect(aRedo, &QAction::triggered, this, [this] { Guard([this] { EditRedo(); }); });
+    connect(N4, &QAction::triggered, this, [this] { Guard([this] { EditRedo(); }); });
+    connect(aFind, &QAction::triggered, this, [this] { Guard([this] { FindOpen(); }); });
+    connect(aFindNext, &QAction::triggered, this, [this] { Guard([this] { FindNext(1); }); });
+    connect(aFindPrevious, &QAction::triggered, this, [this] { Guard([this] { FindNext(-1); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateHistoryActions(); });
+
+    // The field lies over the top of the list's cells and moves nothing.
+    FindField = new QLineEdit(DrawGrid1->viewport());
+    FindField->setObjectName("FindField");
+    FindField->setPlaceholderText(U("Найти"));
+    FindField->setClearButtonEnabled(true);
+    FindField->hide();
+    FindField->installEventFilter(new TFindFieldKeys(
+        FindField, [this] { Guard([this] { FindClose(); }); }, [this] { Guard([this] { FindNext(1); }); }));
+    // Each keystroke looks again from the symbol shown, so a longer text
+    // stays on a symbol that still matches.
+    connect(FindField, &QLineEdit::textEdited, this, [this] { Guard([this] { FindFrom(CurrentSymbol, 1); }); });
+    UpdateHistoryActions();
+}

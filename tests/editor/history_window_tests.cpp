@@ -1,0 +1,247 @@
+// Undo, redo and find in the window: the keys on the canvas against the same
+// keys in a text field, the list's menu, a load clearing the history, and the
+// find field over the list.
+#include "DrawGrid.h"
+#include "ImageView.h"
+#include "LibraryFile.h"
+#include "LibraryFixtures.h"
+#include "ScriptedPrompts.h"
+#include "SymbolCommands.h"
+#include "TMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TGisSymbols HistoryLibrary()
+{
+    TGisSymbols lib = MakeLibrary(5);
+    const char* names[] = {"Болото", "Дорога", "Кустарник", "болото солёное", "Мост"};
+    for (std::size_t i = 0; i < 5; ++i)
+        StoreSymbolName(lib.Items[i], names[i]);
+    lib.Items[0].Strokes.push_back(MakeStroke(skPolyline, {{-80, -80}, {80, 80}}));
+    lib.Items[0].StrokeCount = 2;
+    return lib;
+}
+
+class HistoryWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        OldDir = QDir::currentPath();
+        QDir::setCurrent(Dir.path());
+        Path = Dir.filePath("history.glb");
+        ASSERT_TRUE(WriteLibrary(QFile::encodeName(Path).toStdString(), HistoryLibrary()).Ok);
+        Prompts.OpenAnswers = {Path};
+        Main = std::make_unique<TMain>(Prompts);
+        Main->resize(1000, 760);
+        Main->show();
+        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(Main->SymbolLibrary.Count, 5);
+        Main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    }
+    void TearDown() override
+    {
+        Main.reset();
+        QDir::setCurrent(OldDir);
+    }
+
+    TGisSymbol& Symbol(int i) { return Main->SymbolLibrary.Items[std::size_t(i)]; }
+
+    void FocusCanvas()
+    {
+        Main->ScrollBox1->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Main->ScrollBox1->hasFocus());
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    }
+
+    // Types any text, Cyrillic included, as key presses carrying it.
+    static void Type(QWidget* widget, const QString& text)
+    {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(widget, &release);
+        }
+    }
+
+    QTemporaryDir Dir;
+    QString OldDir;
+    QString Path;
+    TScriptedPrompts Prompts;
+    std::unique_ptr<TMain> Main;
+};
+
+}  // namespace
+
+TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
+{
+    ASSERT_TRUE(Main->sbPick->isChecked());
+    const std::vector<TGisStroke> before = Symbol(0).Strokes;
+    Main->Selection = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->ShowSymbol(0);
+    Main->ShowObjectProperties();
+    FocusCanvas();
+    Key(Qt::Key_Right);
+    const TPoint moved = Symbol(0).Strokes[1].Points[0];
+    ASSERT_NE(moved, before[1].Points[0]);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Symbol(0).Strokes[1].Points, before[1].Points);
+    ASSERT_EQ(Main->Selection.size(), 1u);
+    EXPECT_EQ(Main->Selection[0].StrokeIndex, 1);
+    EXPECT_FALSE(Main->panelObject->isHidden());
+    EXPECT_EQ(Main->edMinX->text(), QString::number(before[1].MinX));
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
+
+    // In a text field the keys are the field's own.
+    QLineEdit* field = Main->Edit3;
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    const QString text = field->text();
+    QTest::keyClicks(field, "9");
+    ASSERT_EQ(field->text(), text + "9");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), text);
+    EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
+    EXPECT_TRUE(Main->History.CanUndo());
+    QTest::mouseClick(Main->Memo1->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(Main->Memo1->hasFocus());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
+}
+
+TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
+{
+    EXPECT_FALSE(Main->N3->isEnabled());
+    EXPECT_FALSE(Main->N4->isEnabled());
+    EXPECT_TRUE(Main->N3->text().contains("Ctrl+Z"));
+    EXPECT_TRUE(Main->PopupMenu1->actions().contains(Main->N4));
+
+    QTest::mouseClick(Main->sbRectangle, Qt::LeftButton);
+    QWidget* image = Main->Image1;
+    const QPoint from = image->rect().center() - QPoint(30, 30);
+    const QPoint to = image->rect().center() + QPoint(30, 30);
+    QTest::mousePress(image, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, image->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(image, &move);
+    QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+    ASSERT_EQ(Symbol(0).Strokes.size(), 3u);
+    EXPECT_TRUE(Main->N3->isEnabled());
+
+    // The panel's apply, on another symbol.
+    Main->ShowSymbol(2);
+    Main->Memo1->setPlainText("Лес");
+    QTest::mouseClick(Main->Button3, Qt::LeftButton);
+    ASSERT_EQ(FoldedSymbolName(Symbol(2)), QString::fromUtf8("лес"));
+
+    Main->N3->trigger();
+    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Кустарник"));
+    Main->N3->trigger();
+    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->DrawGrid1->Row() * 2 + Main->DrawGrid1->Col(), 0);
+    EXPECT_EQ(Symbol(0).Strokes.size(), 2u);
+    EXPECT_FALSE(Main->N3->isEnabled());
+    EXPECT_TRUE(Main->N4->isEnabled());
+    Main->N4->trigger();
+    EXPECT_EQ(Symbol(0).Strokes.size(), 3u);
+    ASSERT_EQ(Main->Selection.size(), 1u);
+    EXPECT_EQ(Main->Selection[0].StrokeIndex, 2);
+    Main->N4->trigger();
+    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес"));
+    EXPECT_EQ(Main->DrawGrid1->Row(), 1);
+}
+
+TEST_F(HistoryWindow, MarksAreStepsAndALoadClearsTheHistoryWhileASaveKeepsIt)
+{
+    Main->ShowSymbol(3);
+    QTest::mouseClick(Main->sbSymbolDel, Qt::LeftButton);
+    ASSERT_EQ(Main->DeletedSymbols, std::vector<int32_t>{3});
+    Main->ShowSymbol(0);
+    Main->N3->trigger();
+    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    EXPECT_EQ(Main->CurrentSymbol, 3);
+    Main->N4->trigger();
+    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{3});
+
+    Main->Button2Click();  // saved to its file: the history stays
+    EXPECT_TRUE(Main->History.CanUndo());
+
+    Prompts.YesNoAnswers = {false};
+    Prompts.OpenAnswers = {Path};
+    Main->BtnLoadClick();
+    ASSERT_EQ(Main->SymbolLibrary.Count, 4);
+    EXPECT_FALSE(Main->History.CanUndo());
+    EXPECT_FALSE(Main->History.CanRedo());
+    EXPECT_FALSE(Main->N3->isEnabled());
+}
+
+TEST_F(HistoryWindow, FindMovesTheListToTheNextMatchAndShowsIt)
+{
+    QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {},
+                      Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(0, 0)).center());
+    const QRect listBefore = Main->DrawGrid1->geometry();
+    Key(Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* field = Main->FindField;
+    ASSERT_TRUE(field->isVisible());
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->placeholderText(), QString::fromUtf8("Найти"));
+    EXPECT_EQ(Main->DrawGrid1->geometry(), listBefore);
+
+    Type(field, QString::fromUtf8("СОЛ"));
+    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->DrawGrid1->Row(), 1);
+    EXPECT_EQ(Main->DrawGrid1->Col(), 1);
+    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("болото солёное"));
+
+    field->clear();
+    Type(field, QString::fromUtf8("болото"));
+    EXPECT_EQ(Main->CurrentSymbol, 3);  // the symbol shown still matches
+    Key(Qt::Key_F3);
+    EXPECT_EQ(Main->CurrentSymbol, 0);  // around the end
+    Key(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Main->CurrentSymbol, 3);  // around the start
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Main->CurrentSymbol, 0);
+
+    field->clear();
+    QTest::keyClicks(field, "105");
+    EXPECT_EQ(Main->CurrentSymbol, 4);
+
+    QTest::keyClicks(field, "9");
+    EXPECT_EQ(Main->CurrentSymbol, 4);
+    EXPECT_TRUE(field->styleSheet().contains("background"));
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+}
