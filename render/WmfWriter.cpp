@@ -452,8 +452,10 @@ private:
                 return;
             UseModes(s), UsePen(s), UseBrush(s);
             UseFont(s, charset);
+            // A copy, not the binding itself: clang 14 (the fuzz build's
+            // compiler) cannot capture structured bindings.
+            const QByteArray text = bytes.left(32766);
             RecordWith(TextOut, [&](TWriter& w) {
-                const QByteArray text = bytes.left(32766);
                 w.I16(int16_t(text.size()));
                 w.Raw(text);
                 if (text.size() % 2)
