@@ -37,6 +37,9 @@ if [ -x build/tools/glbtool ]; then GLBTOOL=build/tools/glbtool; fi
 python3 scripts/make-fuzz-seeds.py "$SEEDS" $GLBTOOL
 
 export QT_QPA_PLATFORM=offscreen
+# The file readers go through scratch files; on tmpfs their writes' fsync
+# costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 failed=()
@@ -54,7 +57,8 @@ for t in "${TARGETS[@]}"; do
     failed+=("$t")
     echo "   FAILED; log: $BUILD_DIR/$t.log, inputs: $crashes/"
   fi
-  grep -E "^stat::(number_of_executed_units|peak_rss_mb|new_units_added)|cov: " "$BUILD_DIR/$t.log" | tail -4 || true
+  grep -E "(DONE|INITED) +cov:" "$BUILD_DIR/$t.log" | tail -1 || true
+  grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$BUILD_DIR/$t.log" || true
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
