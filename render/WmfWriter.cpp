@@ -492,8 +492,8 @@ private:
     QByteArray Assemble() const
     {
         TWriter out;
-        const int16_t right = int16_t(std::clamp(std::nearbyint(M.WidthHmm * UnitsPerInch / 2540.0), 1.0, MaxCoord));
-        const int16_t bottom = int16_t(std::clamp(std::nearbyint(M.HeightHmm * UnitsPerInch / 2540.0), 1.0, MaxCoord));
+        const int16_t right = int16_t(std::clamp(std::nearbyint(double(M.WidthHmm) * UnitsPerInch / 2540.0), 1.0, MaxCoord));
+        const int16_t bottom = int16_t(std::clamp(std::nearbyint(double(M.HeightHmm) * UnitsPerInch / 2540.0), 1.0, MaxCoord));
         out.U32(PlaceableKey);
         out.U16(0);
         out.I16(0), out.I16(0), out.I16(right), out.I16(bottom);
