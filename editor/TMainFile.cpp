@@ -7,6 +7,7 @@
 #include "ImageView.h"
 #include "LibraryFile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,12 @@ TMain::TMain(TUserPrompts& prompts, QWidget* parent) : QMainWindow(parent), Prom
     FormCreate();
 }
 
-TMain::~TMain() = default;
+TMain::~TMain()
+{
+    // The application's signals (focusChanged) must not reach handlers of a
+    // window whose TMain part is already gone while QWidget tears down.
+    if (qApp) disconnect(qApp, nullptr, this, nullptr);
+}
 
 bool TMain::Guard(const std::function<void()>& command)
 {

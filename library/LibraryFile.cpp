@@ -1,5 +1,7 @@
 #include "LibraryFile.h"
 
+#include "HeapReserve.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -363,6 +365,10 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
     }
 
     static_cast<TGisSymbolsHeader&>(out) = header;
+    // The model takes about 1.35 times the file's bytes with short strokes
+    // and less with long ones; 4/3 keeps the peak within 1.5 times the model
+    // (docs/performance.md).
+    const THeapReserve reserve(std::size_t(in.Remaining()) / 3 * 4);
     out.Items.resize(std::size_t(header.Count));
     for (int32_t i = 0; i < header.Count; ++i) {
         TGisSymbol& symbol = out.Items[std::size_t(i)];

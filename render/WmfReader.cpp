@@ -7,6 +7,7 @@
 #include "MetafileRecords.h"
 
 #include "CanvasText.h"
+#include "Numbers.h"
 #include "Cp1251.h"
 #include "WmfDib.h"
 #include "WmfFormat.h"
@@ -141,8 +142,10 @@ private:
 
     TPoint Map(int16_t x, int16_t y) const
     {
-        return {int32_t(std::nearbyint((x - Dc.WindowOrg.x()) * ScaleX())),
-                -int32_t(std::nearbyint((y - Dc.WindowOrg.y()) * ScaleY()))};
+        // Saturating: a window extent of 1 can scale a 16-bit coordinate
+        // beyond the int32 range.
+        return {RoundHalfEven((x - Dc.WindowOrg.x()) * ScaleX()),
+                RoundHalfEven(-((y - Dc.WindowOrg.y()) * ScaleY()))};
     }
 
     void Select()
@@ -150,7 +153,7 @@ private:
         TPenState pen;
         pen.Color = Dc.Pen.Color;
         // Width 0 is the one-pixel pen; the canvas's own one-pixel width is 1.
-        pen.Width = std::max(1, int32_t(std::nearbyint(std::abs(Dc.Pen.Width * ScaleX()))));
+        pen.Width = std::max(1, RoundHalfEven(std::abs(Dc.Pen.Width * ScaleX())));
         pen.Style = (Dc.Pen.Style & 0x0F) == PsNull ? TPenStyle::Clear : TPenStyle::Solid;
         pen.Mode = Dc.Mode;
         Canvas.SetPen(pen);
@@ -200,7 +203,7 @@ private:
         TFontState font;
         font.Name = Dc.Font.Name;
         const double heightHmm = std::abs(Dc.Font.Height * ScaleY());
-        font.Size = std::max(1, int(std::nearbyint(heightHmm * 72.0 / Canvas.Resolution().FontDpi)));
+        font.Size = std::max(1, RoundHalfEven(heightHmm * 72.0 / Canvas.Resolution().FontDpi));
         font.Color = Dc.TextColor;
         Select();
         Canvas.SetFont(font);
@@ -215,7 +218,7 @@ private:
         }
         if (align & 0x0018) {
             const TSize size = Canvas.TextExtent(text);
-            at.Y += (align & 0x0018) == 0x0008 ? size.cy : int32_t(std::nearbyint(size.cy * 0.8));
+            at.Y += (align & 0x0018) == 0x0008 ? size.cy : RoundHalfEven(size.cy * 0.8);
         }
         Canvas.TextOut(at.X, at.Y, text);
     }
@@ -605,8 +608,8 @@ std::optional<TMetafile> ReadWmf(const QString& path, QString* error)
     if (placeable) {
         org = QPointF(left, top);
         ext = QPointF(right - left, bottom - top);
-        widthHmm = int32_t(std::nearbyint(std::abs(ext.x()) * unitX));
-        heightHmm = int32_t(std::nearbyint(std::abs(ext.y()) * unitY));
+        widthHmm = RoundHalfEven(std::abs(ext.x()) * unitX);
+        heightHmm = RoundHalfEven(std::abs(ext.y()) * unitY);
     }
     // Without a bounding box the first window extent is the picture, in
     // units of 1/96 inch.
@@ -618,8 +621,8 @@ std::optional<TMetafile> ReadWmf(const QString& path, QString* error)
             const int16_t y = e.I16(), x = e.I16();
             if (x != 0 && y != 0) {
                 ext = QPointF(x, y);
-                widthHmm = int32_t(std::nearbyint(std::abs(x) * unitX));
-                heightHmm = int32_t(std::nearbyint(std::abs(y) * unitY));
+                widthHmm = RoundHalfEven(std::abs(x) * unitX);
+                heightHmm = RoundHalfEven(std::abs(y) * unitY);
                 break;
             }
         }

@@ -484,8 +484,10 @@ private:
                 return;
             UseModes(s), UsePen(s), UseBrush(s);
             UseFont(s, charset);
+            // A copy, not the binding itself: clang 14 (the fuzz build's
+            // compiler) cannot capture structured bindings.
+            const QByteArray text = bytes.left(32766);
             RecordWith(TextOut, [&](TWriter& w) {
-                const QByteArray text = bytes.left(32766);
                 w.I16(int16_t(text.size()));
                 w.Raw(text);
                 if (text.size() % 2)
@@ -529,8 +531,8 @@ private:
     QByteArray Assemble() const
     {
         TWriter out;
-        const int16_t right = int16_t(std::clamp(std::nearbyint(M.WidthHmm * UnitsPerInch / 2540.0), 1.0, MaxCoord));
-        const int16_t bottom = int16_t(std::clamp(std::nearbyint(M.HeightHmm * UnitsPerInch / 2540.0), 1.0, MaxCoord));
+        const int16_t right = int16_t(std::clamp(std::nearbyint(double(M.WidthHmm) * UnitsPerInch / 2540.0), 1.0, MaxCoord));
+        const int16_t bottom = int16_t(std::clamp(std::nearbyint(double(M.HeightHmm) * UnitsPerInch / 2540.0), 1.0, MaxCoord));
         out.U32(PlaceableKey);
         out.U16(0);
         out.I16(0), out.I16(0), out.I16(right), out.I16(bottom);

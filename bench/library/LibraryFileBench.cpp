@@ -4,6 +4,8 @@
 //   bench_library_file                  Google Benchmark timings
 //   bench_library_file --memory         peak memory of one read and one write,
 //                                       in a process that does nothing else
+//   bench_library_file --write FILE     writes the library to FILE (for
+//                                       convert_vs_cp.sh)
 //
 // The library: 100 000 symbols x 10 strokes x 8 points (about 113 MB).
 #include "LibraryFile.h"
@@ -307,6 +309,8 @@ int MeasureMemory()
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0)
+        return WriteLibrary(argv[2], MakeLibrary(kSymbols, 2000000000)).Ok ? 0 : 1;
 #ifdef __unix__
     if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
         const int code = MeasureMemory();

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Whole-process glbtool convert of the 113 MB benchmark library beside cp of
+# the same file, in one run: the median wall time of RUNS (default 5) runs of
+# each, their ratio, and glbtool's peak RSS.
+#
+#   bench/library/convert_vs_cp.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD="${1:-build}"
+RUNS="${2:-5}"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+"$BUILD/bench/library/bench_library_file" --write "$WORK/lib.glb"
+ls -l "$WORK/lib.glb" | awk '{printf "library: %.1f MB\n", $5 / 1e6}'
+
+median_ms() {  # command... -> median wall time in ms of RUNS runs
+  local times=()
+  for _ in $(seq "$RUNS"); do
+    rm -f "$WORK/out.glb"
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" >/dev/null
+    t1=$(date +%s%N)
+    times+=($(( (t1 - t0) / 1000000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+}
+
+cat "$WORK/lib.glb" >/dev/null  # in the page cache for both
+cp_ms=$(median_ms cp "$WORK/lib.glb" "$WORK/out.glb")
+conv_ms=$(median_ms "$BUILD/tools/glbtool" convert "$WORK/lib.glb" "$WORK/out.glb")
+rss_kb=$( { /usr/bin/time -f '%M' "$BUILD/tools/glbtool" convert "$WORK/lib.glb" "$WORK/out.glb"; } 2>&1 | tail -1)
+echo "cp:              ${cp_ms} ms"
+echo "glbtool convert: ${conv_ms} ms"
+awk -v a="$conv_ms" -v b="$cp_ms" 'BEGIN {printf "ratio:           %.2f x cp\n", a / b}'
+echo "glbtool peak RSS: $((rss_kb / 1000)) MB"

@@ -1,0 +1,90 @@
+// glbtool convert writing a large library over an existing one, killed at
+// moments spread over the whole run: the target is always byte for byte the
+// old library or the new one, nothing else is left in the folder, and the
+// next save goes through.
+#include "KillMoments.h"
+#include "LibraryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+TGisSymbols MakeLibrary(int symbols, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int32_t> coord(-50000, 50000);
+    TGisSymbols lib;
+    lib.Items.resize(std::size_t(symbols));
+    for (int i = 0; i < symbols; ++i) {
+        TGisSymbol& s = lib.Items[std::size_t(i)];
+        s.Code = i + 1;
+        s.Number = i + 1;
+        for (int k = 0; k < 10; ++k) {
+            std::vector<TPoint> pts(8);
+            for (TPoint& p : pts) p = {coord(rng), coord(rng)};
+            s.Strokes.push_back(MakeStroke(uint8_t(k % 3), std::move(pts)));
+        }
+    }
+    return lib;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath("new.glb");
+    const QString target = dir.filePath("lib.glb");
+    // About 20 MB over 17 MB: different lengths and contents, so any mix shows.
+    ASSERT_TRUE(WriteLibrary(source.toStdString(), MakeLibrary(18000, 2)).Ok);
+    ASSERT_TRUE(WriteLibrary(target.toStdString(), MakeLibrary(15000, 1)).Ok);
+    const QByteArray oldBytes = Bytes(target);
+    const QByteArray newBytes = Bytes(source);
+    ASSERT_GT(newBytes.size(), 20'000'000);
+
+    const std::vector<std::string> argv = {GLBTOOL_PATH, "convert", source.toStdString(), target.toStdString()};
+    // One whole run gives the time the kills are spread over.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunAndKill(argv, std::chrono::microseconds(-1)).ExitCode, 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(Bytes(target), newBytes);
+
+    int killed = 0;
+    for (const std::chrono::microseconds moment : SpreadMoments(whole, 30)) {
+        Put(target, oldBytes);
+        const TChildEnd end = RunAndKill(argv, moment);
+        killed += end.Killed ? 1 : 0;
+        const QByteArray now = Bytes(target);
+        EXPECT_TRUE(now == oldBytes || now == newBytes)
+            << "killed after " << moment.count() << " us: " << now.size() << " bytes, neither library";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  (QStringList{"lib.glb", "new.glb"}))
+            << "killed after " << moment.count() << " us";
+    }
+    EXPECT_GE(killed, 20) << "most moments should fall inside the run";
+
+    // The next save after all those kills goes through.
+    Put(target, oldBytes);
+    EXPECT_EQ(RunAndKill(argv, std::chrono::microseconds(-1)).ExitCode, 0);
+    EXPECT_EQ(Bytes(target), newBytes);
+}
