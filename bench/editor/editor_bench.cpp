@@ -10,6 +10,7 @@
 #include "PainterCanvas.h"
 #include "PicturePlayback.h"
 #include "ScreenMetrics.h"
+#include "BenchWindow.h"
 #include "TMain.h"
 #include "UserPrompts.h"
 
@@ -26,20 +27,6 @@
 
 namespace {
 
-// Answers every question with No and cancels every dialog.
-class TSilentPrompts : public TUserPrompts {
-public:
-    bool AskYesNo(const QString&) override { return false; }
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    std::optional<QString> ChooseOpenFile(const TFileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override { return std::nullopt; }
-    std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
-    std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
-    bool ShowMessageOrStop(const QString&, const QString&) override { return true; }
-    void ShowPrintPreview(const std::function<void(QPrinter*)>&) override {}
-};
-
 // What the canvas does with a new picture: white, then the picture played.
 void Play(const TMetafile& picture, QImage& image)
 {
@@ -47,26 +34,6 @@ void Play(const TMetafile& picture, QImage& image)
     QPainter painter(&image);
     TPainterCanvas canvas(painter, ScreenResolution());
     picture.Play(canvas);
-}
-
-// A stroke of a random kind (or of `kind` when it is 0..3).
-TGisStroke RandomStroke(std::mt19937& rng, int kind = -1)
-{
-    std::uniform_int_distribution<int32_t> coord(-900, 900);
-    std::uniform_int_distribution<int32_t> small(10, 120);
-    TGisStroke s;
-    s.Kind = uint8_t(kind >= 0 ? kind : int(rng() % 4));
-    s.PenColor = int32_t(rng() & 0xFFFFFF);
-    s.PenWidth = int32_t(rng() % 20);
-    s.BrushStyle = uint8_t(rng() % 8);
-    s.BrushColor = int32_t(rng() & 0xFFFFFF);
-    const TPoint at{coord(rng), coord(rng)};
-    const int n = s.Kind == skOval || s.Kind == skRectangle ? 2 : 3 + int(rng() % 5);
-    for (int i = 0; i < n; ++i)
-        s.Points.push_back({at.X + small(rng) - 60, at.Y + small(rng) - 60});
-    s.PointCount = int32_t(s.Points.size());
-    UpdateStrokeBounds(s);
-    return s;
 }
 
 TGisSymbol MakeSymbol(int strokes, int32_t size, std::mt19937& rng)
@@ -95,31 +62,9 @@ TGisSymbols MakeLibrary(int count, int strokes)
     return lib;
 }
 
-// The window at its designed size, shown offscreen, in a temporary folder.
-struct TWindowFixture {
-    QTemporaryDir Dir;
-    QString OldDir = QDir::currentPath();
-    TSilentPrompts Prompts;
-    std::unique_ptr<TMain> Main;
-
-    explicit TWindowFixture(int width, int height)
-    {
-        QDir::setCurrent(Dir.path());
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(width, height);
-        Main->show();
-        QApplication::processEvents();  // the start-up load, cancelled
-    }
-    ~TWindowFixture()
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
-    }
-};
-
 void BM_ShowSymbol(benchmark::State& state)
 {
-    TWindowFixture f(1280, 826);
+    TBenchWindow f(1280, 826);
     f.Main->SymbolLibrary = MakeLibrary(1, int(state.range(0)));
     f.Main->SetSymbolRowCount();
     for (auto _ : state)
@@ -130,7 +75,7 @@ BENCHMARK(BM_ShowSymbol)->ArgName("strokes")->Arg(2000)->Arg(200)->Unit(benchmar
 
 // The parts of one redraw, for the same symbol and image size.
 struct TViewParts {
-    TWindowFixture Window{1280, 826};
+    TBenchWindow Window{1280, 826};
     TGisSymbols Library = MakeLibrary(1, 2000);
     TViewMapping Mapping = MakeViewMapping(ScreenPixelsToHmmX(Window.Main->Image1->width()),
                                            ScreenPixelsToHmmY(Window.Main->Image1->height()));
@@ -198,7 +143,7 @@ BENCHMARK(BM_ViewPlayKind)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::k
 // cached picture is copied, not played again.
 void BM_CanvasRepaint(benchmark::State& state)
 {
-    TWindowFixture f(1280, 826);
+    TBenchWindow f(1280, 826);
     f.Main->SymbolLibrary = MakeLibrary(1, 2000);
     f.Main->ShowSymbol(1);
     for (auto _ : state)
@@ -211,7 +156,7 @@ BENCHMARK(BM_CanvasRepaint)->Unit(benchmark::kMillisecond);
 void BM_ListPaint40Cells(benchmark::State& state)
 {
     const bool cold = state.range(0) != 0;
-    TWindowFixture f(1280, 1150);
+    TBenchWindow f(1280, 1150);
     f.Main->SymbolLibrary = MakeLibrary(41, 40);
     f.Main->SetSymbolRowCount();
     QWidget* viewport = f.Main->DrawGrid1->viewport();

@@ -12,6 +12,7 @@
 #include "ScreenMetrics.h"
 #include "SymbolCommands.h"
 #include "SymbolFind.h"
+#include "BenchWindow.h"
 #include "TMain.h"
 #include "UserPrompts.h"
 
@@ -30,59 +31,7 @@
 
 namespace {
 
-class TSilentPrompts : public TUserPrompts {
-public:
-    bool AskYesNo(const QString&) override { return false; }
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    std::optional<QString> ChooseOpenFile(const TFileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override { return std::nullopt; }
-    std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
-    std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
-    bool ShowMessageOrStop(const QString&, const QString&) override { return true; }
-    void ShowPrintPreview(const std::function<void(QPrinter*)>&) override {}
-};
-
-TGisStroke RandomStroke(std::mt19937& rng)
-{
-    std::uniform_int_distribution<int32_t> coord(-900, 900);
-    std::uniform_int_distribution<int32_t> small(10, 120);
-    TGisStroke s;
-    s.Kind = uint8_t(rng() % 4);
-    s.PenColor = int32_t(rng() & 0xFFFFFF);
-    s.PenWidth = int32_t(rng() % 20);
-    s.BrushStyle = uint8_t(rng() % 8);
-    s.BrushColor = int32_t(rng() & 0xFFFFFF);
-    const TPoint at{coord(rng), coord(rng)};
-    const int n = s.Kind == skOval || s.Kind == skRectangle ? 2 : 3 + int(rng() % 5);
-    for (int i = 0; i < n; ++i)
-        s.Points.push_back({at.X + small(rng) - 60, at.Y + small(rng) - 60});
-    s.PointCount = int32_t(s.Points.size());
-    UpdateStrokeBounds(s);
-    return s;
-}
-
-// The window of the designed size, in a folder of its own.
-struct TWindow {
-    QTemporaryDir Dir;
-    QString OldDir = QDir::currentPath();
-    TSilentPrompts Prompts;
-    std::unique_ptr<TMain> Main;
-
-    TWindow()
-    {
-        QDir::setCurrent(Dir.path());
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1280, 826);
-        Main->show();
-        QApplication::processEvents();  // the start-up load, cancelled
-    }
-    ~TWindow()
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
-    }
-};
+using TWindow = TBenchWindow;
 
 // Symbol 1 holds 2 000 strokes, all selected.
 void LoadBigSymbol(TMain& main)

@@ -9,6 +9,7 @@
 // temporary folder (the redraw writes tmp.wmf there).
 #include "ImageView.h"
 #include "ScreenMetrics.h"
+#include "BenchWindow.h"
 #include "TMain.h"
 #include "UserPrompts.h"
 
@@ -26,55 +27,11 @@
 
 namespace {
 
-class TSilentPrompts : public TUserPrompts {
-public:
-    bool AskYesNo(const QString&) override { return false; }
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    std::optional<QString> ChooseOpenFile(const TFileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> ChooseSaveFile(const TFileDialogOptions&) override { return std::nullopt; }
-    std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
-    std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
-    bool ShowMessageOrStop(const QString&, const QString&) override { return true; }
-    void ShowPrintPreview(const std::function<void(QPrinter*)>&) override {}
-};
-
-// Strokes of every kind, pens and fills spread over a symbol of 20 mm.
-TGisStroke RandomStroke(std::mt19937& rng)
-{
-    std::uniform_int_distribution<int32_t> coord(-900, 900);
-    std::uniform_int_distribution<int32_t> small(10, 120);
-    TGisStroke s;
-    s.Kind = uint8_t(rng() % 4);
-    s.PenColor = int32_t(rng() & 0xFFFFFF);
-    s.PenWidth = int32_t(rng() % 20);
-    s.BrushStyle = uint8_t(rng() % 8);
-    s.BrushColor = int32_t(rng() & 0xFFFFFF);
-    const TPoint at{coord(rng), coord(rng)};
-    const int n = s.Kind == skOval || s.Kind == skRectangle ? 2 : 3 + int(rng() % 5);
-    for (int i = 0; i < n; ++i)
-        s.Points.push_back({at.X + small(rng) - 60, at.Y + small(rng) - 60});
-    s.PointCount = int32_t(s.Points.size());
-    UpdateStrokeBounds(s);
-    return s;
-}
-
 // The window showing symbol 1 (2 000 strokes) with every fourth stroke
 // selected, a press recorded on the selection.
-struct TDragFixture {
-    QTemporaryDir Dir;
-    QString OldDir = QDir::currentPath();
-    TSilentPrompts Prompts;
-    std::unique_ptr<TMain> Main;
-
+struct TDragFixture : TBenchWindow {
     TDragFixture()
     {
-        QDir::setCurrent(Dir.path());
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1280, 826);
-        Main->show();
-        QApplication::processEvents();  // the start-up load, cancelled
-
         std::mt19937 rng(42);
         TGisSymbols& lib = Main->SymbolLibrary;
         std::memcpy(lib.Signature, "GISSYMBOL6", 10);
@@ -94,11 +51,6 @@ struct TDragFixture {
         Main->PressY = 0;
         Main->DragMode = 0;
         Main->Pressed = true;
-    }
-    ~TDragFixture()
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
     }
 
     // A real mouse move over the image, the left button held.

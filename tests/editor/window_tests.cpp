@@ -9,7 +9,7 @@
 #include "Numbers.h"
 #include "ScriptedPrompts.h"
 #include "TMain.h"
-#include "WindowTest.h"
+#include "EditorWindowFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,33 +30,8 @@ namespace {
 const QString kSaveQuestion = QString::fromUtf8("Сохранить изменения ?");
 const QString kCaption = QString::fromUtf8("Редактор примитивов для GIS");
 
-class EditorWindow : public TWindowTest<> {
+class EditorWindow : public TEditorWindowFixture {
 protected:
-    void SetUp() override
-    {
-        TWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-    }
-
-    // Creates and shows the window and lets its first load run.
-    void Start()
-    {
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1000, 700);
-        Main->show();
-        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
-            QCoreApplication::processEvents();
-        ASSERT_EQ(Prompts.OpenDialogsShown.size(), 1u) << "the first show runs the load command";
-    }
-
-    QString Write(const QString& name, const TGisSymbols& lib)
-    {
-        const QString path = Dir.filePath(name);
-        EXPECT_TRUE(WriteLibrary(QFile::encodeName(path).toStdString(), lib).Ok);
-        return path;
-    }
-
     TGisSymbols Read(const QString& path)
     {
         TGisSymbols lib;
@@ -66,10 +41,8 @@ protected:
 
     void ClickCell(int row, int col)
     {
-        const QRect r = Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(row, col));
-        QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {}, CellCentre(row, col));
     }
-
 };
 
 TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseAsksForANameAndSavesAnEmptyLibrary)
