@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Glyphsmith needs to build, run and test, from Debian's packages.
-# Idempotent: packages already present are skipped, and the package lists are
-# refreshed only when something is missing and cannot be found without it.
+# Idempotent (scripts/apt-install.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -17,24 +16,4 @@ PACKAGES=(
   python3-qgis
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: everything is installed"
-  exit 0
-fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-
-echo "install-deps: installing ${missing[*]}"
-if ! $SUDO apt-get install -y --no-install-recommends "${missing[@]}"; then
-  $SUDO apt-get update
-  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash "$(dirname "$0")/apt-install.sh" install-deps "${PACKAGES[@]}"
