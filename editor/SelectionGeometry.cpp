@@ -26,7 +26,7 @@ std::size_t UsedPoints(const TGisStroke& s)
     return std::min<std::size_t>(std::size_t(std::max(s.PointCount, 0)), s.Points.size());
 }
 
-// The Part's own oval test: closer to the box's middle than half its
+// The oval's own test: closer to the box's middle than half its
 // diagonal less the vertex reach.
 bool NearOvalCentre(const TGisStroke& s, double x, double y)
 {
