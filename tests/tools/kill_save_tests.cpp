@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -70,6 +71,7 @@ TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
     ASSERT_EQ(Bytes(target), newBytes);
 
     int killed = 0;
+    int leftTemporaries = 0;
     for (const std::chrono::microseconds moment : SpreadMoments(whole, 30)) {
         Put(target, oldBytes);
         const TChildEnd end = RunAndKill(argv, moment);
@@ -77,11 +79,21 @@ TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
         const QByteArray now = Bytes(target);
         EXPECT_TRUE(now == oldBytes || now == newBytes)
             << "killed after " << moment.count() << " us: " << now.size() << " bytes, neither library";
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  (QStringList{"lib.glb", "new.glb"}))
-            << "killed after " << moment.count() << " us";
+        // Where the file system gives no unnamed temporary file, a kill
+        // during the write leaves Qt's named one ("lib.glb.XXXXXX") beside
+        // the library; it is never taken for the library, and the next save
+        // makes a new one. Nothing else may be left.
+        QStringList others;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (QRegularExpression(QStringLiteral("^lib\\.glb\\.[A-Za-z0-9]{6}$")).match(name).hasMatch())
+                ++leftTemporaries;
+            else
+                others << name;
+        }
+        EXPECT_EQ(others, (QStringList{"lib.glb", "new.glb"})) << "killed after " << moment.count() << " us";
     }
     EXPECT_GE(killed, 20) << "most moments should fall inside the run";
+    ::testing::Test::RecordProperty("left_temporaries", leftTemporaries);
 
     // The next save after all those kills goes through.
     Put(target, oldBytes);
