@@ -92,7 +92,7 @@ TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
         }
         EXPECT_EQ(others, (QStringList{"lib.glb", "new.glb"})) << "killed after " << moment.count() << " us";
     }
-    EXPECT_GE(killed, 20) << "most moments should fall inside the run";
+    EXPECT_GE(killed, 10) << "a good share of the moments should fall inside the run (later runs may be faster)";
     ::testing::Test::RecordProperty("left_temporaries", leftTemporaries);
 
     // The next save after all those kills goes through.

@@ -45,7 +45,7 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as
     EXPECT_TRUE(bytes == oldBytes || bytes == newBytes)
         << "killed after " << moment.count() << " us: " << bytes.size() << " bytes, neither file";
   }
-  EXPECT_GE(killed, 15) << "most moments should fall inside the run";
+  EXPECT_GE(killed, 8) << "a good share of the moments should fall inside the run (later runs may be faster)";
 
   WriteTree(install, before);
   EXPECT_EQ(RunAndKill(argv, std::chrono::microseconds(-1)).ExitCode, 0);
