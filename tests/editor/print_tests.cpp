@@ -117,7 +117,8 @@ TEST_F(PrintCommand, AMissingDescriptionKeepsTheDefaultAtFirstThenThePrevious)
 
 TEST_F(PrintCommand, ADamagedOrForeignDescriptionIsSaidOnceAndTheDefaultPrinted)
 {
-    const QByteArray binary("\x01\x00\x00\x00FastReport\x00\x10\x20\xff\xfe", 20);
+    // A report of another program: a binary header around a name.
+    const QByteArray binary = QByteArray::fromHex("01000000") + "FastReport" + QByteArray::fromHex("00102030fffe");
     const QByteArray cases[] = {binary, R"({"glyphsmithReport": 1, "items": [)"};
     ClickCell(0, 0);
     for (const QByteArray& bad : cases) {
