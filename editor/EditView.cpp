@@ -33,12 +33,6 @@ void RulerPen(TCanvas& canvas)
     canvas.SetFontSize(kRulerFontSize);
 }
 
-int32_t PenWidthInView(int32_t penWidth, int32_t viewScale)
-{
-    const int64_t w = (int64_t(penWidth) + 10) * viewScale;
-    return int32_t(std::clamp<int64_t>(w, 0, std::numeric_limits<int32_t>::max()));
-}
-
 bool IsSelected(const TGisSelection& selection, int32_t strokeIndex)
 {
     return std::any_of(selection.begin(), selection.end(),
@@ -110,57 +104,36 @@ void DrawViewStrokes(TCanvas& canvas, const TViewMapping& m, const TGisSymbol& s
         for (std::size_t k = 0; k < count; ++k)
             pts[k] = {m.SymbolToViewX(stroke.Points[k].X), m.SymbolToViewY(stroke.Points[k].Y)};
 
-        switch (stroke.Kind) {
-        case skPolyline:
-            canvas.Polyline(pts);
-            break;
-        case skOval:
-            if (count == 2)
-                canvas.Ellipse(pts[0].X, pts[0].Y, pts[1].X, pts[1].Y);
-            break;
-        case skRectangle:
-            if (count == 2)
-                canvas.Rectangle(pts[0].X, pts[0].Y, pts[1].X, pts[1].Y);
-            break;
-        case skPolygon:
-            canvas.Polygon(pts);
-            break;
-        default:
-            break;
-        }
+        DrawViewShape(canvas, stroke.Kind, pts);
     }
 }
 
-TSelectionBox ViewSelectionBox(const TGisSymbols& library, const TGisSelection& selection,
-                               const TSelectionBox& previous)
+int32_t PenWidthInView(int32_t penWidth, int32_t viewScale)
 {
-    TSelectionBox box = previous;
-    bool first = true;
-    for (const TGisSelectItem& item : selection) {
-        if (item.SymbolIndex < 0 || std::size_t(item.SymbolIndex) >= library.Items.size())
-            continue;
-        const TGisSymbol& symbol = library.Items[std::size_t(item.SymbolIndex)];
-        if (item.StrokeIndex < 0 || std::size_t(item.StrokeIndex) >= symbol.Strokes.size())
-            continue;
-        const TGisStroke& s = symbol.Strokes[std::size_t(item.StrokeIndex)];
-        if (first) {
-            box.MinX = s.MinX;
-            box.MinY = s.MinY;
-            box.MaxX = s.MaxX;
-            box.MaxY = s.MaxY;
-            first = false;
-        } else {
-            box.MinX = std::min(box.MinX, s.MinX);
-            box.MinY = std::min(box.MinY, s.MinY);
-            box.MaxX = std::max(box.MaxX, s.MaxX);
-            box.MaxY = std::max(box.MaxY, s.MaxY);
-        }
+    const int64_t w = (int64_t(penWidth) + 10) * viewScale;
+    return int32_t(std::clamp<int64_t>(w, 0, std::numeric_limits<int32_t>::max()));
+}
+
+void DrawViewShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& points)
+{
+    switch (kind) {
+    case skPolyline:
+        canvas.Polyline(points);
+        break;
+    case skOval:
+        if (points.size() == 2)
+            canvas.Ellipse(points[0].X, points[0].Y, points[1].X, points[1].Y);
+        break;
+    case skRectangle:
+        if (points.size() == 2)
+            canvas.Rectangle(points[0].X, points[0].Y, points[1].X, points[1].Y);
+        break;
+    case skPolygon:
+        canvas.Polygon(points);
+        break;
+    default:
+        break;
     }
-    if (first)
-        return previous;
-    box.CentreX = box.MinX + RoundHalfEven((double(box.MaxX) - box.MinX) / 2.0);
-    box.CentreY = box.MinY + RoundHalfEven((double(box.MaxY) - box.MinY) / 2.0);
-    return box;
 }
 
 void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& m, const TSelectionBox& b, bool rotateMode,

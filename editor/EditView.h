@@ -7,6 +7,7 @@
 #include "Canvas.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
+#include "SelectionBox.h"
 #include "ViewMapping.h"
 
 #include <QImage>
@@ -18,16 +19,6 @@ constexpr TColor clViewAxis = 0xFFBBBB;   // light blue
 constexpr TColor clViewFrame = 0x008000;  // green
 constexpr TColor clViewDot = 0x0000FF;    // red
 constexpr TColor clViewSelected = 0xFF0000;  // blue
-
-// The box of the selected strokes with its centre, in symbol units.
-struct TSelectionBox {
-    int32_t MinX = 0;
-    int32_t MinY = 0;
-    int32_t MaxX = 0;
-    int32_t MaxY = 0;
-    int32_t CentreX = 0;
-    int32_t CentreY = 0;
-};
 
 // Axes through the origin, the size bars in the button-face colour, the green
 // nominal frame of length x height, the red dots every centimetre and both
@@ -41,11 +32,13 @@ void DrawViewGuides(TCanvas& canvas, const TViewMapping& mapping, int32_t length
 void DrawViewStrokes(TCanvas& canvas, const TViewMapping& mapping, const TGisSymbol& symbol,
                      const TGisSelection& selection);
 
-// The box over the stored boxes of the selected strokes, its centre at
-// min + Round(half the size). Entries that name no stroke are skipped; with
-// none left, `previous` is returned unchanged.
-TSelectionBox ViewSelectionBox(const TGisSymbols& library, const TGisSelection& selection,
-                               const TSelectionBox& previous);
+// A stroke's pen width in the view: (PenWidth + 10) * ViewScale.
+int32_t PenWidthInView(int32_t penWidth, int32_t viewScale);
+
+// One shape by stroke kind, its points already in view units: an open
+// polyline, the ellipse or rectangle of two corners (nothing with another
+// number of points), a closed polygon; other kinds nothing.
+void DrawViewShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& points);
 
 // The handles of the selection: eight green squares and a cross at the
 // centre, or in rotate mode the pictures 6, 4, 2, 0 of mapImages (16 x 16

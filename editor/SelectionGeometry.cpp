@@ -77,26 +77,6 @@ double TurnAboutPivot(double pivotX, double pivotY, TPoint press, TPoint current
 
 }  // namespace
 
-TSelectionBox SelectionBounds(const TGisSymbols& library, const TGisSelection& selection,
-                              const TSelectionBox& previous)
-{
-    TSelectionBox box = previous;
-    bool first = true;
-    for (const TGisSelectItem& item : selection) {
-        if (!SelectionItemValid(library, item))
-            continue;
-        const TGisStroke& s = library.Items[std::size_t(item.SymbolIndex)].Strokes[std::size_t(item.StrokeIndex)];
-        if (first || s.MinX < box.MinX) box.MinX = s.MinX;
-        if (first || s.MinY < box.MinY) box.MinY = s.MinY;
-        if (first || s.MaxX > box.MaxX) box.MaxX = s.MaxX;
-        if (first || s.MaxY > box.MaxY) box.MaxY = s.MaxY;
-        first = false;
-    }
-    box.CentreX = RoundHalfEven(box.MinX + (double(box.MaxX) - box.MinX) / 2);
-    box.CentreY = RoundHalfEven(box.MinY + (double(box.MaxY) - box.MinY) / 2);
-    return box;
-}
-
 TGisSelectItem HitTestStroke(const TGisSymbol& symbol, int32_t symbolIndex, int32_t x, int32_t y)
 {
     TGisSelectItem result{-1, -1, -1, 0, 0, 0, 0};
@@ -268,17 +248,12 @@ void TransformSelection(TGisSymbols& library, const TGisSelection& selection, TP
 {
     std::set<std::pair<int32_t, int32_t>> done;
     for (const TGisSelectItem& item : selection) {
-        if (!SelectionItemValid(library, item) || !done.insert({item.SymbolIndex, item.StrokeIndex}).second)
+        TGisStroke* s = SelectedStroke(library, item);
+        if (!s || !done.insert({item.SymbolIndex, item.StrokeIndex}).second)
             continue;
-        TGisStroke& s = library.Items[std::size_t(item.SymbolIndex)].Strokes[std::size_t(item.StrokeIndex)];
-        for (TPoint& p : s.Points)
+        for (TPoint& p : s->Points)
             p = DragTransformPoint(p.X, p.Y, press, current, frame);
-        UpdateStrokeBounds(s);
+        UpdateStrokeBounds(*s);
     }
 }
 
-bool SelectionItemValid(const TGisSymbols& library, const TGisSelectItem& item)
-{
-    return item.SymbolIndex >= 0 && std::size_t(item.SymbolIndex) < library.Items.size() && item.StrokeIndex >= 0 &&
-           std::size_t(item.StrokeIndex) < library.Items[std::size_t(item.SymbolIndex)].Strokes.size();
-}

@@ -38,12 +38,6 @@ struct TDragFrame {
     bool RotateMode = false;
 };
 
-// The box over the stored boxes of the selected strokes, its centre
-// Round(min + (max - min) / 2) on each axis. Entries that name no stroke are
-// skipped; with none left the centre is recomputed over `previous`'s box.
-TSelectionBox SelectionBounds(const TGisSymbols& library, const TGisSelection& selection,
-                              const TSelectionBox& previous);
-
 // The stroke, edge or vertex of `symbol` (number symbolIndex) at (x, y).
 // Strokes are scanned in order; an edge or vertex hit ends the scan, an area
 // hit (inside a rectangle, an oval or a polygon) is kept only until a later
@@ -76,6 +70,3 @@ TPoint DragTransformPoint(int32_t x, int32_t y, TPoint press, TPoint current, co
 // strokes' boxes renewed. A stroke named twice moves once.
 void TransformSelection(TGisSymbols& library, const TGisSelection& selection, TPoint press, TPoint current,
                         const TDragFrame& frame);
-
-// Whether the selection names an existing stroke of the library.
-bool SelectionItemValid(const TGisSymbols& library, const TGisSelectItem& item);

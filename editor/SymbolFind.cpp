@@ -1,8 +1,6 @@
 #include "SymbolFind.h"
 
-#include "Cp1251.h"
-
-#include <cstring>
+#include "SymbolLists.h"
 
 void TSymbolNameCache::Clear()
 {
@@ -32,8 +30,7 @@ const QString& TSymbolNameCache::Name(const TGisSymbols& library, int32_t index)
 
 QString FoldedSymbolName(const TGisSymbol& symbol)
 {
-    const std::size_t size = strnlen(symbol.Name, sizeof symbol.Name);
-    return QString::fromStdString(Cp1251ToUtf8(symbol.Name, size)).toLower();
+    return SymbolNameText(symbol).toLower();
 }
 
 int32_t FindSymbol(const TGisSymbols& library, TSymbolNameCache& names, const QString& text, int32_t start,

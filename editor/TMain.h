@@ -219,6 +219,11 @@ public:
     // ---- Symbol list (TMainList.cpp) ----
     void DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);
     void DrawGrid1Click();
+    // The symbol of the list's current cell (it may name none).
+    int32_t CurrentCellSymbol() const;
+    // Makes the symbol the list's current cell, scrolled into view, without
+    // the cell's click.
+    void SelectListCell(int32_t index);
     // ceil(Count / 2) rows of two cells, at least one row.
     void SetSymbolRowCount();
     // Thumbnails are kept until their symbol changes; ShowSymbol forgets the
@@ -262,9 +267,14 @@ public:
     void Image1MouseUp(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py);
     void Image1DblClick();
     void Image1Click();
+    // The symbol on the canvas, or nullptr when CurrentSymbol names none
+    // (an empty library).
+    TGisSymbol* ShownSymbol();
+    const TGisSymbol* ShownSymbol() const;
 private:
-    bool HasCurrentSymbol() const;
     TDragFrame CurrentDragFrame() const;
+    // The stroke kind the segment, oval or rectangle tool draws.
+    uint8_t TwoPointToolKind() const;
     // The snapshot under the image, copied into the frame of feedback.
     QImage& BeginFeedbackFrame();
     // Copies the snapshot under the image, lets `draw` add the moving
@@ -395,9 +405,6 @@ private:
     void BeginEdit();
     void EndEdit();
     void ShowHistoryStep(const TEditStep& step, bool after);
-    // Makes the symbol the list's current cell, scrolled into view, without
-    // the cell's click.
-    void SelectListCell(int32_t index);
     void FindFrom(int32_t start, int32_t direction);
     int EditDepth = 0;
     std::optional<TEditSnapshot> PendingEdit;

@@ -2,6 +2,7 @@
 // deletion, written as one QGIS style.
 #include "TMain.h"
 
+#include "GuardedConnect.h"
 #include "QgisStyle.h"
 
 #include <QAction>
@@ -13,18 +14,14 @@
 
 namespace {
 
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 
 void TMain::ConnectExport()
 {
-    NExportQgis = PopupMenu1->addAction(U("Экспорт в QGIS…"));
+    NExportQgis = PopupMenu1->addAction(QStringLiteral("Экспорт в QGIS…"));
     NExportQgis->setObjectName("NExportQgis");
-    connect(NExportQgis, &QAction::triggered, this, [this] { Guard([this] { NExportQgisClick(); }); });
+    ConnectGuarded(this, NExportQgis, &QAction::triggered, &TMain::NExportQgisClick);
 }
 
 void TMain::NExportQgisClick()
@@ -34,7 +31,7 @@ void TMain::NExportQgisClick()
         const QFileInfo library(ProposedLibraryName());
         QgisDialog.FileName = library.dir().filePath(library.completeBaseName() + ".xml");
     }
-    QgisDialog.Filter = U("Стиль QGIS (*.xml)");
+    QgisDialog.Filter = QStringLiteral("Стиль QGIS (*.xml)");
     QgisDialog.DefaultSuffix = "xml";
     const std::optional<QString> chosen = Prompts.ChooseSaveFile(QgisDialog);
     if (!chosen)
@@ -48,5 +45,5 @@ void TMain::NExportQgisClick()
     }
     QString error;
     if (!WriteQgisStyle(SymbolLibrary, indices, *chosen, &error))
-        Prompts.ShowError(U("Не удалось записать стиль QGIS: ") + error);
+        Prompts.ShowError(QStringLiteral("Не удалось записать стиль QGIS: ") + error);
 }

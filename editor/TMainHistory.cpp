@@ -4,6 +4,7 @@
 #include "TMain.h"
 
 #include "DrawGrid.h"
+#include "GuardedConnect.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -18,12 +19,6 @@
 
 namespace {
 
-constexpr int kColumns = 2;  // cells in a row of the list
-
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Escape closes the find field, Enter goes on to the next match.
 class TFindFieldKeys : public QObject {
@@ -162,16 +157,6 @@ void TMain::ShowHistoryStep(const TEditStep& step, bool after)
     DrawGrid1->Repaint();
 }
 
-void TMain::SelectListCell(int32_t index)
-{
-    if (index < 0)
-        return;
-    QSignalBlocker block(DrawGrid1);
-    DrawGrid1->SetRow(index / kColumns);
-    DrawGrid1->SetCol(index % kColumns);
-    DrawGrid1->scrollTo(DrawGrid1->currentIndex());
-}
-
 bool TMain::TextFieldHasFocus() const
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -236,13 +221,13 @@ void TMain::FindFrom(int32_t start, int32_t direction)
 
 void TMain::ConnectHistory()
 {
-    aUndo = new QAction(U("Отменить"), this);
+    aUndo = new QAction(QStringLiteral("Отменить"), this);
     aUndo->setObjectName("aUndo");
     aUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    aRedo = new QAction(U("Повторить"), this);
+    aRedo = new QAction(QStringLiteral("Повторить"), this);
     aRedo->setObjectName("aRedo");
     aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    aFind = new QAction(U("Найти"), this);
+    aFind = new QAction(QStringLiteral("Найти"), this);
     aFind->setObjectName("aFind");
     aFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     aFindNext = new QAction(this);
@@ -259,16 +244,16 @@ void TMain::ConnectHistory()
     // The menu shows the keys beside the texts; its items carry no shortcut
     // of their own, so a key is never claimed twice.
     PopupMenu1->addSeparator();
-    N3 = PopupMenu1->addAction(U("Отменить") + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
+    N3 = PopupMenu1->addAction(QStringLiteral("Отменить") + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
     N3->setObjectName("N3");
-    N4 = PopupMenu1->addAction(U("Повторить") + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
+    N4 = PopupMenu1->addAction(QStringLiteral("Повторить") + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
     N4->setObjectName("N4");
 
-    connect(aUndo, &QAction::triggered, this, [this] { Guard([this] { EditUndo(); }); });
-    connect(N3, &QAction::triggered, this, [this] { Guard([this] { EditUndo(); }); });
-    connect(aRedo, &QAction::triggered, this, [this] { Guard([this] { EditRedo(); }); });
-    connect(N4, &QAction::triggered, this, [this] { Guard([this] { EditRedo(); }); });
-    connect(aFind, &QAction::triggered, this, [this] { Guard([this] { FindOpen(); }); });
+    ConnectGuarded(this, aUndo, &QAction::triggered, &TMain::EditUndo);
+    ConnectGuarded(this, N3, &QAction::triggered, &TMain::EditUndo);
+    ConnectGuarded(this, aRedo, &QAction::triggered, &TMain::EditRedo);
+    ConnectGuarded(this, N4, &QAction::triggered, &TMain::EditRedo);
+    ConnectGuarded(this, aFind, &QAction::triggered, &TMain::FindOpen);
     connect(aFindNext, &QAction::triggered, this, [this] { Guard([this] { FindNext(1); }); });
     connect(aFindPrevious, &QAction::triggered, this, [this] { Guard([this] { FindNext(-1); }); });
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateHistoryActions(); });
@@ -276,7 +261,7 @@ void TMain::ConnectHistory()
     // The field lies over the top of the list's cells and moves nothing.
     FindField = new QLineEdit(DrawGrid1->viewport());
     FindField->setObjectName("FindField");
-    FindField->setPlaceholderText(U("Найти"));
+    FindField->setPlaceholderText(QStringLiteral("Найти"));
     FindField->setClearButtonEnabled(true);
     FindField->hide();
     FindField->installEventFilter(new TFindFieldKeys(

@@ -45,7 +45,22 @@ void TMain::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRec
 
 void TMain::DrawGrid1Click()
 {
-    ShowSymbol(DrawGrid1->Row() * kColumns + DrawGrid1->Col());
+    ShowSymbol(CurrentCellSymbol());
+}
+
+int32_t TMain::CurrentCellSymbol() const
+{
+    return DrawGrid1->Row() * kColumns + DrawGrid1->Col();
+}
+
+void TMain::SelectListCell(int32_t index)
+{
+    if (index < 0)
+        return;
+    QSignalBlocker block(DrawGrid1);
+    DrawGrid1->SetRow(index / kColumns);
+    DrawGrid1->SetCol(index % kColumns);
+    DrawGrid1->scrollTo(DrawGrid1->currentIndex());
 }
 
 void TMain::InvalidateThumbnail(int32_t index)

@@ -13,11 +13,17 @@
 
 namespace {
 
-TGisSymbol* SymbolAt(TGisSymbols& library, int32_t index)
+// Delete, front and back: with the pick tool and a selection, the command
+// takes the selection and leaves the one it returns (empty).
+void ChangeSelectedStrokes(TMain& main, TGisSelection (*command)(TGisSymbol&, const TGisSelection&))
 {
-    if (index < 0 || std::size_t(index) >= library.Items.size())
-        return nullptr;
-    return &library.Items[std::size_t(index)];
+    TMain::TEditScope edit(main);
+    TGisSymbol* symbol = main.ShownSymbol();
+    if (!main.sbPick->isChecked() || main.Selection.empty() || !symbol)
+        return;
+    main.Selection = command(*symbol, main.Selection);
+    main.ShowSymbol(main.CurrentSymbol);
+    main.ShowObjectProperties();
 }
 
 enum class TNudge { Up, Down, Left, Right };
@@ -25,7 +31,7 @@ enum class TNudge { Up, Down, Left, Right };
 void Nudge(TMain& main, TNudge direction)
 {
     TMain::TEditScope edit(main);
-    TGisSymbol* symbol = SymbolAt(main.SymbolLibrary, main.CurrentSymbol);
+    TGisSymbol* symbol = main.ShownSymbol();
     if (!main.CanvasIsActiveControl() || !main.sbPick->isChecked() || main.Selection.empty() || !symbol)
         return;
     // Y grows upwards in symbol units.
@@ -88,40 +94,22 @@ void TMain::ApplicationEvents1Message()
 
 void TMain::sbObjectDelClick()
 {
-    TEditScope edit(*this);
-    TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
-    if (!sbPick->isChecked() || Selection.empty() || !symbol)
-        return;
-    Selection = DeleteStrokes(*symbol, Selection);
-    ShowSymbol(CurrentSymbol);
-    ShowObjectProperties();
+    ChangeSelectedStrokes(*this, DeleteStrokes);
 }
 
 void TMain::sbObjectFrontClick()
 {
-    TEditScope edit(*this);
-    TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
-    if (!sbPick->isChecked() || Selection.empty() || !symbol)
-        return;
-    Selection = BringStrokesToFront(*symbol, Selection);
-    ShowSymbol(CurrentSymbol);
-    ShowObjectProperties();
+    ChangeSelectedStrokes(*this, BringStrokesToFront);
 }
 
 void TMain::sbObjectBackClick()
 {
-    TEditScope edit(*this);
-    TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
-    if (!sbPick->isChecked() || Selection.empty() || !symbol)
-        return;
-    Selection = SendStrokesToBack(*symbol, Selection);
-    ShowSymbol(CurrentSymbol);
-    ShowObjectProperties();
+    ChangeSelectedStrokes(*this, SendStrokesToBack);
 }
 
 void TMain::aCopyExecute()
 {
-    const TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
+    const TGisSymbol* symbol = ShownSymbol();
     if (!CanvasIsActiveControl() || !sbPick->isChecked() || Selection.empty() || !symbol)
         return;
     StrokeClipboard = CopyStrokes(*symbol, Selection);
@@ -130,7 +118,7 @@ void TMain::aCopyExecute()
 void TMain::aPasteExecute()
 {
     TEditScope edit(*this);
-    TGisSymbol* symbol = SymbolAt(SymbolLibrary, CurrentSymbol);
+    TGisSymbol* symbol = ShownSymbol();
     if (!CanvasIsActiveControl() || !sbPick->isChecked() || StrokeClipboard.empty() || !symbol)
         return;
     Selection = PasteStrokes(*symbol, CurrentSymbol, StrokeClipboard);

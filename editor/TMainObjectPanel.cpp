@@ -118,15 +118,7 @@ void TMain::ConnectObjectPanel()
 
 TGisStroke* TMain::SelectedStroke()
 {
-    if (Selection.empty())
-        return nullptr;
-    const TGisSelectItem& item = Selection[0];
-    if (item.SymbolIndex < 0 || std::size_t(item.SymbolIndex) >= SymbolLibrary.Items.size())
-        return nullptr;
-    TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(item.SymbolIndex)];
-    if (item.StrokeIndex < 0 || std::size_t(item.StrokeIndex) >= symbol.Strokes.size())
-        return nullptr;
-    return &symbol.Strokes[std::size_t(item.StrokeIndex)];
+    return Selection.empty() ? nullptr : ::SelectedStroke(SymbolLibrary, Selection[0]);
 }
 
 void TMain::ShowObjectProperties()

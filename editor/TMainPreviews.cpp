@@ -46,7 +46,7 @@ void TMain::BitBtn3Click()
 void TMain::ShowPreview(TPreviewMode mode)
 {
     // The symbol of the list's current cell; an empty cell names none.
-    const int32_t index = DrawGrid1->Row() * DrawGrid1->ColCount() + DrawGrid1->Col();
+    const int32_t index = CurrentCellSymbol();
     // The first area form's mask raster is as large as the main window.
     const QSize mask = frameGeometry().size();
     TPreviewResult preview = DrawSymbolPreview(SymbolLibrary, index, mode, cbScale->currentText(),

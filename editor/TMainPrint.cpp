@@ -1,7 +1,6 @@
 // Printing: the report sheet of the current symbol and its preview.
 #include "TMain.h"
 
-#include "Cp1251.h"
 #include "DrawGrid.h"
 #include "GuardedConnect.h"
 #include "ImageView.h"
@@ -10,8 +9,6 @@
 #include "ReportVariables.h"
 #include "SymbolPreview.h"
 
-#include <QDate>
-#include <QLocale>
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
@@ -37,26 +34,18 @@ void TMain::ConnectPrinting()
 
 void TMain::BitBtn2Click()
 {
-    const int64_t index = int64_t(DrawGrid1->Row()) * DrawGrid1->ColCount() + DrawGrid1->Col();
-    if (index < 0 || index >= int64_t(SymbolLibrary.Items.size()))
+    const int32_t index = CurrentCellSymbol();
+    if (index < 0 || std::size_t(index) >= SymbolLibrary.Items.size())
         return;
     const TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(index)];
-    if (symbol.Length == 0 || symbol.Height == 0) {
+    const TSymbolSize size = CheckSymbolSize(symbol);
+    if (size == TSymbolSize::Missing)
         Prompts.ShowMessage(NoSymbolSizeMessage);
-        return;
-    }
-    if (symbol.Length < 0 || symbol.Height < 0)
+    if (size != TSymbolSize::Usable)
         return;
 
-    TReportVariables& v = PrintState->Variables;
-    v[StartPathVariable] = ReportStartPath(StartDir);
-    v[WmfWidthVariable] = QString::number(Image1->Picture().WidthHmm());
-    v[WmfHeightVariable] = QString::number(Image1->Picture().HeightHmm());
-    v[SymbolIndexVariable] = QString::number(index);
-    v[SymbolNameVariable] = QString::fromStdString(Cp1251ToUtf8(symbol.Name, sizeof symbol.Name));
-    v[SymbolCodeVariable] = QString::number(symbol.Code);
-    v[SymbolNumberVariable] = QString::number(symbol.Number);
-    v[PrintDateVariable] = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    PrintState->Variables = PreviewSheetVariables(StartDir, Image1->Picture().WidthHmm(),
+                                                  Image1->Picture().HeightHmm(), index, symbol);
 
     // A missing file keeps the sheet of the previous print; an unusable one
     // is said once and the built-in sheet printed.

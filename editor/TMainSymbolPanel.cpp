@@ -24,10 +24,6 @@
 
 namespace {
 
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The memo's text as a name: its lines joined by CR LF, composed characters
 // (a letter typed with a separate accent is one Windows-1251 character).
@@ -62,10 +58,10 @@ void TMain::ConnectSymbolPanel()
 void TMain::Button3Click()
 {
     TEditScope edit(*this);
-    if (CurrentSymbol < 0 || CurrentSymbol >= SymbolLibrary.Count ||
-        std::size_t(CurrentSymbol) >= SymbolLibrary.Items.size())
+    TGisSymbol* shown = ShownSymbol();
+    if (!shown)
         return;
-    TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(CurrentSymbol)];
+    TGisSymbol& symbol = *shown;
     // Even an apply that stops half-way has changed the symbol.
     InvalidateThumbnail(CurrentSymbol);
 
@@ -91,7 +87,7 @@ void TMain::SpeedButton3Click()
 {
     TEditScope edit(*this);
     if (!Edit1->text().isEmpty() && StrToIntStrict(Edit1->text()) != 0) {
-        Prompts.ShowMessage(U("Перед присвоением номера очистите значение - код записи !"));
+        Prompts.ShowMessage(QStringLiteral("Перед присвоением номера очистите значение - код записи !"));
         return;
     }
     Edit1->setText(QString::number(NextSymbolCode(SymbolLibrary)));
@@ -115,7 +111,7 @@ void TMain::sbSymbolDelClick()
     TEditScope edit(*this);
     // A mark with no symbol behind it (an empty library) would fall on the
     // next symbol added and leave it out of the saved file.
-    if (CurrentSymbol < 0 || CurrentSymbol >= SymbolLibrary.Count)
+    if (!ShownSymbol())
         return;
     ToggleDeletionMark(DeletedSymbols, CurrentSymbol);
     DrawGrid1->Repaint();
@@ -125,13 +121,13 @@ void TMain::sbSymbolDelClick()
 // since a code held by many symbols gives very many pairs.
 void TMain::N1Click()
 {
-    const QString stop = U("Прекратить проверку");
+    const QString stop = QStringLiteral("Прекратить проверку");
     const int64_t pairs = ForEachDuplicateCode(SymbolLibrary, [&](int32_t first, int32_t) {
         const QString code = QString::number(SymbolLibrary.Items[std::size_t(first)].Code);
-        return Prompts.ShowMessageOrStop(U("Совпал номер ") + code + U(" и ") + code, stop);
+        return Prompts.ShowMessageOrStop(QStringLiteral("Совпал номер ") + code + QStringLiteral(" и ") + code, stop);
     });
     if (pairs == 0)
-        Prompts.ShowMessage(U("Совпадения кода примитива не найдено"));
+        Prompts.ShowMessage(QStringLiteral("Совпадения кода примитива не найдено"));
 }
 
 void TMain::N2Click()

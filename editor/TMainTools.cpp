@@ -72,16 +72,24 @@ void TMain::StoreSelectionBox(const TSelectionBox& box)
     PivotY = SelCentreY;
 }
 
-bool TMain::HasCurrentSymbol() const
+const TGisSymbol* TMain::ShownSymbol() const
 {
-    return CurrentSymbol >= 0 && std::size_t(CurrentSymbol) < SymbolLibrary.Items.size();
+    if (CurrentSymbol < 0 || std::size_t(CurrentSymbol) >= SymbolLibrary.Items.size())
+        return nullptr;
+    return &SymbolLibrary.Items[std::size_t(CurrentSymbol)];
+}
+
+TGisSymbol* TMain::ShownSymbol()
+{
+    return const_cast<TGisSymbol*>(std::as_const(*this).ShownSymbol());
 }
 
 TGisSelectItem TMain::HitTestStroke(int32_t x, int32_t y) const
 {
-    if (!HasCurrentSymbol())
+    const TGisSymbol* symbol = ShownSymbol();
+    if (!symbol)
         return TGisSelectItem{-1, -1, -1, 0, 0, 0, 0};
-    return ::HitTestStroke(SymbolLibrary.Items[std::size_t(CurrentSymbol)], CurrentSymbol, x, y);
+    return ::HitTestStroke(*symbol, CurrentSymbol, x, y);
 }
 
 int32_t TMain::HitTestHandle(int32_t px, int32_t py) const
@@ -97,8 +105,8 @@ int32_t TMain::FindInSelection(int32_t symbolIndex, int32_t strokeIndex) const
 void TMain::SelectInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     Selection.clear();
-    if (HasCurrentSymbol())
-        Selection = ::SelectInRect(SymbolLibrary.Items[std::size_t(CurrentSymbol)], CurrentSymbol, x1, y1, x2, y2);
+    if (const TGisSymbol* symbol = ShownSymbol())
+        Selection = ::SelectInRect(*symbol, CurrentSymbol, x1, y1, x2, y2);
     UpdateSelectionBounds();
 }
 
@@ -155,25 +163,30 @@ void TMain::ShowToolFeedback(const std::function<void(TCanvas&)>& draw)
 void TMain::DrawDragFeedback(int32_t px, int32_t py)
 {
     const TPoint current = ScreenToSymbol(px, py);
-    if (!HasCurrentSymbol())
+    const TGisSymbol* symbol = ShownSymbol();
+    if (!symbol)
         return;
-    XorDragShapes(BeginFeedbackFrame(), FeedbackScratch, View, SymbolLibrary.Items[std::size_t(CurrentSymbol)],
-                  Selection, {PressX, PressY}, current, CurrentDragFrame());
+    XorDragShapes(BeginFeedbackFrame(), FeedbackScratch, View, *symbol, Selection, {PressX, PressY}, current,
+                  CurrentDragFrame());
     Image1->SetOverlay(FeedbackFrame);
 }
 
 // ---- New strokes ----
 
+uint8_t TMain::TwoPointToolKind() const
+{
+    return sbSection->isChecked() ? skPolyline : sbEllipse->isChecked() ? skOval : skRectangle;
+}
+
 void TMain::AddNewStroke(uint8_t kind, std::vector<TPoint> points)
 {
     // With no symbol loaded there is nothing to draw into.
-    if (!HasCurrentSymbol())
+    TGisSymbol* symbol = ShownSymbol();
+    if (!symbol)
         return;
-    TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(CurrentSymbol)];
-    TGisStroke stroke = MakeStroke(kind, std::move(points));  // black pen of width 0, solid white fill
-    symbol.Strokes.push_back(std::move(stroke));
-    symbol.StrokeCount = int32_t(symbol.Strokes.size());
-    const int32_t index = symbol.StrokeCount - 1;
+    symbol->Strokes.push_back(MakeStroke(kind, std::move(points)));  // black pen of width 0, solid white fill
+    symbol->StrokeCount = int32_t(symbol->Strokes.size());
+    const int32_t index = symbol->StrokeCount - 1;
     Selection = {TGisSelectItem{CurrentSymbol, index, -1, 0, 0, 0, 0}};
     UpdateStrokeBounds(SymbolLibrary, CurrentSymbol, index);
     UpdateSelectionBounds();
@@ -263,7 +276,7 @@ void TMain::Image1MouseMove(TMouseShift shift, int32_t px, int32_t py)
     } else if (sbSection->isChecked() || sbEllipse->isChecked() || sbRectangle->isChecked()) {
         if (!Pressed)
             return;
-        const uint8_t kind = sbSection->isChecked() ? skPolyline : sbEllipse->isChecked() ? skOval : skRectangle;
+        const uint8_t kind = TwoPointToolKind();
         const std::vector<TPoint> shape{{PressX, PressY}, p};
         ShowToolFeedback([&](TCanvas& canvas) { DrawToolShape(canvas, View, kind, shape); });
     } else if (sbPolygon->isChecked() || sbLine->isChecked()) {
@@ -300,14 +313,12 @@ void TMain::EditMouseMove(TPoint p)
     const TGisSelectItem hit = HitTestStroke(p.X, p.Y);
     if (hit.OnVertex == 1)
         p = {hit.X, hit.Y};
-    if (Pressed && !Selection.empty() && SelectionItemValid(SymbolLibrary, Selection[0])) {
-        const TGisSelectItem& item = Selection[0];
-        const TGisStroke& stroke =
-            SymbolLibrary.Items[std::size_t(item.SymbolIndex)].Strokes[std::size_t(item.StrokeIndex)];
-        std::vector<TPoint> shape = stroke.Points;
-        if (item.PointIndex >= 0 && std::size_t(item.PointIndex) < shape.size())
-            shape[std::size_t(item.PointIndex)] = p;
-        ShowToolFeedback([&](TCanvas& canvas) { DrawToolShape(canvas, View, stroke.Kind, shape); });
+    if (const TGisStroke* stroke = Pressed ? SelectedStroke() : nullptr) {
+        const int32_t vertex = Selection[0].PointIndex;
+        std::vector<TPoint> shape = stroke->Points;
+        if (vertex >= 0 && std::size_t(vertex) < shape.size())
+            shape[std::size_t(vertex)] = p;
+        ShowToolFeedback([&](TCanvas& canvas) { DrawToolShape(canvas, View, stroke->Kind, shape); });
     }
     SetToolCursor(hit.OnVertex == 1 ? kCursorPolygonEdit : hit.OnEdge == 1 ? kCursorPolygonLine : kCursorPolygon);
 }
@@ -323,7 +334,7 @@ void TMain::Image1MouseUp(Qt::MouseButton button, TMouseShift, int32_t px, int32
             EditMouseUp(p);
     } else if (sbSection->isChecked() || sbEllipse->isChecked() || sbRectangle->isChecked()) {
         if (Pressed) {
-            const uint8_t kind = sbSection->isChecked() ? skPolyline : sbEllipse->isChecked() ? skOval : skRectangle;
+            const uint8_t kind = TwoPointToolKind();
             AddNewStroke(kind, {{PressX, PressY}, p});
         }
     }
@@ -344,14 +355,14 @@ void TMain::PickMouseUp(Qt::MouseButton button, TPoint p)
 
 void TMain::EditMouseUp(TPoint p)
 {
-    if (Selection.empty() || !SelectionItemValid(SymbolLibrary, Selection[0]))
+    TGisStroke* stroke = SelectedStroke();
+    if (!stroke)
         return;
     const TPoint at = SnapToVertex(p);
-    const TGisSelectItem& item = Selection[0];
-    TGisStroke& stroke = SymbolLibrary.Items[std::size_t(item.SymbolIndex)].Strokes[std::size_t(item.StrokeIndex)];
-    if (item.PointIndex >= 0 && std::size_t(item.PointIndex) < stroke.Points.size())
-        stroke.Points[std::size_t(item.PointIndex)] = at;
-    UpdateStrokeBounds(stroke);
+    const int32_t vertex = Selection[0].PointIndex;
+    if (vertex >= 0 && std::size_t(vertex) < stroke->Points.size())
+        stroke->Points[std::size_t(vertex)] = at;
+    UpdateStrokeBounds(*stroke);
     UpdateSelectionBounds();
     ShowSymbol(CurrentSymbol);
     ShowObjectProperties();

@@ -2,11 +2,11 @@
 // symbol panel, and the conversions between pixels and symbol units.
 #include "TMain.h"
 
-#include "Cp1251.h"
 #include "EditView.h"
 #include "ImageView.h"
 #include "Metafile.h"
 #include "ScreenMetrics.h"
+#include "SymbolLists.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ TColor ToTColor(const QColor& c)
 void TMain::FillSymbolPanel(const TGisSymbol& symbol)
 {
     // Names keep CR LF between lines; the memo shows plain line breaks.
-    QString name = QString::fromStdString(Cp1251ToUtf8(symbol.Name, sizeof symbol.Name));
+    QString name = SymbolNameText(symbol);
     name.replace("\r\n", "\n");
     Memo1->setPlainText(name);
     ComboBox1->setCurrentIndex(symbol.Kind < ComboBox1->count() ? int(symbol.Kind) : -1);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -17,31 +16,6 @@ std::vector<TPoint> ToView(const TViewMapping& m, std::vector<TPoint> points)
     for (TPoint& p : points)
         p = {m.SymbolToViewX(p.X), m.SymbolToViewY(p.Y)};
     return points;
-}
-
-// Kind by kind as the view draws strokes; the points are in view units.
-void DrawShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& v)
-{
-    switch (kind) {
-    case skPolyline:
-        if (!v.empty())
-            canvas.Polyline(v);
-        break;
-    case skOval:
-        if (v.size() == 2)
-            canvas.Ellipse(v[0].X, v[0].Y, v[1].X, v[1].Y);
-        break;
-    case skRectangle:
-        if (v.size() == 2)
-            canvas.Rectangle(v[0].X, v[0].Y, v[1].X, v[1].Y);
-        break;
-    case skPolygon:
-        if (!v.empty())
-            canvas.Polygon(v);
-        break;
-    default:
-        break;
-    }
 }
 
 }  // namespace
@@ -94,8 +68,7 @@ void XorDragShapes(QImage& target, QImage& scratch, const TViewMapping& m, const
         }
         if (points.empty())
             continue;
-        const int64_t width = (int64_t(s.PenWidth) + 10) * m.ViewScale;
-        const int32_t penWidth = int32_t(std::clamp<int64_t>(width, 0, std::numeric_limits<int32_t>::max()));
+        const int32_t penWidth = PenWidthInView(s.PenWidth, m.ViewScale);
 
         // The pixels the stroke can touch: its points and half the pen.
         QRect bounds;
@@ -113,7 +86,7 @@ void XorDragShapes(QImage& target, QImage& scratch, const TViewMapping& m, const
         // Style first, then colour: a colour makes a clear brush solid.
         canvas.SetBrushStyle(BrushStyleFromCode(s.BrushStyle));
         canvas.SetBrushColor(s.BrushColor);
-        DrawShape(canvas, s.Kind, points);
+        DrawViewShape(canvas, s.Kind, points);
         xorInto(bounds);
     }
 }
@@ -129,5 +102,5 @@ void DrawRubberBand(TCanvas& canvas, const TViewMapping& m, TPoint from, TPoint 
 
 void DrawToolShape(TCanvas& canvas, const TViewMapping& m, uint8_t kind, const std::vector<TPoint>& points)
 {
-    DrawShape(canvas, kind, ToView(m, points));
+    DrawViewShape(canvas, kind, ToView(m, points));
 }

@@ -1,6 +1,7 @@
 #include "LibraryFile.h"
 
 #include "HeapReserve.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -11,13 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <system_error>
-
-#ifndef _WIN32
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 static_assert(std::endian::native == std::endian::little,
               "the reader and writer copy little-endian records as they are; "
@@ -236,41 +230,19 @@ TFileResult NotAFile(const std::string& fileName)
                    "Файл " + fileName + " не прочитан: это не обычный файл (папка, канал или устройство).");
 }
 
-// Opens a regular file for reading. A pipe or device is refused before a
-// single byte is read: a pipe would block the window, /dev/zero never ends.
-// On POSIX the open itself does not wait (O_NONBLOCK), so a pipe swapped in
-// after a check cannot block either.
-TFileResult OpenRegularFile(const std::string& fileName, QFile& file)
+// Opens a regular file for reading; anything else is refused at once.
+TFileResult OpenLibraryFile(const std::string& fileName, QFile& file)
 {
-#ifndef _WIN32
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat st {};
-        if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotAFile(fileName);
-        return Failure(TFileError::CannotOpen, kCannotOpenMessage, std::strerror(error));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    std::string error;
+    switch (OpenRegularFile(fileName, file, error)) {
+    case TRegularOpen::Opened:
+        return {};
+    case TRegularOpen::NotAFile:
         return NotAFile(fileName);
+    case TRegularOpen::Failed:
+        break;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Failure(TFileError::CannotOpen, kCannotOpenMessage, file.errorString().toStdString());
-    }
-#else
-    std::error_code ec;
-    const auto status = std::filesystem::status(FsPath(fileName), ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return NotAFile(fileName);
-    file.setFileName(QtName(fileName));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Failure(TFileError::CannotOpen, kCannotOpenMessage, file.errorString().toStdString());
-    if (file.isSequential()) return NotAFile(fileName);
-#endif
-    return {};
+    return Failure(TFileError::CannotOpen, kCannotOpenMessage, error);
 }
 
 // Reads strokes and points of one symbol whose record has just been read.
@@ -521,7 +493,7 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool 
     const bool backedUp = makeBackup && MakeBackup(fileName);
 
     QFile file;
-    if (TFileResult opened = OpenRegularFile(fileName, file); !opened.Ok) return opened;
+    if (TFileResult opened = OpenLibraryFile(fileName, file); !opened.Ok) return opened;
 
     TGisSymbols fresh;
     TFileResult result;

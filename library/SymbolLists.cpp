@@ -1,5 +1,7 @@
 #include "SymbolLists.h"
 
+#include "Cp1251.h"
+
 namespace {
 
 QStringList FromUtf8(std::initializer_list<const char*> items)
@@ -43,4 +45,9 @@ QStringList BrushStyleNames()
 {
     return FromUtf8({"без заливки", "сплошная", "горизонтальная", "вертикальная", "с лева на право",
                      "с права на лево", "клетка", "наклонная клетка"});
+}
+
+QString SymbolNameText(const TGisSymbol& symbol)
+{
+    return QString::fromStdString(Cp1251ToUtf8(symbol.Name, sizeof symbol.Name));
 }

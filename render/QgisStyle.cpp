@@ -1,7 +1,6 @@
 #include "QgisStyle.h"
 
 #include "AreaCommon.h"
-#include "Cp1251.h"
 #include "SymbolExport.h"
 #include "SymbolLists.h"
 
@@ -59,7 +58,7 @@ QString XmlSafe(const QString& text)
 
 QString SymbolText(const TGisSymbol& symbol)
 {
-    return XmlSafe(QString::fromStdString(Cp1251ToUtf8(symbol.Name, sizeof symbol.Name))).simplified();
+    return XmlSafe(SymbolNameText(symbol)).simplified();
 }
 
 class TStyleWriter {

@@ -1,9 +1,9 @@
 #include "SymbolExport.h"
 
-#include "Cp1251.h"
 #include "Metafile.h"
 #include "PainterCanvas.h"
 #include "StrokeDrawing.h"
+#include "SymbolLists.h"
 #include "VectorHatchCanvas.h"
 
 #include <QBuffer>
@@ -96,7 +96,7 @@ bool WriteSvg(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QIODev
     svg.setViewBox(QRect(0, 0, side, side));
     svg.setResolution(PhysicalDpi(side, sizePx));
     // The name, as cartographers know the sign, with its catalogue code.
-    const QString name = QString::fromStdString(Cp1251ToUtf8(symbol.Name, sizeof symbol.Name)).simplified();
+    const QString name = SymbolNameText(symbol).simplified();
     // The generator writes the title as it stands; escape it to stay XML.
     const QString title = name.isEmpty() ? QString("code %1").arg(symbol.Code)
                                          : QString("%1 (code %2)").arg(name).arg(symbol.Code);

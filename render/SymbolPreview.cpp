@@ -4,6 +4,15 @@
 #include "Numbers.h"
 #include "Symbols.h"
 
+TSymbolSize CheckSymbolSize(const TGisSymbol& symbol)
+{
+    if (symbol.Length == 0 || symbol.Height == 0)
+        return TSymbolSize::Missing;
+    if (symbol.Length < 0 || symbol.Height < 0)
+        return TSymbolSize::Negative;
+    return TSymbolSize::Usable;
+}
+
 std::vector<TPoint> PreviewFigurePixels()
 {
     static const TPoint base[] = {{10, 10}, {100, 10}, {350, 120}, {335, 318}, {350, 450}, {10, 100}, {10, 10}};
@@ -20,10 +29,14 @@ TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex
     if (symbolIndex < 0 || symbolIndex >= int64_t(library.Items.size()))
         return {};
     const TGisSymbol& symbol = library.Items[std::size_t(symbolIndex)];
-    if (symbol.Length == 0 || symbol.Height == 0)
+    switch (CheckSymbolSize(symbol)) {
+    case TSymbolSize::Missing:
         return {std::nullopt, NoSymbolSizeMessage};
-    if (symbol.Length < 0 || symbol.Height < 0)
+    case TSymbolSize::Negative:
         return {};
+    case TSymbolSize::Usable:
+        break;
+    }
 
     std::vector<TPoint> figure = PreviewFigurePixels();
 

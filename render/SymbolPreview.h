@@ -25,6 +25,12 @@ struct TPreviewResult {
 // Shown when the symbol has no size to repeat or place by.
 inline const QString NoSymbolSizeMessage = QStringLiteral("Не заданы размеры примитива !");
 
+// Whether a symbol has the size that repeating or placing it needs: both
+// sizes positive. A zero size is said (NoSymbolSizeMessage), a negative one
+// is refused without a word.
+enum class TSymbolSize { Usable, Missing, Negative };
+TSymbolSize CheckSymbolSize(const TGisSymbol& symbol);
+
 // The test figure in pixels of the preview image: a closed figure whose last
 // point repeats the first.
 std::vector<TPoint> PreviewFigurePixels();

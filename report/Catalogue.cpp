@@ -1,6 +1,5 @@
 #include "Catalogue.h"
 
-#include "Cp1251.h"
 #include "Numbers.h"
 #include "ReportPainter.h"
 #include "ScreenMetrics.h"
@@ -44,9 +43,9 @@ QFont Font(double points, bool bold = false)
     return font;
 }
 
-QString SymbolName(const TGisSymbol& s)
+QString CatalogueName(const TGisSymbol& s)
 {
-    const QString name = QString::fromStdString(Cp1251ToUtf8(s.Name, sizeof s.Name)).trimmed();
+    const QString name = SymbolNameText(s).trimmed();
     return name.isEmpty() ? QStringLiteral("(без имени)") : name;
 }
 
@@ -221,7 +220,7 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
             painter.setFont(nameFont);
             QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
             wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            const QString name = SymbolName(s);
+            const QString name = CatalogueName(s);
             const QFontMetricsF nameMetrics(nameFont, &device);
             const QRectF nameRect = nameMetrics.boundingRect(QRectF(0, 0, textBox.width(), textBox.height() / 2),
                                                              Qt::TextWordWrap, name);

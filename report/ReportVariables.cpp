@@ -1,7 +1,26 @@
 #include "ReportVariables.h"
 
+#include "SymbolLists.h"
+
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 #include <QRegularExpression>
+
+TReportVariables PreviewSheetVariables(const QString& startFolder, int32_t wmfWidth, int32_t wmfHeight,
+                                       int32_t index, const TGisSymbol& symbol)
+{
+    TReportVariables v;
+    v[StartPathVariable] = ReportStartPath(startFolder);
+    v[WmfWidthVariable] = QString::number(wmfWidth);
+    v[WmfHeightVariable] = QString::number(wmfHeight);
+    v[SymbolIndexVariable] = QString::number(index);
+    v[SymbolNameVariable] = SymbolNameText(symbol);
+    v[SymbolCodeVariable] = QString::number(symbol.Code);
+    v[SymbolNumberVariable] = QString::number(symbol.Number);
+    v[PrintDateVariable] = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return v;
+}
 
 QString ReportStartPath(const QString& folder)
 {

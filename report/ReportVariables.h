@@ -2,11 +2,13 @@
 // and its sizes use (in 0.01 mm).
 #pragma once
 
+#include "GisMapTypes.h"
 #include "ReportDescription.h"
 
 #include <QMap>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 using TReportVariables = QMap<QString, QString>;
@@ -20,6 +22,12 @@ inline const QString SymbolNameVariable = QStringLiteral("SymbolName");
 inline const QString SymbolCodeVariable = QStringLiteral("SymbolCode");
 inline const QString SymbolNumberVariable = QStringLiteral("SymbolNumber");
 inline const QString PrintDateVariable = QStringLiteral("PrintDate");
+
+// The variables of a symbol's preview sheet: the start folder, the size of
+// the picture (WmfWidth x WmfHeight, 0.01 mm), the symbol's index, name, code
+// and number, and today's date in the user's format.
+TReportVariables PreviewSheetVariables(const QString& startFolder, int32_t wmfWidth, int32_t wmfHeight,
+                                       int32_t index, const TGisSymbol& symbol);
 
 // A folder as "StartPath" shows it: native separators, no trailing
 // separator except at a root ("/", "C:\").

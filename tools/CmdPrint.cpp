@@ -1,7 +1,6 @@
 // glbtool print: the editor's printed sheet of a symbol's preview, written
 // as a PDF without a window.
 #include "Commands.h"
-#include "Cp1251.h"
 #include "Numbers.h"
 #include "OptionArgs.h"
 #include "PreviewArgs.h"
@@ -12,10 +11,8 @@
 #include "SymbolPreview.h"
 #include "ToolFiles.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -96,15 +93,8 @@ int RunPrint(const QStringList& args)
             return Fail(QString("print: cannot write %1: %2").arg(options.Text("wmf"), error));
     }
 
-    TReportVariables variables;
-    variables[StartPathVariable] = ReportStartPath(QDir::currentPath());
-    variables[WmfWidthVariable] = QString::number(picture.WidthHmm());
-    variables[WmfHeightVariable] = QString::number(picture.HeightHmm());
-    variables[SymbolIndexVariable] = QString::number(index);
-    variables[SymbolNameVariable] = QString::fromStdString(Cp1251ToUtf8(symbol.Name, sizeof symbol.Name));
-    variables[SymbolCodeVariable] = QString::number(symbol.Code);
-    variables[SymbolNumberVariable] = QString::number(symbol.Number);
-    variables[PrintDateVariable] = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const TReportVariables variables =
+        PreviewSheetVariables(QDir::currentPath(), picture.WidthHmm(), picture.HeightHmm(), index, symbol);
 
     TReportPictures pictures(QDir::currentPath());
     pictures.Add(PreviewPictureName, picture);

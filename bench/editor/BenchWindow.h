@@ -7,10 +7,16 @@
 #include "TMain.h"
 #include "UserPrompts.h"
 
+#include "ScreenMetrics.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -73,3 +79,45 @@ struct TBenchWindow {
     TBenchWindow(const TBenchWindow&) = delete;
     TBenchWindow& operator=(const TBenchWindow&) = delete;
 };
+
+// Symbol 1 of the window's library holds 2 000 random strokes and is shown,
+// every `selectEvery`-th stroke selected.
+inline void LoadBigSymbol(TMain& main, int32_t selectEvery)
+{
+    std::mt19937 rng(42);
+    TGisSymbols& lib = main.SymbolLibrary;
+    std::memcpy(lib.Signature, "GISSYMBOL6", 10);
+    lib.Items.resize(2);
+    lib.Items[1].Length = 2000;
+    lib.Items[1].Height = 2000;
+    for (int i = 0; i < 2000; ++i)
+        lib.Items[1].Strokes.push_back(RandomStroke(rng));
+    lib.Items[1].StrokeCount = 2000;
+    lib.Count = 2;
+    main.SetSymbolRowCount();
+    main.ShowSymbol(1);  // switching symbols empties the selection
+    for (int32_t i = 0; i < 2000; i += selectEvery)
+        main.Selection.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
+    main.UpdateSelectionBounds();
+    main.ShowSymbol(1);
+}
+
+// Runs the benchmarks on the offscreen platform with a 96-dpi screen as large
+// as the window (1280 x 1024), so that the canvas snapshot covers the canvas.
+inline int RunWindowBenchmarks(int argc, char** argv)
+{
+    QTemporaryDir config;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile file(config.filePath("screen.json"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.fileName()).toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    ResetScreenResolution();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,17 +12,13 @@
 #include "ScreenMetrics.h"
 #include "BenchWindow.h"
 #include "TMain.h"
-#include "UserPrompts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <random>
 
 namespace {

@@ -7,52 +7,23 @@
 //    moving one stroke or all of them;
 //  - find over 100 000 symbols: one F3 in the window to a match at the far
 //    end, the cached scan alone, and a plain scan decoding every name.
+#include "BenchWindow.h"
 #include "DrawGrid.h"
 #include "ObjectCommands.h"
-#include "ScreenMetrics.h"
 #include "SymbolCommands.h"
 #include "SymbolFind.h"
-#include "BenchWindow.h"
 #include "TMain.h"
-#include "UserPrompts.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
-#include <random>
 #include <string>
 
 namespace {
 
 using TWindow = TBenchWindow;
-
-// Symbol 1 holds 2 000 strokes, all selected.
-void LoadBigSymbol(TMain& main)
-{
-    std::mt19937 rng(42);
-    TGisSymbols& lib = main.SymbolLibrary;
-    std::memcpy(lib.Signature, "GISSYMBOL6", 10);
-    lib.Items.resize(2);
-    lib.Items[1].Length = 2000;
-    lib.Items[1].Height = 2000;
-    for (int i = 0; i < 2000; ++i)
-        lib.Items[1].Strokes.push_back(RandomStroke(rng));
-    lib.Items[1].StrokeCount = 2000;
-    lib.Count = 2;
-    main.SetSymbolRowCount();
-    main.ShowSymbol(1);
-    for (int32_t i = 0; i < 2000; ++i)
-        main.Selection.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
-    main.UpdateSelectionBounds();
-    main.ShowSymbol(1);
-}
 
 // A move of the selection as the history records it.
 void MoveSelection(TMain& main, int32_t dx)
@@ -65,7 +36,7 @@ void MoveSelection(TMain& main, int32_t dx)
 void BM_UndoOrRedoMoveOfAll2000(benchmark::State& state)
 {
     TWindow w;
-    LoadBigSymbol(*w.Main);
+    LoadBigSymbol(*w.Main, 1);
     MoveSelection(*w.Main, 40);
     bool undo = true;
     for (auto _ : state) {
@@ -83,7 +54,7 @@ BENCHMARK(BM_UndoOrRedoMoveOfAll2000)->Unit(benchmark::kMillisecond);
 void BM_ShowSymbol2000AllSelected(benchmark::State& state)
 {
     TWindow w;
-    LoadBigSymbol(*w.Main);
+    LoadBigSymbol(*w.Main, 1);
     for (auto _ : state)
         w.Main->ShowSymbol(1);
 }
@@ -93,7 +64,7 @@ BENCHMARK(BM_ShowSymbol2000AllSelected)->Unit(benchmark::kMillisecond);
 void BM_UndoOrRedoStepModelOnly(benchmark::State& state)
 {
     TWindow w;
-    LoadBigSymbol(*w.Main);
+    LoadBigSymbol(*w.Main, 1);
     MoveSelection(*w.Main, 40);
     TEditHistory& history = w.Main->History;
     bool undo = true;
@@ -112,7 +83,7 @@ BENCHMARK(BM_UndoOrRedoStepModelOnly)->Unit(benchmark::kMillisecond);
 void BM_HistoryMemoryAfter1000Steps(benchmark::State& state)
 {
     TWindow w;
-    LoadBigSymbol(*w.Main);
+    LoadBigSymbol(*w.Main, 1);
     TMain& main = *w.Main;
     const TGisSelection all = main.Selection;
     main.Selection.resize(std::size_t(state.range(0)));
@@ -192,18 +163,5 @@ BENCHMARK(BM_PlainScan100000Names)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir config;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        QFile file(config.filePath("screen.json"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpi": 96, "dpr": 1}]})");
-        file.close();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.fileName()).toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    ResetScreenResolution();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

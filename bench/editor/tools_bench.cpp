@@ -7,23 +7,15 @@
 // The window has the designed size, 1280 x 826, on an offscreen screen of
 // 1280 x 1024 at 96 DPI (so the snapshot covers the whole canvas), in a
 // temporary folder (the redraw writes tmp.wmf there).
-#include "ImageView.h"
-#include "ScreenMetrics.h"
 #include "BenchWindow.h"
+#include "ImageView.h"
 #include "TMain.h"
-#include "UserPrompts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <memory>
-#include <random>
 
 namespace {
 
@@ -32,21 +24,7 @@ namespace {
 struct TDragFixture : TBenchWindow {
     TDragFixture()
     {
-        std::mt19937 rng(42);
-        TGisSymbols& lib = Main->SymbolLibrary;
-        std::memcpy(lib.Signature, "GISSYMBOL6", 10);
-        lib.Items.resize(2);
-        lib.Items[1].Length = 2000;
-        lib.Items[1].Height = 2000;
-        for (int i = 0; i < 2000; ++i)
-            lib.Items[1].Strokes.push_back(RandomStroke(rng));
-        lib.Items[1].StrokeCount = 2000;
-        lib.Count = 2;
-        Main->SetSymbolRowCount();
-        Main->ShowSymbol(1);  // switching symbols empties the selection
-        for (int32_t i = 0; i < 2000; i += 4)
-            Main->Selection.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
-        Main->ShowSymbol(1);
+        LoadBigSymbol(*Main, 4);
         Main->PressX = 0;
         Main->PressY = 0;
         Main->DragMode = 0;
@@ -96,19 +74,5 @@ BENCHMARK(BM_ShowSymbol2000With500Selected)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // A screen as large as the window, so that the snapshot covers it.
-    QTemporaryDir config;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        QFile file(config.filePath("screen.json"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpi": 96, "dpr": 1}]})");
-        file.close();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.fileName()).toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    ResetScreenResolution();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -30,11 +30,7 @@ protected:
     // Creates and shows the window and lets its first load run.
     void Start()
     {
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1000, 700);
-        Main->show();
-        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
-            QCoreApplication::processEvents();
+        ShowWindow(1000, 700);
         ASSERT_EQ(Prompts.OpenDialogsShown.size(), 1u) << "the first show runs the load command";
     }
 

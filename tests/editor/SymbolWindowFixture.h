@@ -74,11 +74,7 @@ protected:
         } else {
             Prompts.OpenAnswers = {std::nullopt};
         }
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1000, 700);
-        Main->show();
-        for (int i = 0; i < 20 && !Prompts.OpenAnswers.empty(); ++i)
-            QCoreApplication::processEvents();
+        ShowWindow(1000, 700);
         ASSERT_TRUE(Prompts.OpenAnswers.empty());
     }
 

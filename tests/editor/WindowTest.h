@@ -6,12 +6,14 @@
 #include "ScriptedPrompts.h"
 #include "TMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 
 template <class TPrompts = TScriptedPrompts>
@@ -28,6 +30,18 @@ protected:
         Main.reset();
         if (!OldDir.isEmpty())
             QDir::setCurrent(OldDir);
+    }
+
+    // Creates the window at that size, shows it and lets its first load run
+    // with what the open dialog was given to answer.
+    void ShowWindow(int width, int height)
+    {
+        const std::size_t dialogs = Prompts.OpenDialogsShown.size();
+        Main = std::make_unique<TMain>(Prompts);
+        Main->resize(width, height);
+        Main->show();
+        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.size() == dialogs; ++i)
+            QCoreApplication::processEvents();
     }
 
     QTemporaryDir Dir;

@@ -8,6 +8,7 @@
 #include "ScriptedPrompts.h"
 #include "SymbolCommands.h"
 #include "TMain.h"
+#include "WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,29 +41,20 @@ TGisSymbols HistoryLibrary()
     return lib;
 }
 
-class HistoryWindow : public ::testing::Test {
+class HistoryWindow : public TWindowTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        OldDir = QDir::currentPath();
-        QDir::setCurrent(Dir.path());
+        TWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Path = Dir.filePath("history.glb");
         ASSERT_TRUE(WriteLibrary(QFile::encodeName(Path).toStdString(), HistoryLibrary()).Ok);
         Prompts.OpenAnswers = {Path};
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1000, 760);
-        Main->show();
-        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
-            QCoreApplication::processEvents();
+        ShowWindow(1000, 760);
         ASSERT_EQ(Main->SymbolLibrary.Count, 5);
         Main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        QDir::setCurrent(OldDir);
     }
 
     TGisSymbol& Symbol(int i) { return Main->SymbolLibrary.Items[std::size_t(i)]; }
@@ -89,11 +81,7 @@ protected:
         }
     }
 
-    QTemporaryDir Dir;
-    QString OldDir;
     QString Path;
-    TScriptedPrompts Prompts;
-    std::unique_ptr<TMain> Main;
 };
 
 }  // namespace

@@ -92,12 +92,7 @@ protected:
         Main.reset();
         ASSERT_TRUE(WriteLibrary(QFile::encodeName(Path).toStdString(), ObjectsLibrary()).Ok);
         Prompts.OpenAnswers = {Path};
-        Prompts.OpenDialogsShown.clear();
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1000, 760);
-        Main->show();
-        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
-            QCoreApplication::processEvents();
+        ShowWindow(1000, 760);
         ASSERT_EQ(Main->SymbolLibrary.Count, 3);
         Main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));

@@ -36,11 +36,8 @@ protected:
         TWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1000, 700);
         Prompts.OpenAnswers.push_back(std::nullopt);
-        Main->show();
-        QCoreApplication::processEvents();
+        ShowWindow(1000, 700);
 
         TGisSymbols lib = MakeLibrary(3);
         std::string name = Utf8ToCp1251("Ліс хвойний");

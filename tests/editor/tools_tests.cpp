@@ -51,15 +51,11 @@ protected:
         TWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        Main = std::make_unique<TMain>(Prompts);
+        Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
         // Tall enough for the object panel, so that the canvas keeps its size
         // when the panel shows, and within the offscreen screen (800 x 800),
         // which the snapshot covers.
-        Main->resize(790, 730);
-        Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
-        Main->show();
-        for (int i = 0; i < 20 && Prompts.OpenDialogsShown.empty(); ++i)
-            QCoreApplication::processEvents();
+        ShowWindow(790, 730);
         for (const auto& [n, shape] : kCursorShapes)
             Main->Cursors.Register(n, QCursor(shape));
     }

@@ -242,11 +242,8 @@ protected:
         TWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        Main = std::make_unique<TMain>(Prompts);
-        Main->resize(1000, 700);
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
-        Main->show();
-        QCoreApplication::processEvents();
+        ShowWindow(1000, 700);
         Main->SymbolLibrary = MakeLibrary(4);
         Main->SetSymbolRowCount();
     }

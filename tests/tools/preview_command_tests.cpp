@@ -1,40 +1,17 @@
 // glbtool preview and the line and area modes of glbtool trace, run as the
 // real program.
+#include "GlbtoolRun.h"
 #include "LibraryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TRun {
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunProgram(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    TRun r;
-    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-TRun Glbtool(const QStringList& args)
-{
-    return RunProgram(QStringLiteral(GLBTOOL_PATH), args);
-}
 
 TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penColor = 0, int32_t brushColor = 0xFFFFFF)
 {

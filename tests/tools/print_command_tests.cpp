@@ -1,12 +1,12 @@
 // glbtool print and glbtool catalogue, run as the real program; their PDFs
 // are checked with poppler's tools (pdfinfo, pdftotext, pdftoppm).
 #include "Cp1251.h"
+#include "GlbtoolRun.h"
 #include "LibraryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,26 +16,6 @@
 #include <cstring>
 
 namespace {
-
-struct TRun {
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun RunProgram(const QString& program, const QStringList& args, const QString& folder = {})
-{
-    QProcess p;
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
-    p.start(program, args);
-    p.waitForFinished(120000);
-    TRun r;
-    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 TGisSymbol Symbol(const char* name, uint8_t kind, int32_t number, int32_t length, int32_t height)
 {
@@ -83,7 +63,7 @@ protected:
         ASSERT_TRUE(WriteLibrary(QFile::encodeName(Library).toStdString(), lib).Ok);
     }
 
-    TRun Glbtool(const QStringList& args) { return RunProgram(QStringLiteral(GLBTOOL_PATH), args, Folder); }
+    TRun Glbtool(const QStringList& args) { return ::Glbtool(args, Folder); }
 
     QString Info(const QString& pdf) { return RunProgram("pdfinfo", {pdf}).Out; }
     // The text with line breaks taken out, so wrapped paths read whole.

@@ -1,32 +1,14 @@
 // glbtool export --format qgis-style, run as the real program.
+#include "GlbtoolRun.h"
 #include "LibraryFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TRun {
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-TRun Glbtool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(GLBTOOL_PATH), args);
-    p.waitForFinished(60000);
-    TRun r;
-    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray Read(const QString& path)
 {
