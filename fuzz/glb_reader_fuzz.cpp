@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (!WriteScratch(in, data, size)) return 0;
 
     TGisSymbols library;
-    if (!ReadLibrary(in, library, false).Ok) return 0;
+    const TFileResult read = ReadLibrary(in, library, false);
+    if (!read.Ok) return 0;
     Check(WriteLibrary(out1, library).Ok, "an accepted library can be written");
     TGisSymbols again;
     Check(ReadLibrary(out1, again, false).Ok, "a written library reads back");
@@ -24,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Check(first == ReadScratch(out2), "write -> read -> write is byte-exact");
     if (size >= 10 && std::memcmp(data, "GISSYMBOL6", 10) == 0) {
         // A current-version file keeps its bytes, except that a symbol past
-        // the first with code 0 is given its position as code.
-        Check(first.size() == size, "current version keeps its length");
+        // the first with code 0 is given its position as code; bytes after
+        // the last point (which the reader warns of) are not kept.
+        if (read.Warning.empty())
+            Check(first.size() == size, "current version keeps its length");
+        else
+            Check(first.size() < size, "only the bytes warned of are dropped");
     }
     return 0;
 }

@@ -2,9 +2,9 @@
 
 #include "HeapReserve.h"
 #include "RegularFile.h"
+#include "SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -372,7 +372,7 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
     return true;
 }
 
-// The writer: a big buffer in front of a QSaveFile (a temporary file in the
+// The writer: a big buffer in front of a TSafeFile (a temporary file in the
 // target's folder that replaces the target on commit, after a flush to disk).
 class TByteWriter {
 public:
@@ -381,8 +381,8 @@ public:
         Buffer.reserve(kBufferSize);
         // A folder where no temporary file can be made, holding a file that
         // may be written: the file is written over in place, not refused.
-        File.setDirectWriteFallback(true);
-        Ok = File.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        File.SetDirectWriteFallback(true);
+        Ok = File.Open();
     }
 
     void Put(const void* data, std::size_t n)
@@ -405,15 +405,14 @@ public:
     {
         Flush();
         if (!Ok) {
-            File.cancelWriting();
-            File.commit();  // discards the temporary file
+            File.Cancel();
             return false;
         }
-        Ok = File.commit();
+        Ok = File.Commit();
         return Ok;
     }
 
-    std::string ErrorText() const { return File.errorString().toStdString(); }
+    std::string ErrorText() const { return File.ErrorString().toStdString(); }
     bool Good() const { return Ok; }
 
 private:
@@ -425,18 +424,10 @@ private:
 
     void WriteOut(const char* p, std::size_t n)
     {
-        while (Ok && n > 0) {
-            const qint64 done = File.write(p, qint64(n));
-            if (done <= 0) {
-                Ok = false;
-                break;
-            }
-            p += done;
-            n -= std::size_t(done);
-        }
+        if (Ok) Ok = File.Write(p, qint64(n));
     }
 
-    QSaveFile File;
+    TSafeFile File;
     std::vector<char> Buffer;
     bool Ok = false;
 };

@@ -1,10 +1,11 @@
 #include "ZipExtract.h"
 
+#include "SafeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -54,48 +55,6 @@ QString OpenErrorText(int code)
   return text;
 }
 
-QFileDevice::Permissions PermissionsFromMode(quint32 mode)
-{
-  QFileDevice::Permissions p;
-  if (mode & 0400) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-  if (mode & 0200) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-  if (mode & 0100) p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
-  if (mode & 0040) p |= QFileDevice::ReadGroup;
-  if (mode & 0020) p |= QFileDevice::WriteGroup;
-  if (mode & 0010) p |= QFileDevice::ExeGroup;
-  if (mode & 0004) p |= QFileDevice::ReadOther;
-  if (mode & 0002) p |= QFileDevice::WriteOther;
-  if (mode & 0001) p |= QFileDevice::ExeOther;
-  return p;
-}
-
-// The permission bits of an existing regular file, from the file itself:
-// QFileInfo's "user" permissions say what this process may do, which for
-// root is everything.
-std::optional<quint32> ExistingFileMode(const QString& path)
-{
-#ifdef Q_OS_UNIX
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return quint32(st.st_mode & 0777);
-#else
-  const QFileInfo info(path);
-  if (!info.isFile()) return std::nullopt;
-  const QFileDevice::Permissions p = info.permissions();
-  quint32 bits = 0;
-  if (p & QFileDevice::ReadOwner) bits |= 0400;
-  if (p & QFileDevice::WriteOwner) bits |= 0200;
-  if (p & QFileDevice::ExeOwner) bits |= 0100;
-  if (p & QFileDevice::ReadGroup) bits |= 0040;
-  if (p & QFileDevice::WriteGroup) bits |= 0020;
-  if (p & QFileDevice::ExeGroup) bits |= 0010;
-  if (p & QFileDevice::ReadOther) bits |= 0004;
-  if (p & QFileDevice::WriteOther) bits |= 0002;
-  if (p & QFileDevice::ExeOther) bits |= 0001;
-  return bits;
-#endif
-}
-
 // The process's file creation mask (read by setting it and putting it back:
 // the updater runs on one thread).
 quint32 ProcessUmask()
@@ -124,26 +83,18 @@ std::optional<QString> WriteEntry(zip_t* za, const TPlannedEntry& entry, const Q
   std::unique_ptr<zip_file_t, TZipFileCloser> in(zip_fopen_index(za, entry.Index, 0));
   if (!in) return QString::fromUtf8(zip_strerror(za));
 
-  // Overwriting without asking includes read-only files. The file is
-  // replaced by a rename, so only QSaveFile's own check wants it writable:
-  // it is made writable for that check alone and has its mode back at once,
-  // so a failed write leaves the old file exactly as it was.
-  const std::optional<quint32> oldBits = ExistingFileMode(target);
-  const bool replacing = oldBits.has_value();
-  const QFileDevice::Permissions oldMode = PermissionsFromMode(oldBits.value_or(0));
-  const bool lifted = replacing && !(*oldBits & 0200) &&
-                      QFile::setPermissions(target, oldMode | QFileDevice::WriteOwner);
-  QSaveFile out(target);
-  const bool opened = out.open(QIODevice::WriteOnly);
-  if (lifted) QFile::setPermissions(target, oldMode);
-  if (!opened) return out.errorString();
+  // Overwriting without asking includes read-only files: the file is
+  // replaced by a rename, which its mode does not forbid.
+  const bool replacing = QFileInfo(target).isFile();
+  TSafeFile out(target);
+  if (!out.Open()) return out.ErrorString();
 
   std::vector<char> buffer(ChunkSize);
   for (;;) {
     const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
     if (n < 0) return QString::fromUtf8(zip_file_strerror(in.get())); // damaged data or bad checksum
     if (n == 0) break;
-    if (out.write(buffer.data(), n) != n) return out.errorString();
+    if (!out.Write(buffer.data(), n)) return out.ErrorString();
     progress(TProgressKind::ProgressUpdate, n);
   }
   if (entry.Size == 0) progress(TProgressKind::ProgressUpdate, 0);
@@ -151,13 +102,9 @@ std::optional<QString> WriteEntry(zip_t* za, const TPlannedEntry& entry, const Q
   // A replaced file keeps its mode (a read-only file stays read-only); a new
   // one takes the stored mode less the umask, as any program creating it
   // would, without set-id and sticky bits.
-  if (replacing)
-    out.setPermissions(oldMode);
-  else if (entry.UnixMode & 0777)
-    out.setPermissions(PermissionsFromMode(entry.UnixMode & 0777 & ~ProcessUmask()));
-  if (entry.Modified.isValid() && out.flush())
-    out.setFileTime(entry.Modified, QFileDevice::FileModificationTime);
-  if (!out.commit()) return out.errorString();
+  if (!replacing && (entry.UnixMode & 0777)) out.SetMode(entry.UnixMode & 0777 & ~ProcessUmask());
+  if (entry.Modified.isValid()) out.SetModificationTime(entry.Modified);
+  if (!out.Commit()) return out.ErrorString();
   return std::nullopt;
 }
 

@@ -8,11 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
+#include <regex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +53,18 @@ void Put(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+// The folder's files, hidden ones too, sorted byte-wise.
+std::vector<std::string> FilesIn(const QString& folder)
+{
+    std::vector<std::string> names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        names.push_back(name.toStdString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using TNames = std::vector<std::string>;
+
 }  // namespace
 
 TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
@@ -79,24 +96,53 @@ TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
         const QByteArray now = Bytes(target);
         EXPECT_TRUE(now == oldBytes || now == newBytes)
             << "killed after " << moment.count() << " us: " << now.size() << " bytes, neither library";
-        // Where the file system gives no unnamed temporary file, a kill
-        // during the write leaves Qt's named one ("lib.glb.XXXXXX") beside
-        // the library; it is never taken for the library, and the next save
-        // makes a new one. Nothing else may be left.
-        QStringList others;
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (QRegularExpression(QStringLiteral("^lib\\.glb\\.[A-Za-z0-9]{6}$")).match(name).hasMatch())
+        // A kill between naming the finished temporary file and renaming it
+        // over the library may leave it (".lib.glb.saving-XXXXXX"); nothing
+        // else may be left, and the next save removes it.
+        TNames others;
+        for (const std::string& name : FilesIn(dir.path())) {
+            if (std::regex_match(name, std::regex(R"(\.lib\.glb\.saving-[A-Za-z0-9]{6})")))
                 ++leftTemporaries;
             else
-                others << name;
+                others.push_back(name);
         }
-        EXPECT_EQ(others, (QStringList{"lib.glb", "new.glb"})) << "killed after " << moment.count() << " us";
+        EXPECT_EQ(others, (TNames{"lib.glb", "new.glb"})) << "killed after " << moment.count() << " us";
     }
     EXPECT_GE(killed, 10) << "a good share of the moments should fall inside the run (later runs may be faster)";
     ::testing::Test::RecordProperty("left_temporaries", leftTemporaries);
 
-    // The next save after all those kills goes through.
+    // The next save after all those kills goes through and leaves nothing
+    // but the library.
     Put(target, oldBytes);
     EXPECT_EQ(RunAndKill(argv, std::chrono::microseconds(-1)).ExitCode, 0);
     EXPECT_EQ(Bytes(target), newBytes);
+    EXPECT_EQ(FilesIn(dir.path()), (TNames{"lib.glb", "new.glb"}));
+}
+
+// The temporaries of killed saves go with the next save of the same library,
+// but not one whose writer still lives (it holds a lock on it), nor anything
+// that only looks like one.
+TEST(KillSave, NextSaveRemovesOnlyTheTemporariesOfDeadSaves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("lib.glb");
+    ASSERT_TRUE(WriteLibrary(target.toStdString(), MakeLibrary(3, 1)).Ok);
+    const QString dead = dir.filePath(".lib.glb.saving-Ab3dE9");
+    const QString alive = dir.filePath(".lib.glb.saving-Zz0000");
+    Put(dead, "half a library");
+    Put(alive, "a library being written");
+    for (const char* name : {".lib.glb.saving-toolong", ".other.glb.saving-Ab3dE9", "lib.glb.Ab3dE9"})
+        Put(dir.filePath(QString::fromLatin1(name)), "not ours to remove");
+    const int lockFd = ::open(QFile::encodeName(alive).constData(), O_RDONLY);
+    ASSERT_GE(lockFd, 0);
+    ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteLibrary(target.toStdString(), MakeLibrary(4, 2)).Ok);
+    ::close(lockFd);
+    EXPECT_EQ(FilesIn(dir.path()), (TNames{".lib.glb.saving-Zz0000", ".lib.glb.saving-toolong",
+                                           ".other.glb.saving-Ab3dE9", "lib.glb", "lib.glb.Ab3dE9"}));
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(target.toStdString(), back, false).Ok);
+    EXPECT_EQ(back.Items.size(), 4u);
 }

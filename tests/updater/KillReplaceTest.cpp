@@ -1,12 +1,13 @@
 // The updater replacing a file of the installation, killed at moments spread
 // over the extraction: the file is always the old one or the new one, no
-// temporary file is left beside it, and the next run goes through.
+// temporary file is left beside it once the next run has gone through.
 #include "ArchiveFixtures.h"
 #include "KillMoments.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 TEST(KillReplace, ExtractionKilledAnywhereLeavesOldOrNewFile)
@@ -35,10 +36,20 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as
   ASSERT_EQ(ReadBytes(install + "/data/big.bin"), newBytes);
 
   int killed = 0;
+  int leftTemporaries = 0;
+  const QRegularExpression temporary(QStringLiteral("^data/\\.big\\.bin\\.saving-[A-Za-z0-9]{6}$"));
   for (const std::chrono::microseconds moment : SpreadMoments(whole, 25)) {
     WriteTree(install, before);
     killed += RunAndKill(argv, moment).Killed ? 1 : 0;
-    const QMap<QString, QByteArray> now = ReadTree(install);
+    QMap<QString, QByteArray> now = ReadTree(install);
+    // A kill between naming the finished temporary file and renaming it over
+    // the target may leave it; the next run removes it.
+    for (const QString& name : now.keys()) {
+      if (temporary.match(name).hasMatch()) {
+        now.remove(name);
+        ++leftTemporaries;
+      }
+    }
     ASSERT_EQ(now.keys(), QStringList{QStringLiteral("data/big.bin")})
         << "killed after " << moment.count() << " us: a file was left beside the target";
     const QByteArray& bytes = now.first();
@@ -46,8 +57,10 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as
         << "killed after " << moment.count() << " us: " << bytes.size() << " bytes, neither file";
   }
   EXPECT_GE(killed, 8) << "a good share of the moments should fall inside the run (later runs may be faster)";
+  ::testing::Test::RecordProperty("left_temporaries", leftTemporaries);
 
   WriteTree(install, before);
   EXPECT_EQ(RunAndKill(argv, std::chrono::microseconds(-1)).ExitCode, 0);
+  EXPECT_EQ(ReadTree(install).keys(), QStringList{QStringLiteral("data/big.bin")});
   EXPECT_EQ(ReadBytes(install + "/data/big.bin"), newBytes);
 }

@@ -1,0 +1,52 @@
+// Writing a file so that a crash or a SIGKILL at any moment leaves either the
+// old file or the new one, byte for byte, and nothing that trips a later save.
+//
+// The new bytes go to a temporary file in the target's folder that has no
+// name while it is written (O_TMPFILE where the file system has it); once
+// complete and flushed to disk it is given a name and renamed over the target.
+// The only moment a kill can leave something behind is between those two
+// calls: a hidden ".NAME.saving-XXXXXX" beside the target. Its writer holds a
+// lock on it for as long as it lives, so the next save of the same target
+// removes such files whose writer is gone and never one still being written.
+//
+// Shared by the library writer and the updater; it knows nothing of either.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class TSafeFile {
+public:
+    explicit TSafeFile(const QString& target);
+    ~TSafeFile();  // discards an uncommitted write; the target stays as it was
+    TSafeFile(const TSafeFile&) = delete;
+    TSafeFile& operator=(const TSafeFile&) = delete;
+
+    // Where no temporary file can be made in the folder but the target itself
+    // may be written, write the target in place (not kill-safe) instead of
+    // failing. Off by default.
+    void SetDirectWriteFallback(bool on);
+
+    // Starts the write; false (with ErrorString) when it cannot.
+    bool Open();
+    // Appends; false on failure, after which Commit discards everything.
+    bool Write(const char* data, qint64 size);
+    // The new file's permission bits (0777 at most) and modification time; by
+    // default a replaced file keeps its permissions and a new one is made as
+    // the umask says.
+    void SetMode(unsigned bits);
+    void SetModificationTime(const QDateTime& time);
+    // Puts the file in place; false when anything failed, and then the target
+    // is untouched and no temporary file is left.
+    bool Commit();
+    // Gives up the write (the target is untouched).
+    void Cancel();
+
+    QString ErrorString() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State;
+};

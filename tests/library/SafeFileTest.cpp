@@ -1,0 +1,104 @@
+// TSafeFile beyond what the kill tests show: what the replaced file keeps,
+// and that a write given up or failed leaves the target and the folder as
+// they were.
+#include "SafeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Save(const QString& target, const QByteArray& bytes)
+{
+    TSafeFile file(target);
+    return file.Open() && file.Write(bytes.constData(), bytes.size()) && file.Commit();
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
+    QStringList Files() const
+    {
+        return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+}  // namespace
+
+TEST_F(SafeFileTest, NewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode)
+{
+    ASSERT_TRUE(Save(Path("new"), "one"));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(Path("new")) & 0777, 0666 & ~mask);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("new")).constData(), 0640), 0);
+    ASSERT_TRUE(Save(Path("new"), "two"));
+    EXPECT_EQ(ModeOf(Path("new")) & 0777, 0640u);
+    EXPECT_EQ(Bytes(Path("new")), "two");
+
+    TSafeFile asked(Path("new"));
+    ASSERT_TRUE(asked.Open());
+    asked.SetMode(0755);
+    ASSERT_TRUE(asked.Commit());
+    EXPECT_EQ(ModeOf(Path("new")) & 0777, 0755u);
+    EXPECT_EQ(Bytes(Path("new")), "");
+}
+
+TEST_F(SafeFileTest, ASymbolicLinkStaysALinkAndItsTargetIsReplaced)
+{
+    ASSERT_TRUE(Save(Path("real"), "old"));
+    ASSERT_TRUE(QFile::link(Path("real"), Path("link")));
+    ASSERT_TRUE(Save(Path("link"), "new"));
+    EXPECT_TRUE(S_ISLNK(ModeOf(Path("link"))));
+    EXPECT_EQ(Bytes(Path("real")), "new");
+    EXPECT_EQ(Files(), (QStringList{"link", "real"}));
+}
+
+TEST_F(SafeFileTest, AWriteGivenUpLeavesTheTargetAndNothingElse)
+{
+    ASSERT_TRUE(Save(Path("lib"), "old"));
+    {
+        TSafeFile cancelled(Path("lib"));
+        ASSERT_TRUE(cancelled.Open());
+        ASSERT_TRUE(cancelled.Write("new", 3));
+        cancelled.Cancel();
+        EXPECT_FALSE(cancelled.Commit());
+    }
+    {
+        TSafeFile dropped(Path("lib"));  // never committed
+        ASSERT_TRUE(dropped.Open());
+        ASSERT_TRUE(dropped.Write("new", 3));
+    }
+    EXPECT_EQ(Bytes(Path("lib")), "old");
+    EXPECT_EQ(Files(), QStringList{"lib"});
+}
+
+TEST_F(SafeFileTest, AFolderIsNeverReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("folder")));
+    TSafeFile file(Path("folder"));
+    EXPECT_FALSE(file.Open());
+    EXPECT_FALSE(file.ErrorString().isEmpty());
+    EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+    EXPECT_EQ(Files(), QStringList{});
+}
