@@ -61,12 +61,23 @@ void SyncFolder(const QString& folder)
 
 }  // namespace
 
+namespace {
+
+// The final fsync has to wait for every byte to reach the disk; asking the
+// kernel to start that for each few megabytes as they are written lets the
+// disk work while the rest is still being produced.
+constexpr qint64 kWriteBackStep = 8 * 1024 * 1024;
+
+}  // namespace
+
 struct TSafeFile::TState {
     QString Target;        // the file written (a symbolic link's target, resolved)
     QString Folder;
     QString FileName;
     QString NamedTemporary;  // empty while the temporary has no name
     int Fd = -1;
+    qint64 Written = 0;      // bytes written so far
+    qint64 WrittenBack = 0;  // of which the disk was asked to take early
     bool Direct = false;     // writing the target in place
     bool DirectFallback = false;
     bool Failed = false;
@@ -88,6 +99,15 @@ struct TSafeFile::TState {
         ::close(Fd);
         Fd = -1;
         NamedTemporary.clear();
+    }
+
+    void StartWriteBack()
+    {
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (Written - WrittenBack < kWriteBackStep) return;
+        ::sync_file_range(Fd, WrittenBack, Written - WrittenBack, SYNC_FILE_RANGE_WRITE);
+        WrittenBack = Written;
+#endif
     }
 
     // An unnamed file in the folder, locked; false when the file system has
@@ -200,7 +220,9 @@ bool TSafeFile::Write(const char* data, qint64 size)
         }
         data += done;
         size -= done;
+        s.Written += done;
     }
+    if (!s.Direct) s.StartWriteBack();
     return true;
 }
 

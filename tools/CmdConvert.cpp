@@ -16,10 +16,17 @@ const char kHelp[] =
     "A damaged IN is refused with a one-line message and exit code 1, and OUT is\n"
     "left as it was; OUT is replaced only once it has been written completely.\n";
 
+// The library read, kept to the end of the process: freeing a million point
+// arrays one by one takes longer than reading them, and the process ends
+// right after the write anyway. Reachable through this pointer, so leak
+// checkers do not count it.
+TGisSymbols* KeptLibrary = nullptr;
+
 int RunConvert(const QStringList& args)
 {
     if (!CheckFileArgs("convert", args, 2, "IN OUT")) return 1;
-    TGisSymbols library;
+    KeptLibrary = new TGisSymbols;
+    TGisSymbols& library = *KeptLibrary;
     TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
     if (!r.Ok) return FileFailure("convert", args[0], r);
     PrintReadWarning("convert", r);
