@@ -25,10 +25,19 @@ THeapReserve::THeapReserve(std::size_t bytes)
     // trim the heap below that while the reserve lives.
     if (mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, INT32_MAX))) == 0) return;
     Active = true;
-    // Below the mmap threshold, so it grows the heap; volatile, so that the
-    // compiler does not drop the pair.
-    void* volatile grow = std::malloc(64 * 1024);
-    std::free(grow);
+    // Small blocks (below the mmap threshold) are taken until one no longer
+    // fits the heap's free top and makes it grow, by `bytes` at once; then
+    // they all go back. How much free top the heap has depends on what ran
+    // before (a GUI application leaves none), so one block is not enough.
+    constexpr int kMaxBlocks = 1024;  // 60 MB of blocks: more than any free top left untrimmed
+    void* blocks[kMaxBlocks];
+    int taken = 0;
+    while (taken < kMaxBlocks && static_cast<char*>(sbrk(0)) == before) {
+        blocks[taken] = std::malloc(60 * 1024);
+        if (!blocks[taken]) break;
+        ++taken;
+    }
+    for (int i = taken - 1; i >= 0; --i) std::free(blocks[i]);
     char* after = static_cast<char*>(sbrk(0));
     if (before == reinterpret_cast<char*>(-1) || after <= before) return;  // not a brk heap (e.g. a sanitizer's)
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));

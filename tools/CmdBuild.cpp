@@ -54,5 +54,5 @@ int RunBuild(const QStringList& args)
 
 TCommand BuildCommand()
 {
-    return {"build", "write a library from JSON", kHelp, RunBuild};
+    return {"build", "write a library from JSON", kHelp, RunBuild, false};
 }

@@ -39,5 +39,5 @@ int RunConvert(const QStringList& args)
 
 TCommand ConvertCommand()
 {
-    return {"convert", "rewrite a library in the current version", kHelp, RunConvert};
+    return {"convert", "rewrite a library in the current version", kHelp, RunConvert, false};
 }

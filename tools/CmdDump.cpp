@@ -45,5 +45,5 @@ int RunDump(const QStringList& args)
 
 TCommand DumpCommand()
 {
-    return {"dump", "print a library as JSON", kHelp, RunDump};
+    return {"dump", "print a library as JSON", kHelp, RunDump, false};
 }

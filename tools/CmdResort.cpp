@@ -32,5 +32,5 @@ int RunResort(const QStringList& args)
 
 TCommand ResortCommand()
 {
-    return {"resort", "write the re-sorted copy of a library", kHelp, RunResort};
+    return {"resort", "write the re-sorted copy of a library", kHelp, RunResort, false};
 }

@@ -12,6 +12,9 @@ struct TCommand {
     const char* Summary;  // one line for `glbtool --help`
     const char* Help;     // the whole text of `glbtool CMD --help`
     std::function<int(const QStringList& args)> Run;
+    // Whether the command draws (fonts, images, PDF): it then runs in a GUI
+    // application; the others start faster without one.
+    bool Draws = true;
 };
 
 // All commands, in the order `glbtool --help` lists them.

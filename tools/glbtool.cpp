@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 int Fail(const QString& message)
 {
@@ -37,8 +38,17 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     PreviousMessageHandler = qInstallMessageHandler(QuietMessageHandler);
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // A GUI application costs about as much to start as a whole conversion
+    // of a small library: only the commands that draw get one.
+    const TCommand* named = nullptr;
+    for (const TCommand& c : AllCommands())
+        if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String(c.Name)) named = &c;
+    std::unique_ptr<QCoreApplication> app;
+    if (named && !named->Draws)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
 
     if (args.isEmpty()) {
         PrintUsage(stderr);

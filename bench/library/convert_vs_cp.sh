@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process glbtool convert of the 113 MB benchmark library beside cp of
 # the same file, in one run: the median wall time of RUNS (default 5) runs of
-# each, their ratio, and glbtool's peak RSS.
+# each, their ratio, and glbtool's peak RSS. Also a copy that, like convert's
+# safe write, waits for its bytes to reach the disk (dd conv=fsync), which cp
+# does not.
 #
 #   bench/library/convert_vs_cp.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -28,9 +30,12 @@ median_ms() {  # command... -> median wall time in ms of RUNS runs
 
 cat "$WORK/lib.glb" >/dev/null  # in the page cache for both
 cp_ms=$(median_ms cp "$WORK/lib.glb" "$WORK/out.glb")
+sync_ms=$(median_ms dd if="$WORK/lib.glb" of="$WORK/out.glb" bs=1M conv=fsync status=none)
 conv_ms=$(median_ms "$BUILD/tools/glbtool" convert "$WORK/lib.glb" "$WORK/out.glb")
 rss_kb=$( { /usr/bin/time -f '%M' "$BUILD/tools/glbtool" convert "$WORK/lib.glb" "$WORK/out.glb"; } 2>&1 | tail -1)
 echo "cp:              ${cp_ms} ms"
+echo "copy + fsync:    ${sync_ms} ms"
 echo "glbtool convert: ${conv_ms} ms"
-awk -v a="$conv_ms" -v b="$cp_ms" 'BEGIN {printf "ratio:           %.2f x cp\n", a / b}'
+awk -v a="$conv_ms" -v b="$cp_ms" -v c="$sync_ms" \
+  'BEGIN {printf "ratio:           %.2f x cp, %.2f x copy + fsync\n", a / b, a / c}'
 echo "glbtool peak RSS: $((rss_kb / 1000)) MB"
