@@ -116,10 +116,16 @@ struct TSafeFile::TState {
     {
 #ifdef O_TMPFILE
         Fd = ::open(Native(Folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-        if (Fd >= 0) {
-            ::flock(Fd, LOCK_EX);
-            return true;
+        if (Fd < 0) return false;
+        // It gets its name through /proc at the end; without /proc (a bare
+        // container) the temporary is named from the start instead.
+        if (::access(SelfPath().constData(), F_OK) != 0) {
+            ::close(Fd);
+            Fd = -1;
+            return false;
         }
+        ::flock(Fd, LOCK_EX);
+        return true;
 #endif
         return false;
     }
@@ -149,10 +155,12 @@ struct TSafeFile::TState {
         return false;
     }
 
+    QByteArray SelfPath() const { return "/proc/self/fd/" + QByteArray::number(Fd); }
+
     // Gives the unnamed temporary a name in the folder.
     bool Materialize()
     {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(Fd);
+        const QByteArray self = SelfPath();
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString name = RandomTemporaryName(Folder, FileName);
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(name).constData(), AT_SYMLINK_FOLLOW) == 0 ||
