@@ -29,6 +29,11 @@ public:
     // failing. Off by default.
     void SetDirectWriteFallback(bool on);
 
+    // Whether the temporary may be an unnamed file (default: yes, where the
+    // file system has them). Off, it is named from the start, as on file
+    // systems without them; the tests use it to reach that path.
+    void SetUnnamedTemporary(bool allowed);
+
     // Starts the write; false (with ErrorString) when it cannot.
     bool Open();
     // Appends; false on failure, after which Commit discards everything.

@@ -80,6 +80,7 @@ struct TSafeFile::TState {
     qint64 WrittenBack = 0;  // of which the disk was asked to take early
     bool Direct = false;     // writing the target in place
     bool DirectFallback = false;
+    bool UnnamedAllowed = true;
     bool Failed = false;
     std::optional<unsigned> Mode;  // asked for by the caller
     std::optional<unsigned> OldMode;  // of the file replaced
@@ -189,6 +190,8 @@ TSafeFile::~TSafeFile() { Cancel(); }
 
 void TSafeFile::SetDirectWriteFallback(bool on) { State->DirectFallback = on; }
 
+void TSafeFile::SetUnnamedTemporary(bool allowed) { State->UnnamedAllowed = allowed; }
+
 bool TSafeFile::Open()
 {
     TState& s = *State;
@@ -201,7 +204,7 @@ bool TSafeFile::Open()
         s.OldMode = unsigned(existing.st_mode & 0777);
     }
     RemoveStaleTemporaries(s.Folder, s.FileName);
-    if (s.OpenUnnamed() || s.OpenNamed()) return true;
+    if ((s.UnnamedAllowed && s.OpenUnnamed()) || s.OpenNamed()) return true;
 
     const int error = errno;
     if (s.DirectFallback && (error == EACCES || error == EPERM || error == EROFS)) {

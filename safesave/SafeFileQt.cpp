@@ -40,6 +40,8 @@ TSafeFile::~TSafeFile() { Cancel(); }
 
 void TSafeFile::SetDirectWriteFallback(bool on) { State->File.setDirectWriteFallback(on); }
 
+void TSafeFile::SetUnnamedTemporary(bool) {}
+
 bool TSafeFile::Open() { return State->File.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
 
 bool TSafeFile::Write(const char* data, qint64 size) { return State->File.write(data, size) == size; }

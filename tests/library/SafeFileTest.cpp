@@ -10,7 +10,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,4 +105,36 @@ TEST_F(SafeFileTest, AFolderIsNeverReplaced)
     EXPECT_FALSE(file.ErrorString().isEmpty());
     EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
     EXPECT_EQ(Files(), QStringList{});
+}
+
+// A writer killed half-way with a named temporary (as where the file system
+// has no unnamed ones) leaves it; the next save of that file removes it, and
+// a save of another file in the folder does not.
+TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledNamedWriteLeft)
+{
+    ASSERT_TRUE(Save(Path("lib"), "old"));
+    ASSERT_TRUE(Save(Path("other"), "other"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TSafeFile file(Path("lib"));
+        file.SetUnnamedTemporary(false);
+        if (file.Open() && file.Write("half", 4)) ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QStringList files = Files();
+    ASSERT_EQ(files.size(), 3) << files.join(' ').toStdString();
+    EXPECT_TRUE(files[0].startsWith(".lib.saving-")) << files[0].toStdString();
+    EXPECT_EQ(Bytes(Path("lib")), "old");
+
+    ASSERT_TRUE(Save(Path("other"), "other again"));
+    EXPECT_EQ(Files().size(), 3);
+    TSafeFile next(Path("lib"));
+    next.SetUnnamedTemporary(false);
+    ASSERT_TRUE(next.Open() && next.Write("new", 3) && next.Commit());
+    EXPECT_EQ(Files(), (QStringList{"lib", "other"}));
+    EXPECT_EQ(Bytes(Path("lib")), "new");
 }
