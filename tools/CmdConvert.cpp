@@ -2,6 +2,13 @@
 #include "Commands.h"
 #include "ToolFiles.h"
 
+// The library read, kept to the end of the process: freeing a million point
+// arrays one by one takes a good part of the time of reading them, and the
+// process ends right after the write anyway. Reachable through this pointer,
+// so leak checkers do not count it; outside the anonymous namespace, so the
+// compiler cannot drop the pointer as never read.
+TGisSymbols* KeptLibrary = nullptr;
+
 namespace {
 
 const char kHelp[] =
@@ -15,12 +22,6 @@ const char kHelp[] =
     "\n"
     "A damaged IN is refused with a one-line message and exit code 1, and OUT is\n"
     "left as it was; OUT is replaced only once it has been written completely.\n";
-
-// The library read, kept to the end of the process: freeing a million point
-// arrays one by one takes longer than reading them, and the process ends
-// right after the write anyway. Reachable through this pointer, so leak
-// checkers do not count it.
-TGisSymbols* KeptLibrary = nullptr;
 
 int RunConvert(const QStringList& args)
 {
