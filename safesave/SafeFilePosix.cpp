@@ -59,10 +59,6 @@ void SyncFolder(const QString& folder)
     ::close(fd);
 }
 
-}  // namespace
-
-namespace {
-
 // The final fsync has to wait for every byte to reach the disk; asking the
 // kernel to start that for each few megabytes as they are written lets the
 // disk work while the rest is still being produced.
