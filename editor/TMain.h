@@ -404,6 +404,7 @@ private:
     void ConnectHistory();
     void BeginEdit();
     void EndEdit();
+    void StepHistory(bool redo);  // one step back or forward, unless an edit is under way
     void ShowHistoryStep(const TEditStep& step, bool after);
     void FindFrom(int32_t start, int32_t direction);
     int EditDepth = 0;

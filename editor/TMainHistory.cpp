@@ -105,21 +105,16 @@ void TMain::ClearHistory()
 
 // ---- Undo and redo ----
 
-void TMain::EditUndo()
-{
-    if (EditDepth > 0)
-        return;
-    if (const TEditStep* step = History.Undo(EditModel()))
-        ShowHistoryStep(*step, false);
-    UpdateHistoryActions();
-}
+void TMain::EditUndo() { StepHistory(false); }
 
-void TMain::EditRedo()
+void TMain::EditRedo() { StepHistory(true); }
+
+void TMain::StepHistory(bool redo)
 {
     if (EditDepth > 0)
         return;
-    if (const TEditStep* step = History.Redo(EditModel()))
-        ShowHistoryStep(*step, true);
+    if (const TEditStep* step = redo ? History.Redo(EditModel()) : History.Undo(EditModel()))
+        ShowHistoryStep(*step, redo);
     UpdateHistoryActions();
 }
 

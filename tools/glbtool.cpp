@@ -31,6 +31,13 @@ static void PrintUsage(FILE* out)
     std::fprintf(out, "\n'glbtool COMMAND --help' explains a command.\n");
 }
 
+static const TCommand* FindCommand(const QString& name)
+{
+    for (const TCommand& c : AllCommands())
+        if (name == QLatin1String(c.Name)) return &c;
+    return nullptr;
+}
+
 int main(int argc, char** argv)
 {
     // Drawing commands need a GUI application (fonts, images); none needs a
@@ -40,9 +47,7 @@ int main(int argc, char** argv)
     PreviousMessageHandler = qInstallMessageHandler(QuietMessageHandler);
     // A GUI application costs about as much to start as a whole conversion
     // of a small library: only the commands that draw get one.
-    const TCommand* named = nullptr;
-    for (const TCommand& c : AllCommands())
-        if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String(c.Name)) named = &c;
+    const TCommand* named = argc > 1 ? FindCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
     std::unique_ptr<QCoreApplication> app;
     if (named && !named->Draws)
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -59,17 +64,17 @@ int main(int argc, char** argv)
         PrintUsage(stdout);
         return 0;
     }
-    for (const TCommand& c : AllCommands()) {
-        if (name != c.Name) continue;
-        if (args.contains("--help") || args.contains("-h")) {
-            std::fputs(c.Help, stdout);
-            return 0;
-        }
-        try {
-            return c.Run(args);
-        } catch (const std::exception& e) {
-            return Fail(QString::fromUtf8(e.what()));
-        }
+    // Looked up again: a GUI application takes its own options (-platform,
+    // -style) out of the arguments first.
+    const TCommand* command = FindCommand(name);
+    if (!command) return Fail(QString("unknown command '%1' (see glbtool --help)").arg(name));
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fputs(command->Help, stdout);
+        return 0;
     }
-    return Fail(QString("unknown command '%1' (see glbtool --help)").arg(name));
+    try {
+        return command->Run(args);
+    } catch (const std::exception& e) {
+        return Fail(QString::fromUtf8(e.what()));
+    }
 }

@@ -1,6 +1,6 @@
 #include "FMain.h"
 #include "InstallSequence.h"
-#include "QtLanguage.h"
+#include "QtTranslations.h"
 #include "UpdaterArgs.h"
 
 #include <QApplication>

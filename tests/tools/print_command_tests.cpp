@@ -144,10 +144,7 @@ TEST_F(PrintTools, PrintRefusesWithoutWritingAnything)
         {{"--symbol", "12", "--mode", "point", "--report", Dir.filePath("none.frf")}, "not found"},
     };
     for (const auto& c : cases) {
-        const TRun r = Glbtool(QStringList{"print", Library} + c.Args + QStringList{"--out", pdf});
-        EXPECT_EQ(r.Code, 1) << c.Says;
-        EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Says))) << r.Err.toStdString();
-        EXPECT_EQ(r.Err.count('\n'), 1) << r.Err.toStdString();
+        ExpectRefusal(Glbtool(QStringList{"print", Library} + c.Args + QStringList{"--out", pdf}), c.Says, c.Says);
         EXPECT_FALSE(QFile::exists(pdf)) << c.Says;
     }
 }

@@ -70,11 +70,8 @@ TEST_F(QgisExportCommand, RefusesBadInputAndWritesNothing)
         {{"export", Library, "--format", "qgis-style", "--out", Dir.filePath("no/such/folder.xml")}, "folder.xml"},
     };
     for (const auto& c : cases) {
-        const TRun r = Glbtool(c.args);
         const std::string what = c.args.join(' ').toStdString();
-        EXPECT_EQ(r.Code, 1) << what;
-        EXPECT_EQ(r.Err.count('\n'), 1) << what << ": " << r.Err.toStdString();
-        EXPECT_TRUE(r.Err.contains(c.mentions)) << what << ": " << r.Err.toStdString();
+        ExpectRefusal(Glbtool(c.args), what, c.mentions);
         EXPECT_FALSE(QFile::exists(out)) << what;
     }
 }

@@ -89,10 +89,8 @@ TEST_F(TraceExportTest, TraceRefusesBadInputOnOneLine)
     for (const auto& c : cases) {
         const TRun r = Glbtool(c.args);
         const std::string what = c.args.join(' ').toStdString();
-        EXPECT_EQ(r.Code, 1) << what;
+        ExpectRefusal(r, what, c.mentions);
         EXPECT_TRUE(r.Out.isEmpty()) << what;
-        EXPECT_EQ(r.Err.count('\n'), 1) << what << ": " << r.Err.toStdString();
-        EXPECT_TRUE(r.Err.contains(c.mentions)) << what << ": " << r.Err.toStdString();
     }
 }
 
@@ -126,11 +124,8 @@ TEST_F(TraceExportTest, ExportRefusesBadInputAndWritesNothing)
         {{"export", Library, "--all", "--format", "png"}, "--out"},
     };
     for (const auto& c : cases) {
-        const TRun r = Glbtool(c.args);
         const std::string what = c.args.join(' ').toStdString();
-        EXPECT_EQ(r.Code, 1) << what;
-        EXPECT_EQ(r.Err.count('\n'), 1) << what << ": " << r.Err.toStdString();
-        EXPECT_TRUE(r.Err.contains(c.mentions)) << what << ": " << r.Err.toStdString();
+        ExpectRefusal(Glbtool(c.args), what, c.mentions);
         EXPECT_FALSE(QFile::exists(out)) << what;
     }
 }

@@ -2,7 +2,7 @@
 // option parser, and Qt's dialogs speak the user's language (Ukrainian when
 // Qt has none for it).
 #include "ArchiveFixtures.h"
-#include "QtLanguage.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Qt's own translations: the texts of the standard dialogs (open, save,
 // colour, print preview) and of the message box buttons, which otherwise
-// speak English beside the editor's Russian.
+// speak English beside the editor's Russian and the updater's Ukrainian.
 #pragma once
 
 #include <QString>
@@ -10,6 +10,6 @@ class QCoreApplication;
 
 // Installs Qt's translation for the first of `uiLanguages` (as
 // QLocale::uiLanguages gives them, e.g. "ru-RU") that Qt has one for, or for
-// `fallback` ("ru") when none has. English, Qt's own language, needs none.
+// `fallback` (the program's own language: "ru", "uk") when none has. English, Qt's own language, needs none.
 // Returns the language installed ("ru", "de", ...), empty for none.
 QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLanguages, const QString& fallback);
