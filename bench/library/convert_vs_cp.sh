@@ -3,7 +3,10 @@
 # the same file, in one run: the median wall time of RUNS (default 5) runs of
 # each, their ratio, and glbtool's peak RSS. Also a copy that, like convert's
 # safe write, waits for its bytes to reach the disk (dd conv=fsync), which cp
-# does not.
+# does not. And, to show what the model costs apart from the disk, convert
+# with its waits for the disk taken out (a preloaded shim that makes fsync and
+# sync_file_range return at once: a measurement only, never a way to run it),
+# and the start of the process alone (a command that fails at once).
 #
 #   bench/library/convert_vs_cp.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -32,10 +35,19 @@ cat "$WORK/lib.glb" >/dev/null  # in the page cache for both
 cp_ms=$(median_ms cp "$WORK/lib.glb" "$WORK/out.glb")
 sync_ms=$(median_ms dd if="$WORK/lib.glb" of="$WORK/out.glb" bs=1M conv=fsync status=none)
 conv_ms=$(median_ms "$BUILD/tools/glbtool" convert "$WORK/lib.glb" "$WORK/out.glb")
+cat >"$WORK/nowait.c" <<'C'
+int fsync(int fd) { (void)fd; return 0; }
+int sync_file_range(int fd, long off, long n, unsigned flags) { (void)fd; (void)off; (void)n; (void)flags; return 0; }
+C
+cc -O2 -shared -fPIC "$WORK/nowait.c" -o "$WORK/nowait.so"
+nowait_ms=$(median_ms env LD_PRELOAD="$WORK/nowait.so" "$BUILD/tools/glbtool" convert "$WORK/lib.glb" "$WORK/out.glb")
+start_ms=$(median_ms sh -c '"$0" dump "$1" 2>/dev/null || true' "$BUILD/tools/glbtool" "$WORK/missing.glb")
 rss_kb=$( { /usr/bin/time -f '%M' "$BUILD/tools/glbtool" convert "$WORK/lib.glb" "$WORK/out.glb"; } 2>&1 | tail -1)
 echo "cp:              ${cp_ms} ms"
 echo "copy + fsync:    ${sync_ms} ms"
 echo "glbtool convert: ${conv_ms} ms"
+echo "  without waiting for the disk: ${nowait_ms} ms"
+echo "  start of the process alone:   ${start_ms} ms"
 awk -v a="$conv_ms" -v b="$cp_ms" -v c="$sync_ms" \
   'BEGIN {printf "ratio:           %.2f x cp, %.2f x copy + fsync\n", a / b, a / c}'
 echo "glbtool peak RSS: $((rss_kb / 1000)) MB"
