@@ -83,6 +83,9 @@ void TImageView::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     // Qt delivers the second press of a double click as this event; the
     // handlers see the double-click event first, then that press, marked.
-    emit DblClick();
+    // Only the left button double-clicks: a quick second right press must
+    // not finish a polyline.
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
     emit MouseDown(event->button(), {event->modifiers(), event->buttons(), true}, p.x(), p.y());
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -40,12 +41,24 @@ std::size_t WalkLength(const TPointGridTexts& grid)
     return n;
 }
 
+// The walk's cells as numbers. Every cell is converted before a shift or
+// scale rewrites any: a bad cell half-way used to leave the rows above it
+// rewritten while the box stayed put, and the next apply, with the cell
+// mended, moved those rows a second time.
+std::vector<TPoint> WalkPoints(const TPointGridTexts& grid)
+{
+    std::vector<TPoint> points(WalkLength(grid));
+    for (std::size_t r = 0; r < points.size(); ++r)
+        points[r] = {StrToIntStrict(grid[r].X), StrToIntStrict(grid[r].Y)};
+    return points;
+}
+
 void ShiftGrid(TPointGridTexts& grid, int64_t dx, int64_t dy)
 {
-    const std::size_t rows = WalkLength(grid);
-    for (std::size_t r = 0; r < rows; ++r) {
-        grid[r].X = Text(int64_t(StrToIntStrict(grid[r].X)) + dx);
-        grid[r].Y = Text(int64_t(StrToIntStrict(grid[r].Y)) + dy);
+    const std::vector<TPoint> points = WalkPoints(grid);
+    for (std::size_t r = 0; r < points.size(); ++r) {
+        grid[r].X = Text(int64_t(points[r].X) + dx);
+        grid[r].Y = Text(int64_t(points[r].Y) + dy);
     }
 }
 
@@ -179,10 +192,10 @@ void ApplyObjectPanel(TGisStroke& s, const TObjectPanelTexts& t, TPointGridTexts
         const int64_t cy = int64_t(s.MinY) + HalfOf(s.MinY, s.MaxY);
         const double fx = w == 0 ? 1.0 : double(width) / double(w);
         const double fy = h == 0 ? 1.0 : double(height) / double(h);
-        const std::size_t rows = WalkLength(grid);
-        for (std::size_t r = 0; r < rows; ++r) {
-            grid[r].X = Text(Scaled(StrToIntStrict(grid[r].X), cx, fx));
-            grid[r].Y = Text(Scaled(StrToIntStrict(grid[r].Y), cy, fy));
+        const std::vector<TPoint> points = WalkPoints(grid);
+        for (std::size_t r = 0; r < points.size(); ++r) {
+            grid[r].X = Text(Scaled(points[r].X, cx, fx));
+            grid[r].Y = Text(Scaled(points[r].Y, cy, fy));
         }
     }
 

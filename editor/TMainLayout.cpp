@@ -5,6 +5,7 @@
 
 #include "CommandGuard.h"
 #include "DrawGrid.h"
+#include "FocusedWheel.h"
 #include "GuardedConnect.h"
 #include "ImageView.h"
 #include "SymbolLists.h"
@@ -73,6 +74,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top, int w
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);  // a typed value is used, not added to the list
     c->setMaxVisibleItems(15);
+    TurnOnlyWhenFocused(c);
     return Place(c, name, left, top, width, 21);
 }
 
@@ -305,6 +307,7 @@ QWidget* TMain::BuildSymbolPanel(QWidget* parent)
 
     Label3 = MakeLabel(panel, "Label3", "Наименование", 8, 24);
     Memo1 = Place(new QPlainTextEdit(U("Memo1"), panel), "Memo1", 8, 40, 169, 57);
+    Memo1->setTabChangesFocus(true);  // a tab in a name is never wanted; Tab moves to the next field
     Memo1->setFrameStyle(QFrame::NoFrame);
     Label4 = MakeLabel(panel, "Label4", "Вид обозначений", 8, 104);
     ComboBox1 = MakeCombo(panel, "ComboBox1", 8, 120, 169, false);
@@ -355,27 +358,27 @@ QWidget* TMain::BuildObjectPanel(QWidget* parent)
     // The fields, two to a row: caption, then field.
     auto* fields = new QWidget(panel);
     fields->setFixedHeight(178);
-    MakeLabel(fields, "Label7", "Объект", 6, 2);
-    edObject = MakeEdit(fields, "edObject", "", 60, 2, 116, 14);
+    MakeLabel(fields, "Label8", "MinX", 6, 2);
+    edMinX = MakeEdit(fields, "edMinX", "", 38, 2, 50, 14);
+    MakeLabel(fields, "Label9", "MinY", 94, 2);
+    edMinY = MakeEdit(fields, "edMinY", "", 126, 2, 50, 14);
+    MakeLabel(fields, "Label10", "MaxX", 6, 20);
+    edMaxX = MakeEdit(fields, "edMaxX", "", 38, 20, 50, 14);
+    MakeLabel(fields, "Label11", "MaxY", 94, 20);
+    edMaxY = MakeEdit(fields, "edMaxY", "", 126, 20, 50, 14);
+    MakeLabel(fields, "Label12", "L=", 6, 38);
+    edLength = MakeEdit(fields, "edLength", "", 38, 38, 50, 14);
+    MakeLabel(fields, "Label13", "W=", 6, 56);
+    edWidth = MakeEdit(fields, "edWidth", "", 38, 56, 50, 14);
+    MakeLabel(fields, "Label14", "H=", 94, 56);
+    edHeight = MakeEdit(fields, "edHeight", "", 126, 56, 50, 14);
+    MakeLabel(fields, "Label15", "X=", 6, 74);
+    edLeft = MakeEdit(fields, "edLeft", "", 38, 74, 50, 14);
+    MakeLabel(fields, "Label16", "Y=", 94, 74);
+    edTop = MakeEdit(fields, "edTop", "", 126, 74, 50, 14);
+    MakeLabel(fields, "Label7", "Объект", 6, 94);
+    edObject = MakeEdit(fields, "edObject", "", 60, 94, 116, 14);
     edObject->setReadOnly(true);
-    MakeLabel(fields, "Label8", "MinX", 6, 22);
-    edMinX = MakeEdit(fields, "edMinX", "", 38, 22, 50, 14);
-    MakeLabel(fields, "Label9", "MinY", 94, 22);
-    edMinY = MakeEdit(fields, "edMinY", "", 126, 22, 50, 14);
-    MakeLabel(fields, "Label10", "MaxX", 6, 40);
-    edMaxX = MakeEdit(fields, "edMaxX", "", 38, 40, 50, 14);
-    MakeLabel(fields, "Label11", "MaxY", 94, 40);
-    edMaxY = MakeEdit(fields, "edMaxY", "", 126, 40, 50, 14);
-    MakeLabel(fields, "Label12", "L=", 6, 58);
-    edLength = MakeEdit(fields, "edLength", "", 38, 58, 50, 14);
-    MakeLabel(fields, "Label13", "W=", 6, 76);
-    edWidth = MakeEdit(fields, "edWidth", "", 38, 76, 50, 14);
-    MakeLabel(fields, "Label14", "H=", 94, 76);
-    edHeight = MakeEdit(fields, "edHeight", "", 126, 76, 50, 14);
-    MakeLabel(fields, "Label15", "X=", 6, 94);
-    edLeft = MakeEdit(fields, "edLeft", "", 38, 94, 50, 14);
-    MakeLabel(fields, "Label16", "Y=", 94, 94);
-    edTop = MakeEdit(fields, "edTop", "", 126, 94, 50, 14);
     MakeLabel(fields, "Label17", "Линия", 6, 114);
     MakeLabel(fields, "Label21", "цвет", 56, 114);
     edPenColor = MakeEdit(fields, "edPenColor", "", 84, 114, 92, 14);
@@ -397,6 +400,7 @@ QWidget* TMain::BuildObjectPanel(QWidget* parent)
     cbBrushStyle->setObjectName("cbBrushStyle");
     cbBrushStyle->addItems(BrushStyleNames());
     cbBrushStyle->setCurrentIndex(-1);
+    TurnOnlyWhenFocused(cbBrushStyle);
     styleRow->addWidget(cbBrushStyle, 1);
     layout->addLayout(styleRow);
 

@@ -114,6 +114,7 @@ void TMain::ConnectObjectPanel()
         hook(field, &TMain::edLeftKeyUp, nullptr);
 
     ConnectObjectCommands();
+    ShowObjectProperties();  // nothing is selected yet: the object commands start disabled
 }
 
 TGisStroke* TMain::SelectedStroke()

@@ -49,7 +49,7 @@ void TMain::ShowSymbol(int32_t index)
         CurrentSymbol = index;
         Pressed = false;
         Selection.clear();
-        panelObject->hide();
+        ShowObjectProperties();  // hides the panel and disables the object commands with it
     }
     const TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(index)];
     FillSymbolPanel(symbol);

@@ -262,6 +262,25 @@ TEST(ApplyObjectPanel, AConversionErrorStopsThereAndKeepsWhatWasDone)
         EXPECT_EQ(s.PointCount, 4);
         EXPECT_EQ(BoxOf(s), (TBox{-5, 0, 3, 9}));
     }
+    for (const char* edit : {"move", "scale"}) {
+        SCOPED_TRACE(std::string("bad cell in row 2 of a ") + edit + ": no row rewritten, and the "
+                     "apply after mending it acts once");
+        const TGisStroke two = MakeStroke(skPolyline, Pts({{4, 0}, {1, 4}}));
+        TGisStroke s = two;
+        TObjectPanelTexts t = TextsOf(s);
+        if (std::string(edit) == "move")
+            t.MinX = "11";
+        else
+            t.Width = "6";
+        TPointGridTexts grid = PointGridTexts(s);
+        grid[1].X = "abc";
+        EXPECT_THROW(ApplyObjectPanel(s, t, grid), EConvertError);
+        EXPECT_EQ(grid[0].X, "4");
+        EXPECT_EQ(BoxOf(s), BoxOf(two));
+        grid[1].X = "1";
+        ApplyObjectPanel(s, t, grid);
+        EXPECT_EQ(s.Points, std::string(edit) == "move" ? Pts({{14, 0}, {11, 4}}) : Pts({{5, 0}, {-1, 4}}));
+    }
 }
 
 TEST(ApplyObjectPanel, AStrokeOfManyPointsKeepsThemAll)

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,8 @@ protected:
 TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
 {
     EXPECT_FALSE(Main->panelObject->isVisible());
+    EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "nothing is selected at start";
+    EXPECT_FALSE(Main->sbObjectFront->isEnabled());
     Select({4});
     EXPECT_TRUE(Main->panelObject->isVisible());
     EXPECT_EQ(Main->edObject->text(), QString::fromUtf8("Линия"));
@@ -221,6 +224,13 @@ TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
 
     Select({});
     EXPECT_FALSE(Main->sbObjectDel->isEnabled());
+
+    Select({1});
+    ShowSymbolCell(0, 1);
+    ASSERT_EQ(Main->CurrentSymbol, 1);
+    EXPECT_FALSE(Main->panelObject->isVisible());
+    EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "another symbol ends the selection";
+    EXPECT_FALSE(Main->sbObjectBack->isEnabled());
 }
 
 TEST_F(ObjectWindow, TypedValuesApplyByEnterOrTheButton)
@@ -295,6 +305,15 @@ TEST_F(ObjectWindow, AFieldThatIsNotANumberStopsTheApplyThere)
 TEST_F(ObjectWindow, FillStyleAndColoursApplyAtOnce)
 {
     Select({1});
+    {
+        // A wheel turn over the list while it has no focus leaves it alone.
+        const QPointF at = Main->cbBrushStyle->rect().center();
+        QWheelEvent wheel(at, Main->cbBrushStyle->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Main->cbBrushStyle, &wheel);
+        EXPECT_EQ(Stroke(1).BrushStyle, 0);
+        EXPECT_EQ(Main->cbBrushStyle->currentIndex(), 0);
+    }
     Main->cbBrushStyle->setFocus();
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(Main->cbBrushStyle, Qt::Key_Down);

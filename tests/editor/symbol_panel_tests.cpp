@@ -204,6 +204,11 @@ TEST_F(SymbolPanel, EnterInTheMemoOnlyBreaksTheLine)
     EXPECT_EQ(Main->Memo1->toPlainText(), "ab\nc");
     EXPECT_EQ(Symbol(1).Length, 200);
     EXPECT_EQ(NameBytes(Symbol(1)), Padded("sym1"));
+
+    // Tab moves on to the next field and leaves no tab in the name.
+    Main->Memo1->setFocus();
+    QTest::keyClick(Main->Memo1, Qt::Key_Tab);
+    EXPECT_EQ(Main->Memo1->toPlainText(), "ab\nc");
 }
 
 TEST_F(SymbolPanel, RecordCodeIsGivenOnlyToAnEmptyOrZeroCode)

@@ -469,6 +469,25 @@ TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
     }
 }
 
+TEST_F(CanvasTools, OnlyTheLeftButtonDoubleClickFinishesAShape)
+{
+    Load({});
+    Tool(Main->sbLine);
+    Click(Px({-100, -100}));
+    const QPoint p = Px({100, 80});
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(Image(), button, {}, p);
+        QTest::mouseRelease(Image(), button, {}, p);
+        QTest::mouseDClick(Image(), button, {}, p);
+        QTest::mouseRelease(Image(), button, {}, p);
+        EXPECT_TRUE(Main->Drawing) << button;
+        EXPECT_TRUE(Symbol().Strokes.empty()) << button;
+    }
+    DoubleClick(p);
+    EXPECT_FALSE(Main->Drawing);
+    EXPECT_EQ(Symbol().Strokes.size(), 1u);
+}
+
 TEST_F(CanvasTools, PolylinePointsSnapToVertices)
 {
     Load({MakeStroke(skPolyline, {{0, 0}, {100, 0}})});
