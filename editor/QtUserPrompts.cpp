@@ -3,6 +3,7 @@
 #include "CanvasText.h"
 #include "TSelect.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -110,6 +111,15 @@ void TQtUserPrompts::ShowPrintPreview(const std::function<void(QPrinter*)>& pain
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, Parent);
+    // The sheet brings its own page size and orientation and sets them at
+    // every paint, so these buttons could only seem to work. Found by their
+    // texts, translated as the dialog translates them.
+    const QStringList sheetOwned = {QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                                    QCoreApplication::translate("QPrintPreviewDialog", "Landscape"),
+                                    QCoreApplication::translate("QPrintPreviewDialog", "Page setup")};
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (sheetOwned.contains(action->text()))
+            action->setVisible(false);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
     dialog.exec();
 }

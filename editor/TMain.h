@@ -345,6 +345,10 @@ public:
     // The symbol of the list's current cell on the test figure, shown in
     // Image1 and saved as "line.wmf".
     void ShowPreview(TPreviewMode mode);
+    // The symbol "line.wmf" was last drawn from in this run (-1: none yet or
+    // another library since): the printed sheet names it, not whichever
+    // symbol is current when "Печать" is pressed.
+    int32_t LineWmfSymbol = -1;
     // (the handlers follow here)
 
     // ---- Printing (TMainPrint.cpp) ----

@@ -106,6 +106,7 @@ void TMain::BtnLoadClick()
         Prompts.ShowMessage(QString::fromStdString(read.Message));
     } else {
         LibraryFile = path;
+        LineWmfSymbol = -1;
         ClearHistory();
         if (!read.Warning.empty())
             Prompts.ShowMessage(QString::fromStdString(read.Warning));
@@ -116,7 +117,7 @@ void TMain::BtnLoadClick()
     SetSymbolRowCount();
     Selection.clear();
     Pressed = false;
-    panelObject->hide();
+    ShowObjectProperties();  // hides the panel and disables the object commands
     CurrentSymbol = 0;
     if (read.Ok)
         ShowLibraryFileInCaption();

@@ -73,6 +73,8 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top, int w
     auto* c = new QComboBox(parent);
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);  // a typed value is used, not added to the list
+    if (editable)
+        c->setCompleter(nullptr);  // and used as typed: "15" must not become the list's "150"
     c->setMaxVisibleItems(15);
     TurnOnlyWhenFocused(c);
     return Place(c, name, left, top, width, 21);

@@ -63,4 +63,5 @@ void TMain::ShowPreview(TPreviewMode mode)
     QString error;
     if (!preview.Picture->SaveToWmf(QStringLiteral("line.wmf"), &error))
         throw std::runtime_error(QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(error).toStdString());
+    LineWmfSymbol = index;
 }

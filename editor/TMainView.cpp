@@ -81,7 +81,11 @@ void TMain::ShowSymbol(int32_t index)
 TPoint TMain::ScreenToSymbol(int32_t px, int32_t py) const
 {
     const TMetafile& shown = Image1->Picture();
-    return ScreenToSymbolPoint(View, px, py, Image1->width(), Image1->height(), shown.WidthHmm(), shown.HeightHmm());
+    // The picture is shown unscaled at the size the image had when it was
+    // made; after a resize and before the next redraw the image's own size
+    // would map every point about as much too far as the image grew.
+    return ScreenToSymbolPoint(View, px, py, ScreenHmmToPixelsX(shown.WidthHmm()),
+                               ScreenHmmToPixelsY(shown.HeightHmm()), shown.WidthHmm(), shown.HeightHmm());
 }
 
 void TMain::CaptureCanvasSnapshot()

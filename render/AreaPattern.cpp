@@ -38,12 +38,19 @@ TMetafile RecordTile(const TGisSymbol& symbol, int32_t tileW, int32_t tileH, TCo
     return tile;
 }
 
+// The largest tile raster made: 4096 x 4096 pixels, over a metre square on
+// a screen. A map scale typed as the preview's scale (1000 for 1:1000) asked
+// for tiles of gigabytes, which froze the editor for half a minute and wrote
+// them whole into the picture file; a tile that large shows only blank paper
+// around its centred symbol anyway.
+constexpr int64_t kMaxTilePixels = int64_t(4096) * 4096;
+
 // The tile in screen pixels on white, as the pattern brush repeats it.
 QImage RasteriseTile(const TMetafile& tile)
 {
     const int32_t w = ScreenHmmToPixelsX(tile.WidthHmm());
     const int32_t h = ScreenHmmToPixelsY(tile.HeightHmm());
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxTilePixels)
         return {};
     QImage raster(w, h, QImage::Format_RGB32);
     // A tile too large to allocate gives no pattern rather than a crash.

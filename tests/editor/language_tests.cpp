@@ -4,6 +4,7 @@
 #include "QtTranslations.h"
 #include "QtUserPrompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -129,3 +130,28 @@ TEST_F(Language, UnderARussianLocaleTheDialogsSpeakRussian)
 }
 
 }  // namespace
+
+// The sheet sets its own page and orientation, so the print preview offers
+// no orientation buttons and no page setup, in any language; printing stays.
+TEST_F(Language, ThePrintPreviewLeavesThePageToTheSheet)
+{
+    for (const char* language : {"C", "ru"}) {
+        SCOPED_TRACE(language);
+        if (std::string(language) == "ru") {
+            ASSERT_EQ(InstallQtTranslations(*qApp, {"ru-RU", "ru"}, "ru"), "ru");
+        }
+        const auto tr = [](const char* text) { return QCoreApplication::translate("QPrintPreviewDialog", text); };
+        QStringList visible;
+        WhenModal([&](QWidget* modal) {
+            for (QAction* action : modal->findChildren<QAction*>())
+                if (action->isVisible())
+                    visible << action->text();
+        });
+        TQtUserPrompts prompts;
+        prompts.ShowPrintPreview([](QPrinter*) {});
+        EXPECT_TRUE(visible.contains(tr("Print"))) << visible.join(',').toStdString();
+        for (const char* hidden : {"Portrait", "Landscape", "Page setup"})
+            EXPECT_FALSE(visible.contains(tr(hidden))) << hidden;
+        TearDown();
+    }
+}

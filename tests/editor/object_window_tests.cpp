@@ -231,6 +231,15 @@ TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
     EXPECT_FALSE(Main->panelObject->isVisible());
     EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "another symbol ends the selection";
     EXPECT_FALSE(Main->sbObjectBack->isEnabled());
+
+    ShowSymbolCell(0, 0);
+    Select({1});
+    Prompts.YesNoAnswers = {false};
+    Prompts.OpenAnswers = {Path};
+    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "a load ends the selection";
+    EXPECT_FALSE(Main->sbObjectFront->isEnabled());
 }
 
 TEST_F(ObjectWindow, TypedValuesApplyByEnterOrTheButton)

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -158,6 +160,10 @@ TEST_F(PreviewButtons, ScaleAndAngleAreReadLoosely)
         // Turned, the points and both fills change; the line style has no angle.
         EXPECT_EQ(drawn(button, "1", "90") == plain, button == Main->BitBtn1);
     }
+    // Typed values stay as typed: "15" is not completed to the list's "150".
+    Main->cbRotate->lineEdit()->selectAll();
+    QTest::keyClicks(Main->cbRotate->lineEdit(), "15");
+    EXPECT_EQ(Main->cbRotate->currentText(), "15");
 }
 
 TEST_F(PreviewButtons, ThePreviewStaysUntilTheNextRedrawAndIsSavedAsLineWmf)

@@ -96,6 +96,14 @@ TEST_F(PrintCommand, HandsTheSheetTheStartFolderThePictureSizeAndTheSymbol)
     EXPECT_TRUE(Prompts.Messages.isEmpty());
     // A second print without a new preview passes the same values.
     EXPECT_EQ(Print(), text);
+
+    // Once a preview is drawn, the sheet names the symbol its picture shows,
+    // even after another symbol is made current.
+    ClickCell(0, 1);
+    QTest::mouseClick(Main->BitBtn3, Qt::LeftButton);
+    ClickCell(0, 0);
+    ASSERT_EQ(Main->CurrentCellSymbol(), 0);
+    EXPECT_TRUE(Print().contains(QString::fromUtf8("N=Ліс хвойний C=1104 I=1")));
 }
 
 TEST_F(PrintCommand, AMissingDescriptionKeepsTheDefaultAtFirstThenThePrevious)

@@ -268,6 +268,25 @@ TEST_F(ShowSymbolTest, DrawsTheSymbolAtTheOriginFillsThePanelAndWritesTmpWmf)
     EXPECT_EQ(Main->View.ViewOriginX % 1000, 0);
 }
 
+TEST_F(ShowSymbolTest, PointsMapThroughThePictureShownUntilTheNextRedraw)
+{
+    // The picture stays as drawn when the window is resized, unscaled: the
+    // pixel 5 cm right of the origin still shows the point 500 units right.
+    Main->ShowSymbol(2);
+    const TPoint o = Main->View.OriginPixel;
+    const int32_t fiveCm = ScreenHmmToPixelsX(5000);
+    const TPoint right = Main->ScreenToSymbol(o.X + fiveCm, o.Y);
+    const TPoint up = Main->ScreenToSymbol(o.X, o.Y - fiveCm);
+    ASSERT_NEAR(right.X, 500, 1);
+    ASSERT_NEAR(up.Y, 500, 2);
+    const int before = Main->Image1->width();
+    Main->resize(Main->width() - 250, Main->height() - 150);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Main->Image1->width(), before);
+    EXPECT_EQ(Main->ScreenToSymbol(o.X + fiveCm, o.Y), right);
+    EXPECT_EQ(Main->ScreenToSymbol(o.X, o.Y - fiveCm), up);
+}
+
 TEST_F(ShowSymbolTest, IndexOutsideTheLibraryChangesNothing)
 {
     Main->ShowSymbol(1);

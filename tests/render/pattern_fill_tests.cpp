@@ -72,6 +72,19 @@ TEST(AreaPattern, TileIsTheScaledSymbolCentredAndFilledWithMask)
     EXPECT_EQ(tile.pixel(37, 22) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST(AreaPattern, ATileOfGigabytesIsNotMade)
+{
+    // Scale 1000: a 5 x 3 m tile, 18 898 x 11 339 pixels. The outline is
+    // still drawn; the pattern is left out instead of freezing the caller.
+    TSpyCanvas canvas;
+    canvas.SetMapMode(TMapMode::HiMetric);
+    std::vector<TPoint> pts = Square;
+    DrawAreaPattern(CentredSquare(), canvas, pts, Tile, clBlack, 0, 0, 1000, 1000, 0, 1, 1, true, false);
+    ASSERT_EQ(canvas.Fills.size(), 1u);
+    EXPECT_NE(canvas.Fills[0].Brush.Style, TBrushStyle::Pattern);
+    EXPECT_EQ(canvas.Pen().Mode, TPenMode::Copy);
+}
+
 TEST(AreaPattern, AngleTurnsOnlyTheFilledOutline)
 {
     TSpyCanvas canvas;
