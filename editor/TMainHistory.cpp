@@ -177,8 +177,8 @@ void TMain::UpdateHistoryActions()
 
 void TMain::FindOpen()
 {
-    const int height = FindField->sizeHint().height();
-    FindField->setGeometry(0, 0, DrawGrid1->viewport()->width(), height);
+    const QRect cells = DrawGrid1->viewport()->geometry();
+    FindField->setGeometry(cells.left(), cells.top(), cells.width(), FindField->sizeHint().height());
     FindField->show();
     FindField->raise();
     FindField->setFocus(Qt::ShortcutFocusReason);
@@ -253,8 +253,10 @@ void TMain::ConnectHistory()
     connect(aFindPrevious, &QAction::triggered, this, [this] { Guard([this] { FindNext(-1); }); });
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateHistoryActions(); });
 
-    // The field lies over the top of the list's cells and moves nothing.
-    FindField = new QLineEdit(DrawGrid1->viewport());
+    // The field lies over the top of the list's cells and moves nothing. It
+    // belongs to the list, not to the cells' viewport, whose children scroll
+    // away with the cells.
+    FindField = new QLineEdit(DrawGrid1);
     FindField->setObjectName("FindField");
     FindField->setPlaceholderText(QStringLiteral("Найти"));
     FindField->setClearButtonEnabled(true);

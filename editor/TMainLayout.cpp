@@ -292,7 +292,6 @@ QWidget* TMain::BuildRightColumn()
     layout->setSpacing(0);
     layout->addWidget(BuildSymbolPanel(column));
     layout->addWidget(BuildObjectPanel(column), 1);
-    layout->addStretch(0);
     return column;
 }
 
@@ -348,9 +347,8 @@ QWidget* TMain::BuildSymbolPanel(QWidget* parent)
 
 QWidget* TMain::BuildObjectPanel(QWidget* parent)
 {
-    auto* panel = new QFrame(parent);
-    panelObject = panel;
-    panel->setObjectName("panelObject");
+    auto* panel = new QFrame;
+    panel->setObjectName("panelObjectContent");
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(1, 1, 1, 4);
@@ -422,8 +420,20 @@ QWidget* TMain::BuildObjectPanel(QWidget* parent)
     Button4->setAutoDefault(false);
     layout->addWidget(Button4);
 
-    panel->hide();
-    return panel;
+    // The panel is taller than a short window leaves it. In a scroll area it
+    // scrolls there instead of making the whole window grow the moment a
+    // stroke is selected.
+    auto* area = new QScrollArea(parent);
+    panelObject = area;
+    area->setObjectName("panelObject");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);  // takes what is left, asks for nothing
+    panel->setFixedWidth(parent->width());  // the column's width, as without the scroll area
+    area->setWidget(panel);
+    area->hide();
+    return area;
 }
 
 void TMain::BuildActions()

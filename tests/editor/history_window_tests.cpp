@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -232,4 +233,23 @@ TEST_F(HistoryWindow, FindMovesTheListToTheNextMatchAndShowsIt)
     Key(Qt::Key_Escape);
     EXPECT_FALSE(field->isVisible());
     EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+}
+
+TEST_F(HistoryWindow, TheFindFieldStaysOverTheListWhileItScrolls)
+{
+    Main->SymbolLibrary = MakeLibrary(400);
+    Main->InvalidateThumbnails();
+    Main->SetSymbolRowCount();
+    QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {},
+                      Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(0, 0)).center());
+    Key(Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* field = Main->FindField;
+    ASSERT_TRUE(field->isVisible());
+    const QPoint at = field->mapTo(Main.get(), QPoint(0, 0));
+    QScrollBar* bar = Main->DrawGrid1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->mapTo(Main.get(), QPoint(0, 0)), at);
+    EXPECT_TRUE(field->isVisible());
 }

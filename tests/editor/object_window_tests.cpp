@@ -184,10 +184,12 @@ protected:
 TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
 {
     EXPECT_FALSE(Main->panelObject->isVisible());
+    const int shortest = Main->minimumSizeHint().height();
     EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "nothing is selected at start";
     EXPECT_FALSE(Main->sbObjectFront->isEnabled());
     Select({4});
     EXPECT_TRUE(Main->panelObject->isVisible());
+    EXPECT_EQ(Main->minimumSizeHint().height(), shortest) << "the window does not grow for the panel";
     EXPECT_EQ(Main->edObject->text(), QString::fromUtf8("Линия"));
     EXPECT_EQ(Main->edLength->text(), "5");
     EXPECT_EQ(Main->edMinX->text(), "0");
