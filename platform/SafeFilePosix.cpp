@@ -2,14 +2,16 @@
 // named temporary file otherwise, flock as the sign that its writer lives.
 #include "SafeFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,13 +36,25 @@ QString RandomTemporaryName(const QString& folder, const QString& fileName)
 // Removes the temporaries of earlier saves of `fileName` in `folder` whose
 // writer is gone: the writer holds an exclusive flock on its file for its
 // whole life, so a file we can lock is one nobody is writing. The name is
-// checked to still be that file before it goes.
+// checked to still be that file before it goes. The folder is read with
+// readdir and the names compared as bytes: every save pays this scan, and
+// the updater saves each file of a folder in turn, so a listing that stats
+// and sorts every entry made a 4 000-file folder take half a minute.
 void RemoveStaleTemporaries(const QString& folder, const QString& fileName)
 {
-    const QString prefix = TemporaryPrefix(fileName);
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!name.startsWith(prefix) || name.size() != prefix.size() + 6) continue;
-        const QByteArray path = Native(folder + QLatin1Char('/') + name);
+    const QByteArray prefix = Native(TemporaryPrefix(fileName));
+    std::vector<QByteArray> candidates;
+    if (DIR* dir = ::opendir(Native(folder).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::size_t length = std::strlen(entry->d_name);
+            if (length == std::size_t(prefix.size()) + 6 &&
+                std::memcmp(entry->d_name, prefix.constData(), std::size_t(prefix.size())) == 0)
+                candidates.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    for (const QByteArray& name : candidates) {
+        const QByteArray path = Native(folder) + '/' + name;
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat opened {}, named {};

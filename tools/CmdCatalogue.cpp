@@ -72,8 +72,8 @@ int RunCatalogue(const QStringList& args)
     }
     if (!pdfFile.commit())
         return Fail(QString("catalogue: cannot write %1: %2").arg(out, pdfFile.errorString()));
-    std::printf("%d pages\n", pages);
-    return 0;
+    std::printf(pages == 1 ? "%d page\n" : "%d pages\n", pages);
+    return FinishStandardOutput("catalogue");
 }
 
 int RunCatalogueChecked(const QStringList& args)

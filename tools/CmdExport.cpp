@@ -56,6 +56,7 @@ int RunQgisStyleExport(const TOptionArgs& options, const QString& file)
     const TFileResult read = ReadLibrary(LocalName(file), library, false);
     if (!read.Ok)
         return FileFailure("export", file, read);
+    PrintReadWarning("export", read);
     const auto count = int32_t(library.Items.size());
     std::vector<int32_t> indices;
     if (options.Has("symbol")) {
@@ -71,8 +72,7 @@ int RunQgisStyleExport(const TOptionArgs& options, const QString& file)
     if (!WriteQgisStyle(library, indices, out, &error))
         return Fail("export: " + error);
     std::fputs((QDir::toNativeSeparators(out) + '\n').toUtf8().constData(), stdout);
-    std::fflush(stdout);
-    return 0;
+    return FinishStandardOutput("export");
 }
 
 int RunExport(const QStringList& args)
@@ -92,7 +92,7 @@ int RunExport(const QStringList& args)
     TExportOptions how;
     how.Format = *format;
     how.SizePx = options.Int("size", 0);
-    if (options.Has("size") && (how.SizePx < 1 || how.SizePx > MaxSizePx))
+    if (options.Has("size") && how.Format != TExportFormat::Wmf && (how.SizePx < 1 || how.SizePx > MaxSizePx))
         return Fail(QString("export: --size must be 1 to %1 pixels").arg(MaxSizePx));
     const QString outDir = options.Required("out");
     const int32_t only = all ? 0 : options.Int("symbol", 0);
@@ -117,8 +117,7 @@ int RunExport(const QStringList& args)
             return Fail("export: " + error);
         std::fputs((QDir::toNativeSeparators(path) + '\n').toUtf8().constData(), stdout);
     }
-    std::fflush(stdout);
-    return 0;
+    return FinishStandardOutput("export");
 }
 
 int RunExportChecked(const QStringList& args)

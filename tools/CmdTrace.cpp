@@ -12,7 +12,7 @@
 namespace {
 
 const char kHelp[] =
-    "usage: glbtool trace FILE --symbol N --mode MODE --points \"x,y;x,y;...\"\n"
+    "usage: glbtool trace FILE --symbol N [--mode MODE] --points \"x,y;x,y;...\"\n"
     "                     [--scale S] [--scale-y S] [--angle A] [--color C]\n"
     "                     [--width W] [--frame W,H] [--draw-all] [--outline]\n"
     "                     [--use-color] [--mask-size W,H]\n"
@@ -83,9 +83,15 @@ TPoint PairOption(const TOptionArgs& options, const QString& name, TPoint fallba
 {
     if (!options.Has(name))
         return fallback;
-    const std::vector<TPoint> pair = options.Points(name);
+    const QString text = options.Text(name);
+    std::vector<TPoint> pair;
+    try {
+        pair = options.Points(name);
+    } catch (const EUsageError&) {
+        // The points parser names a list of points; this option takes one pair.
+    }
     if (pair.size() != 1)
-        throw EUsageError(QString("--%1: '%2' is not a pair W,H").arg(name, options.Text(name)).toStdString());
+        throw EUsageError(QString("--%1: '%2' is not a pair W,H").arg(name, text).toStdString());
     return pair[0];
 }
 
@@ -166,9 +172,7 @@ int RunTrace(const QStringList& args)
     }
     for (const QString& line : picture.TraceLines())
         std::fputs((line + '\n').toUtf8().constData(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return Fail("trace: cannot write to standard output");
-    return 0;
+    return FinishStandardOutput("trace");
 }
 
 int RunTraceChecked(const QStringList& args)

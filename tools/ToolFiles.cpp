@@ -46,5 +46,14 @@ int FileFailure(const char* command, const QString& fileName, const TFileResult&
 void PrintReadWarning(const char* command, const TFileResult& result)
 {
     if (!result.Warning.empty())
-        std::fprintf(stderr, "glbtool %s: %s\n", command, result.Warning.c_str());
+        std::fprintf(stderr, "glbtool: %s: %s\n", command, result.Warning.c_str());
+}
+
+int FinishStandardOutput(const char* command)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "glbtool: %s: cannot write to standard output\n", command);
+        return 1;
+    }
+    return 0;
 }

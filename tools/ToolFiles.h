@@ -23,3 +23,7 @@ int FileFailure(const char* command, const QString& fileName, const TFileResult&
 // Prints the warning of a read that succeeded (bytes after the last point) on
 // one line of stderr; prints nothing when there is none.
 void PrintReadWarning(const char* command, const TFileResult& result);
+
+// Flushes standard output; a failed write (a full disk, a closed pipe) is
+// said on stderr and gives the failure exit code, else 0.
+int FinishStandardOutput(const char* command);

@@ -274,12 +274,14 @@ TEST_F(GlbtoolTest, ExtraBytesAreAWarningAndAFolderIsRefused)
         {{"convert", Path("tail.glb"), Path("out.glb")}},
         {{"resort", Path("tail.glb"), Path("sorted.glb")}},
         {{"export", Path("tail.glb"), "--all", "--format", "svg", "--out", Path("svg")}},
+        {{"export", Path("tail.glb"), "--format", "qgis-style", "--out", Path("style.xml")}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Args.join(' ').toStdString());
         const TRun r = Glbtool(c.Args);
         EXPECT_EQ(r.Code, 0) << r.Err;
         EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << "one line: " << r.Err;
+        EXPECT_EQ(r.Err.rfind("glbtool: " + c.Args[0].toStdString() + ": ", 0), 0u) << "as errors begin: " << r.Err;
         EXPECT_NE(r.Err.find(StdPath("tail.glb")), std::string::npos) << r.Err;
         EXPECT_NE(r.Err.find("(4 байта)"), std::string::npos) << r.Err;
         EXPECT_NE(r.Err.find("не будут сохранены"), std::string::npos) << r.Err;

@@ -131,3 +131,28 @@ TEST_F(TraceExportTest, ExportRefusesBadInputAndWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Commands whose output is a list on stdout fail when it cannot be written
+// (a full disk, here /dev/full), instead of losing it and saying success.
+TEST_F(TraceExportTest, AnUnwritableStandardOutputIsAFailure)
+{
+    const QStringList commands[] = {
+        {"trace", Library, "--symbol", "1", "--points", "0,0"},
+        {"export", Library, "--all", "--format", "svg", "--out", Dir.filePath("svg")},
+        {"export", Library, "--format", "qgis-style", "--out", Dir.filePath("style.xml")},
+        {"catalogue", Library, "--out", Dir.filePath("catalogue.pdf")},
+    };
+    for (const QStringList& args : commands) {
+        QProcess p;
+        p.setStandardOutputFile("/dev/full");
+        p.start(QStringLiteral(GLBTOOL_PATH), args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << args.join(' ').toStdString() << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains("cannot write to standard output")) << err.toStdString();
+    }
+}
+
+}  // namespace
