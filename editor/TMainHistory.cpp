@@ -113,6 +113,15 @@ void TMain::StepHistory(bool redo)
 {
     if (EditDepth > 0)
         return;
+    // Undo while a polyline or polygon is being drawn drops that shape only:
+    // it is not in the history yet, and the edit before it is not what the
+    // user means to take back.
+    if (!redo && Drawing) {
+        Drawing = false;
+        NewPoints.clear();
+        ShowSymbol(CurrentSymbol);
+        return;
+    }
     if (const TEditStep* step = redo ? History.Redo(EditModel()) : History.Undo(EditModel()))
         ShowHistoryStep(*step, redo);
     UpdateHistoryActions();

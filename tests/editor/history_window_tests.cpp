@@ -253,3 +253,27 @@ TEST_F(HistoryWindow, TheFindFieldStaysOverTheListWhileItScrolls)
     EXPECT_EQ(field->mapTo(Main.get(), QPoint(0, 0)), at);
     EXPECT_TRUE(field->isVisible());
 }
+
+TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
+{
+    Main->Selection = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->ShowSymbol(0);
+    FocusCanvas();
+    Key(Qt::Key_Right);
+    const std::size_t strokes = Symbol(0).Strokes.size();
+    const TPoint moved = Symbol(0).Strokes[1].Points[0];
+
+    QTest::mouseClick(Main->sbLine, Qt::LeftButton);
+    QWidget* image = Main->Image1;
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(200, 120));
+    ASSERT_TRUE(Main->Drawing);
+    FocusCanvas();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(Main->Drawing);
+    EXPECT_TRUE(Main->NewPoints.empty());
+    EXPECT_EQ(Symbol(0).Strokes.size(), strokes);
+    EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved) << "the move before the shape stays";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(Symbol(0).Strokes[1].Points[0], moved) << "the next undo takes the move back";
+}
