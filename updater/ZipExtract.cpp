@@ -1,5 +1,7 @@
 #include "ZipExtract.h"
 
+#include "ZipEntryName.h"
+
 #include "SafeFile.h"
 
 #include <QDateTime>
@@ -149,7 +151,10 @@ std::vector<TExtractError> ExtractArchive(const QString& archive, const QString&
       errors.push_back({QStringLiteral("#%1").arg(i), QString::fromUtf8(zip_strerror(za.get()))});
       continue;
     }
-    const QString name = QString::fromUtf8(st.name);
+    // The bytes as stored: libzip's own guess for a name not marked UTF-8
+    // is code page 437.
+    const char* raw = zip_get_name(za.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    const QString name = raw ? ZipEntryName(QByteArray(raw)) : QString::fromUtf8(st.name);
 
     TPlannedEntry entry;
     entry.Index = zip_uint64_t(i);

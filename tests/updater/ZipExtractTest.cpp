@@ -272,6 +272,37 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
             (QMap<QString, QByteArray>{{QStringLiteral("Data/table.txt"), "rows"}}));
 }
 
+TEST_F(ZipExtractTest, NamesNotMarkedUtf8AreInTheDosCyrillicCodePage)
+{
+  // As Windows archivers write them: the DOS code page without the UTF-8
+  // mark, or UTF-8 with or without it.
+  const QString archive = Path(QStringLiteral("names.zip"));
+  ASSERT_TRUE(RunPython(QStringLiteral(R"(
+import sys, zipfile
+class Raw(zipfile.ZipInfo):
+    def __init__(self, name, encoding):
+        super().__init__(name)
+        self.encoding = encoding
+    def _encodeFilenameFlags(self):
+        return self.filename.encode(self.encoding), self.flag_bits
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr(Raw('Знаки/Ёлка №1.txt', 'cp866'), b'dos')
+    z.writestr(Raw('плюс.txt', 'utf-8'), b'unmarked')
+    z.writestr('дані.txt', b'marked')
+    z.writestr('plain.txt', b'ascii')
+)"),
+                        {archive}));
+
+  const TRun run = Extract(archive, Path(QStringLiteral("install")));
+
+  EXPECT_TRUE(run.Errors.empty());
+  EXPECT_EQ(ReadTree(Path(QStringLiteral("install"))),
+            (QMap<QString, QByteArray>{{QStringLiteral("Знаки/Ёлка №1.txt"), "dos"},
+                                       {QStringLiteral("плюс.txt"), "unmarked"},
+                                       {QStringLiteral("дані.txt"), "marked"},
+                                       {QStringLiteral("plain.txt"), "ascii"}}));
+}
+
 TEST(SafeRelativePath, KeepsInsideNamesAndRefusesEscapes)
 {
   const std::vector<std::pair<QString, std::optional<QString>>> cases = {
