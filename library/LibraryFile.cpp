@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <system_error>
 
 static_assert(std::endian::native == std::endian::little,
@@ -38,6 +40,9 @@ constexpr std::size_t kHeaderSize = sizeof(TGisSymbolsHeader);
 constexpr std::size_t kStrokeSize = sizeof(TGisStrokeRecord);
 constexpr std::size_t kPointSize = sizeof(TPoint);
 constexpr std::size_t kBufferSize = std::size_t(1) << 20;
+// The writer's buffers: large enough that handing each to a new thread costs
+// nothing worth counting.
+constexpr std::size_t kWriteBufferSize = std::size_t(4) << 20;
 
 const char* const kCannotOpenMessage = "!!!!!!!!!!!";
 
@@ -374,36 +379,41 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
 
 // The writer: a big buffer in front of a TSafeFile (a temporary file in the
 // target's folder that replaces the target on commit, after a flush to disk).
+// A full buffer is handed to a second thread, which writes it while the next
+// one is filled: the kernel's copy into the page cache and its block work
+// take about as long as the filling.
 class TByteWriter {
 public:
-    explicit TByteWriter(const std::string& fileName) : File(QtName(fileName))
+    explicit TByteWriter(const std::string& fileName)
+        : File(QtName(fileName)), Filling(new char[kWriteBufferSize]), Writing(new char[kWriteBufferSize])
     {
-        Buffer.reserve(kBufferSize);
         // A folder where no temporary file can be made, holding a file that
         // may be written: the file is written over in place, not refused.
         File.SetDirectWriteFallback(true);
         Ok = File.Open();
     }
 
+    ~TByteWriter() { Wait(); }
+
     void Put(const void* data, std::size_t n)
     {
-        if (!Ok) return;
-        const char* p = static_cast<const char*>(data);
-        if (Buffer.size() + n > kBufferSize) {
+        if (Filled + n > kWriteBufferSize) {
             Flush();
-            if (n >= kBufferSize) {
-                WriteOut(p, n);
+            if (n >= kWriteBufferSize) {
+                Wait();
+                if (Ok) Ok = File.Write(static_cast<const char*>(data), qint64(n));
                 return;
             }
         }
-        Buffer.insert(Buffer.end(), p, p + n);
+        std::memcpy(Filling.get() + Filled, data, n);
+        Filled += n;
     }
 
     // Flushes and replaces the target; false when anything failed (the target
     // then stays as it was and the temporary file is removed).
     bool Commit()
     {
-        Flush();
+        Flush(true);
         if (!Ok) {
             File.Cancel();
             return false;
@@ -413,22 +423,42 @@ public:
     }
 
     std::string ErrorText() const { return File.ErrorString().toStdString(); }
+    // Whether nothing has failed so far (a write still under way may yet).
     bool Good() const { return Ok; }
 
 private:
-    void Flush()
+    // Hands the filled buffer to the writing thread, after the one before;
+    // the last one (all of a small library) is written here.
+    void Flush(bool last = false)
     {
-        if (Ok && !Buffer.empty()) WriteOut(Buffer.data(), Buffer.size());
-        Buffer.clear();
+        Wait();
+        const std::size_t n = Filled;
+        Filled = 0;
+        if (!Ok || n == 0) return;
+        if (!last) {
+            std::swap(Filling, Writing);
+            try {
+                Pending = std::async(std::launch::async,
+                                     [this, n] { return File.Write(Writing.get(), qint64(n)); });
+                return;
+            } catch (const std::system_error&) {  // no thread to be had: write it here
+                std::swap(Filling, Writing);
+            }
+        }
+        Ok = File.Write(Filling.get(), qint64(n));
     }
 
-    void WriteOut(const char* p, std::size_t n)
+    // Waits for the buffer being written; only then may File be used here.
+    void Wait()
     {
-        if (Ok) Ok = File.Write(p, qint64(n));
+        if (Pending.valid()) Ok = Pending.get() && Ok;
     }
 
     TSafeFile File;
-    std::vector<char> Buffer;
+    std::unique_ptr<char[]> Filling;  // being filled here
+    std::unique_ptr<char[]> Writing;  // being written by the thread
+    std::size_t Filled = 0;
+    std::future<bool> Pending;
     bool Ok = false;
 };
 

@@ -320,35 +320,39 @@ TEST_F(LibraryFileTest, WriteFailureShowsTheMessageAndLeavesNoFile)
 
 #ifdef __unix__
 // A save that fails half way (here: the file size limit, as a full disk
-// would) leaves the old file whole and no temporary file behind.
+// would) leaves the old file whole and no temporary file behind: at once, and
+// after several buffers have gone to the writing thread.
 TEST_F(LibraryFileTest, SaveThatFailsHalfWayKeepsTheOldFileWhole)
 {
     const std::string file = Path("keep.glb");
     const TGlbBytes old = CurrentFile();
     old.Save(file);
 
-    TGisSymbols big;
-    big.Items.resize(2000);
-    big.Count = 2000;
+    TGisSymbols big;  // about 10 MB in the file
+    big.Items.resize(12000);
+    big.Count = 12000;
     for (TGisSymbol& s : big.Items) {
         s.Strokes.resize(1);
         s.Strokes[0].Points.resize(100);
     }
 
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const TFileResult r = WriteLibrary(file, big);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    for (const rlim_t limit : {rlim_t(64 * 1024), rlim_t(9 * 1024 * 1024)}) {
+        SCOPED_TRACE(limit);
+        struct rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const TFileResult r = WriteLibrary(file, big);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(r.Ok);
-    EXPECT_EQ(r.Message, "Невозможно открыть файл " + file + " !");
-    EXPECT_EQ(ReadWholeFile(file), old.Bytes);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"keep.glb"});
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Message, "Невозможно открыть файл " + file + " !");
+        EXPECT_EQ(ReadWholeFile(file), old.Bytes);
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"keep.glb"});
+    }
 }
 #endif
 
