@@ -290,7 +290,9 @@ QWidget* TMain::BuildRightColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(BuildSymbolPanel(column));
+    // Aligned to the top: while the object panel is hidden the column has
+    // room to spare, which would otherwise centre the fixed-height panel.
+    layout->addWidget(BuildSymbolPanel(column), 0, Qt::AlignTop);
     layout->addWidget(BuildObjectPanel(column), 1);
     return column;
 }

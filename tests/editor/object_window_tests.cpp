@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLayout>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -184,12 +185,16 @@ protected:
 TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
 {
     EXPECT_FALSE(Main->panelObject->isVisible());
+    Main->Panel2->layout()->activate();
+    EXPECT_EQ(Main->Panel3->y(), 0) << "the symbol panel stays at the top with the object panel hidden";
     const int shortest = Main->minimumSizeHint().height();
     EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "nothing is selected at start";
     EXPECT_FALSE(Main->sbObjectFront->isEnabled());
     Select({4});
     EXPECT_TRUE(Main->panelObject->isVisible());
     EXPECT_EQ(Main->minimumSizeHint().height(), shortest) << "the window does not grow for the panel";
+    Main->Panel2->layout()->activate();
+    EXPECT_EQ(Main->Panel3->y(), 0);
     EXPECT_EQ(Main->edObject->text(), QString::fromUtf8("Линия"));
     EXPECT_EQ(Main->edLength->text(), "5");
     EXPECT_EQ(Main->edMinX->text(), "0");
