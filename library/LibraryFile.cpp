@@ -397,6 +397,7 @@ public:
 
     void Put(const void* data, std::size_t n)
     {
+        if (n == 0) return;  // an empty array's data() may be null, which memcpy must not get
         if (Filled + n > kWriteBufferSize) {
             Flush();
             if (n >= kWriteBufferSize) {
