@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QToolBar>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -120,6 +121,14 @@ void TQtUserPrompts::ShowPrintPreview(const std::function<void(QPrinter*)>& pain
     for (QAction* action : dialog.findChildren<QAction*>())
         if (sheetOwned.contains(action->text()))
             action->setVisible(false);
+    // A way out on the toolbar itself: without a window manager there is no
+    // title bar to close the preview with.
+    if (auto* toolbar = dialog.findChild<QToolBar*>()) {
+        toolbar->addSeparator();
+        QAction* close = toolbar->addAction(QIcon::fromTheme("window-close"), QString::fromUtf8("Закрыть"));
+        close->setObjectName("closePreview");
+        QObject::connect(close, &QAction::triggered, &dialog, &QDialog::reject);
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
     dialog.exec();
 }

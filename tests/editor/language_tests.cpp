@@ -132,7 +132,8 @@ TEST_F(Language, UnderARussianLocaleTheDialogsSpeakRussian)
 }  // namespace
 
 // The sheet sets its own page and orientation, so the print preview offers
-// no orientation buttons and no page setup, in any language; printing stays.
+// no orientation buttons and no page setup, in any language; printing stays,
+// and a button on the toolbar closes it (there may be no title bar).
 TEST_F(Language, ThePrintPreviewLeavesThePageToTheSheet)
 {
     for (const char* language : {"C", "ru"}) {
@@ -142,14 +143,24 @@ TEST_F(Language, ThePrintPreviewLeavesThePageToTheSheet)
         }
         const auto tr = [](const char* text) { return QCoreApplication::translate("QPrintPreviewDialog", text); };
         QStringList visible;
-        WhenModal([&](QWidget* modal) {
+        bool closedByItsButton = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_TRUE(modal);
             for (QAction* action : modal->findChildren<QAction*>())
                 if (action->isVisible())
                     visible << action->text();
+            if (auto* close = modal->findChild<QAction*>("closePreview")) {
+                close->trigger();
+                closedByItsButton = !modal->isVisible();
+            }
+            if (modal->isVisible()) static_cast<QDialog*>(modal)->reject();
         });
         TQtUserPrompts prompts;
         prompts.ShowPrintPreview([](QPrinter*) {});
         EXPECT_TRUE(visible.contains(tr("Print"))) << visible.join(',').toStdString();
+        EXPECT_TRUE(visible.contains(QString::fromUtf8("Закрыть")));
+        EXPECT_TRUE(closedByItsButton);
         for (const char* hidden : {"Portrait", "Landscape", "Page setup"})
             EXPECT_FALSE(visible.contains(tr(hidden))) << hidden;
         TearDown();
