@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <optional>
 #include <stdexcept>
 
 void TMain::ConnectPreviews()
@@ -49,9 +50,18 @@ void TMain::ShowPreview(TPreviewMode mode)
     const int32_t index = CurrentCellSymbol();
     // The first area form's mask raster is as large as the main window.
     const QSize mask = frameGeometry().size();
-    TPreviewResult preview = DrawSymbolPreview(SymbolLibrary, index, mode, cbScale->currentText(),
-                                               cbRotate->currentText(), Image1->size(), mask.width(),
-                                               mask.height(), ScreenResolution());
+    // A text that is not a number, or a failing renderer, still leaves the
+    // picture drawn so far on the canvas (the white ground at least), as the
+    // drawing replaces the view from its start; only "line.wmf" is kept.
+    std::optional<TMetafile> drawnSoFar;
+    TPreviewResult preview;
+    try {
+        preview = DrawSymbolPreview(SymbolLibrary, index, mode, cbScale->currentText(), cbRotate->currentText(),
+                                    Image1->size(), mask.width(), mask.height(), ScreenResolution(), &drawnSoFar);
+    } catch (...) {
+        if (drawnSoFar) Image1->SetPicture(*drawnSoFar);
+        throw;
+    }
     if (!preview.Message.isEmpty()) {
         Prompts.ShowMessage(preview.Message);
         return;

@@ -24,7 +24,8 @@ std::vector<TPoint> PreviewFigurePixels()
 
 TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex, TPreviewMode mode,
                                  const QString& scaleText, const QString& angleText, QSize imagePixels,
-                                 int32_t maskW, int32_t maskH, const TDeviceResolution& screen)
+                                 int32_t maskW, int32_t maskH, const TDeviceResolution& screen,
+                                 std::optional<TMetafile>* drawnSoFar)
 {
     if (symbolIndex < 0 || symbolIndex >= int64_t(library.Items.size()))
         return {};
@@ -43,7 +44,7 @@ TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex
     const int32_t widthHmm = RoundHalfEven(imagePixels.width() / screen.PixelsPerHmmX);
     const int32_t heightHmm = RoundHalfEven(imagePixels.height() / screen.PixelsPerHmmY);
     TMetafile picture(widthHmm, heightHmm, screen);
-    {
+    try {
         TMetafileCanvas canvas(picture);
         canvas.SetGraphicsMode(TGraphicsMode::Advanced);
         canvas.SetMapMode(TMapMode::HiMetric);
@@ -75,6 +76,10 @@ TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex
                             angle, 1.0, 1.0, false, false);
             break;
         }
+    } catch (...) {
+        // The canvas is closed by now, so the picture is whole as far as it got.
+        if (drawnSoFar) *drawnSoFar = std::move(picture);
+        throw;
     }
     return {std::move(picture), {}};
 }

@@ -40,7 +40,10 @@ std::vector<TPoint> PreviewFigurePixels();
 // angle are read from the texts as typed (defaults 1 and 0); a text that is
 // not a number throws EConvertError. The area fill's mask is maskW x maskH
 // pixels. A symbol with a zero size gives the message, a negative size
-// nothing.
+// nothing. When reading the texts or drawing throws, the picture as far as it
+// got (at least the white ground) is left in *drawnSoFar, if given, before
+// the error goes on.
 TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex, TPreviewMode mode,
                                  const QString& scaleText, const QString& angleText, QSize imagePixels,
-                                 int32_t maskW, int32_t maskH, const TDeviceResolution& screen);
+                                 int32_t maskW, int32_t maskH, const TDeviceResolution& screen,
+                                 std::optional<TMetafile>* drawnSoFar = nullptr);

@@ -192,10 +192,14 @@ TEST_F(PreviewButtons, AFailedDrawingSavesNothingAndAFailedWriteIsReported)
 {
     const QStringList points = Drawn(Main->BitBtn3, "1", "0");
     const QByteArray saved = FileBytes("line.wmf");
-    // A scale text with no number in it is a conversion error.
-    Drawn(Main->BitBtn3, ",", "0");
+    // A scale text with no number in it is a conversion error: the canvas
+    // shows the picture as far as it got, the white ground every preview
+    // starts with, and "line.wmf" stays.
+    const QStringList ground = Drawn(Main->BitBtn3, ",", "0");
     ASSERT_EQ(Prompts.Errors.size(), 1);
-    EXPECT_EQ(Shown(), points);
+    ASSERT_FALSE(ground.isEmpty());
+    ASSERT_LT(ground.size(), points.size());
+    EXPECT_EQ(ground, points.mid(0, ground.size()));
     EXPECT_EQ(FileBytes("line.wmf"), saved);
 
     // "line.wmf" cannot be written: the drawing is shown, the failure said.
