@@ -6,13 +6,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
-#include <QToolBar>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QToolBar>
 
 namespace {
 
@@ -22,9 +25,11 @@ QString Title()
 }
 
 // The open dialog starts in its initial folder whenever it has one, at every
-// load, whatever folder the proposed name lies in. The save dialog starts in
-// the folder of the proposed name when it has one, else in the initial
-// folder. Either has the proposed name filled in.
+// load, whatever folder the proposed name lies in; a proposed name in another
+// folder is then filled in whole, so that accepting it opens that file and
+// not a namesake in the folder shown. The save dialog starts in the folder of
+// the proposed name when it has one, else in the initial folder. Either has
+// the proposed name filled in. Call it after the modes are set.
 void Prepare(QFileDialog& dialog, const TFileDialogOptions& options, bool initialDirFirst)
 {
     const QFileInfo proposed(options.FileName);
@@ -36,38 +41,65 @@ void Prepare(QFileDialog& dialog, const TFileDialogOptions& options, bool initia
         dialog.setDirectory(proposed.absolutePath());
     dialog.setNameFilter(options.Filter);
     dialog.setDefaultSuffix(options.DefaultSuffix);
-    dialog.selectFile(proposed.fileName());
+    const bool elsewhere = useInitial && proposed.isAbsolute() &&
+                           proposed.absoluteDir() != QDir(options.InitialDir);
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (elsewhere && name)  // typed, not picked: a namesake in the folder shown must not win
+        name->setText(proposed.absoluteFilePath());
+    else
+        dialog.selectFile(proposed.fileName());
 }
+
+// Gives the keyboard back to the window a modal box or dialog was over once
+// it closes. With a window manager that happens anyway; without one, X
+// leaves the focus on the root window and Qt then drops every key.
+class TKeyboardBack {
+public:
+    explicit TKeyboardBack(QWidget* window) : Window(window) {}
+    ~TKeyboardBack()
+    {
+        if (Window && Window->isVisible()) Window->activateWindow();
+    }
+    TKeyboardBack(const TKeyboardBack&) = delete;
+    TKeyboardBack& operator=(const TKeyboardBack&) = delete;
+
+private:
+    QPointer<QWidget> Window;
+};
 
 }  // namespace
 
 bool TQtUserPrompts::AskYesNo(const QString& text)
 {
+    const TKeyboardBack back(Parent);
     return QMessageBox::question(Parent, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
 }
 
 void TQtUserPrompts::ShowMessage(const QString& text)
 {
+    const TKeyboardBack back(Parent);
     QMessageBox::information(Parent, Title(), text);
 }
 
 void TQtUserPrompts::ShowError(const QString& text)
 {
+    const TKeyboardBack back(Parent);
     QMessageBox::critical(Parent, Title(), text);
 }
 
 std::optional<QString> TQtUserPrompts::ChooseOpenFile(const TFileDialogOptions& options)
 {
+    const TKeyboardBack back(Parent);
     if (!FirstOpenFile.isEmpty()) {
         const QString answer = QFileInfo(FirstOpenFile).absoluteFilePath();
         FirstOpenFile.clear();
         return answer;
     }
     QFileDialog dialog(Parent);
-    Prepare(dialog, options, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    Prepare(dialog, options, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
@@ -75,10 +107,11 @@ std::optional<QString> TQtUserPrompts::ChooseOpenFile(const TFileDialogOptions& 
 
 std::optional<QString> TQtUserPrompts::ChooseSaveFile(const TFileDialogOptions& options)
 {
+    const TKeyboardBack back(Parent);
     QFileDialog dialog(Parent);
-    Prepare(dialog, options, false);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    Prepare(dialog, options, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
@@ -86,6 +119,7 @@ std::optional<QString> TQtUserPrompts::ChooseSaveFile(const TFileDialogOptions& 
 
 std::optional<TColor> TQtUserPrompts::ChooseColor(TColor initial)
 {
+    const TKeyboardBack back(Parent);
     const QColor chosen = QColorDialog::getColor(ToQColor(initial), Parent);
     if (!chosen.isValid())
         return std::nullopt;
@@ -94,6 +128,7 @@ std::optional<TColor> TQtUserPrompts::ChooseColor(TColor initial)
 
 std::optional<TSymbolKindChoice> TQtUserPrompts::ChooseSymbolKind()
 {
+    const TKeyboardBack back(Parent);
     if (!KindDialog)
         return std::nullopt;
     return KindDialog->Choose();
@@ -101,6 +136,7 @@ std::optional<TSymbolKindChoice> TQtUserPrompts::ChooseSymbolKind()
 
 bool TQtUserPrompts::ShowMessageOrStop(const QString& text, const QString& stopCaption)
 {
+    const TKeyboardBack back(Parent);
     QMessageBox box(QMessageBox::Information, Title(), text, QMessageBox::Ok, Parent);
     QPushButton* stop = box.addButton(stopCaption, QMessageBox::RejectRole);
     box.setDefaultButton(QMessageBox::Ok);
@@ -110,6 +146,7 @@ bool TQtUserPrompts::ShowMessageOrStop(const QString& text, const QString& stopC
 
 void TQtUserPrompts::ShowPrintPreview(const std::function<void(QPrinter*)>& paint)
 {
+    const TKeyboardBack back(Parent);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, Parent);
     // The sheet brings its own page size and orientation and sets them at

@@ -81,6 +81,9 @@ void TMain::FormShow()
     BtnLoadClick();
     SetToolCursor(20);
     CurrentSymbol = 0;
+    // Without a window manager nobody gives the window the keyboard, and Qt
+    // drops keys for a window it does not see as active; ask for it.
+    activateWindow();
 }
 
 void TMain::BtnLoadClick()

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -68,7 +71,8 @@ TEST_F(Language, TheFirstLanguageWithATranslationElseTheFallback)
 }
 
 // The open dialog starts in its initial folder (the start folder) even when
-// the proposed name is a full path elsewhere; the save dialog follows the
+// the proposed name is a full path elsewhere, with that full path in its name
+// box, so accepting it opens the proposed file; the save dialog follows the
 // proposed name.
 TEST_F(Language, TheRealOpenDialogStartsInItsInitialFolder)
 {
@@ -76,23 +80,34 @@ TEST_F(Language, TheRealOpenDialogStartsInItsInitialFolder)
     TQtUserPrompts prompts;
     TFileDialogOptions options;
     options.InitialDir = start.path();
-    options.FileName = elsewhere.filePath("other.glb");
+    options.FileName = QFileInfo(elsewhere.filePath("other.glb")).absoluteFilePath();
+    QFile proposed(options.FileName);
+    ASSERT_TRUE(proposed.open(QIODevice::WriteOnly));
+    proposed.close();
+    QFile namesake(QDir(start.path()).filePath("other.glb"));
+    ASSERT_TRUE(namesake.open(QIODevice::WriteOnly));
+    namesake.close();
     struct TCase {
         bool Open;
         QString Expected;
+        QString Name;  // the save: a new file, or the dialog would ask to replace it
     };
-    for (const TCase& c : {TCase{true, QDir(start.path()).absolutePath()},
-                           TCase{false, QDir(elsewhere.path()).absolutePath()}}) {
+    for (const TCase& c : {TCase{true, QDir(start.path()).absolutePath(), options.FileName},
+                           TCase{false, QDir(elsewhere.path()).absolutePath(),
+                                 QFileInfo(elsewhere.filePath("new.glb")).absoluteFilePath()}}) {
+        options.FileName = c.Name;
         QString folder;
-        WhenModal([&](QWidget* modal) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
-                folder = dialog->directory().absolutePath();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            folder = dialog->directory().absolutePath();
+            static_cast<QDialog*>(dialog)->accept();  // public there, QFileDialog's own runs
         });
-        if (c.Open)
-            prompts.ChooseOpenFile(options);
-        else
-            prompts.ChooseSaveFile(options);
+        const std::optional<QString> chosen =
+            c.Open ? prompts.ChooseOpenFile(options) : prompts.ChooseSaveFile(options);
         EXPECT_EQ(folder.toStdString(), c.Expected.toStdString()) << (c.Open ? "open" : "save");
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->toStdString(), c.Name.toStdString()) << (c.Open ? "open" : "save");
     }
 }
 
