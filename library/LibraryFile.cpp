@@ -226,7 +226,19 @@ bool MakeBackup(const std::string& fileName)
     const std::filesystem::path backup = FsPath(backupName);
     if (std::filesystem::exists(backup, ec) && std::filesystem::equivalent(source, backup, ec)) return false;
     // A failed backup does not stop the load.
-    return std::filesystem::copy_file(source, backup, std::filesystem::copy_options::overwrite_existing, ec);
+    bool copied = std::filesystem::copy_file(source, backup, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!copied && std::filesystem::is_regular_file(backup, ec)) {
+        // An old backup that may not be written (a copy of a read-only
+        // library) is replaced all the same, as its folder allows.
+        std::filesystem::remove(backup, ec);
+        copied = std::filesystem::copy_file(source, backup, ec);
+    }
+    // The copy takes the library's mode; a read-only library would give a
+    // read-only backup, which the next load could not overwrite.
+    if (copied)
+        std::filesystem::permissions(backup, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+    return copied;
 }
 
 TFileResult NotAFile(const std::string& fileName)

@@ -292,6 +292,24 @@ TEST_F(LibraryFileTest, LoadWritesTheBackupFirstEvenOfADamagedFile)
     EXPECT_FALSE(std::filesystem::exists(Path("plain.bak"))) << "no backup when not asked for";
 }
 
+// A read-only library's backup may still be written by the next load; a
+// read-only backup left from before is replaced as the folder allows.
+TEST_F(LibraryFileTest, TheBackupOfAReadOnlyLibraryCanBeReplacedAtTheNextLoad)
+{
+    namespace fs = std::filesystem;
+    const std::string file = Path("ro.glb"), backup = Path("ro.bak");
+    const TGlbBytes good = CurrentFile();
+    good.Save(file);
+    TGlbBytes().Raw("stale").Save(backup);
+    fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    TGisSymbols lib;
+    ASSERT_TRUE(ReadLibrary(file, lib).Ok);
+    EXPECT_EQ(ReadWholeFile(backup), good.Bytes);
+    EXPECT_NE(fs::status(backup).permissions() & fs::perms::owner_write, fs::perms::none);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(LibraryFileTest, AFileNamedLikeItsBackupIsNotCopiedOntoItself)
 {
     const std::string file = Path("lib.bak");
