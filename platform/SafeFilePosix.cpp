@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -94,6 +95,7 @@ struct TSafeFile::TState {
     bool Failed = false;
     std::optional<unsigned> Mode;  // asked for by the caller
     std::optional<unsigned> OldMode;  // of the file replaced
+    std::optional<std::pair<uid_t, gid_t>> OldOwner;  // likewise
     QDateTime Modified;
     QString Error;
 
@@ -212,6 +214,7 @@ bool TSafeFile::Open()
             return false;
         }
         s.OldMode = unsigned(existing.st_mode & 0777);
+        s.OldOwner = std::make_pair(existing.st_uid, existing.st_gid);
     }
     RemoveStaleTemporaries(s.Folder, s.FileName);
     if ((s.UnnamedAllowed && s.OpenUnnamed()) || s.OpenNamed()) return true;
@@ -255,6 +258,14 @@ bool TSafeFile::Commit()
 {
     TState& s = *State;
     if (s.Fd < 0) return false;
+    // The replacement belongs to whoever owned the file replaced, as far as
+    // this process may give it away (root may; others may keep the group at
+    // most): a library saved by an administrator stays its owner's. Before
+    // the mode, since a change of owner clears set-id bits.
+    if (!s.Failed && !s.Direct && s.OldOwner) {
+        const auto [uid, gid] = *s.OldOwner;
+        if (::fchown(s.Fd, uid, gid) != 0) (void)::fchown(s.Fd, uid_t(-1), gid);
+    }
     // Written in place, the file keeps its own mode unless asked otherwise.
     const std::optional<unsigned> mode = s.Mode ? s.Mode : s.Direct ? std::nullopt : s.OldMode;
     if (!s.Failed && mode && ::fchmod(s.Fd, mode_t(*mode)) != 0) s.Fail(errno);

@@ -68,6 +68,24 @@ TEST_F(SafeFileTest, NewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode)
     EXPECT_EQ(Bytes(Path("new")), "");
 }
 
+// A file saved by someone who may give it away (root) stays its owner's, so
+// the owner can still read it; its mode is kept as well.
+TEST_F(SafeFileTest, AReplacedFileKeepsItsOwner)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    const QByteArray name = QFile::encodeName(Path("owned"));
+    ASSERT_TRUE(Save(Path("owned"), "one"));
+    ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ASSERT_TRUE(Save(Path("owned"), "two"));
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Bytes(Path("owned")), "two");
+}
+
 TEST_F(SafeFileTest, ASymbolicLinkStaysALinkAndItsTargetIsReplaced)
 {
     ASSERT_TRUE(Save(Path("real"), "old"));
