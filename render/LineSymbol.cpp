@@ -68,7 +68,7 @@ bool IsWhole(const TLineWalk& w, const TGisStroke& stroke, const TCopyPlace& at,
         return true;
     // An oval whose middle lies past the vertex belongs wholly to this segment.
     if (stroke.Kind == skOval && at.Rem > 0) {
-        const long double mid = stroke.MinX + (stroke.MaxX - stroke.MinX) / 2.0L;
+        const long double mid = stroke.MinX + WrapSub(stroke.MaxX, stroke.MinX) / 2.0L;
         const long double m = (w.Symbol.Length / 2.0L + mid) * w.SX - at.Rem;
         return m > 0 && m <= room;
     }
@@ -147,13 +147,14 @@ void PlaceOnLine(std::vector<TPoint>& r, uint8_t kind, const TCopyPlace& at)
     }
     if (r.size() != 2)
         return;
-    const TPoint m{r[0].X + RoundHalfEven((r[1].X - r[0].X) / 2.0), r[0].Y + RoundHalfEven((r[1].Y - r[0].Y) / 2.0)};
+    const TPoint m{WrapAdd(r[0].X, RoundHalfEven(WrapSub(r[1].X, r[0].X) / 2.0)),
+                   WrapAdd(r[0].Y, RoundHalfEven(WrapSub(r[1].Y, r[0].Y) / 2.0))};
     const TGisPoint3D o = RotatePoint(double(at.Centre.X), double(at.Centre.Y), 0, double(at.Centre.X + m.X),
                                       double(at.Centre.Y + m.Y), 0, 0, 0, 0, double(at.Angle));
     const int32_t dx = RoundHalfEven(o.X - m.X);
     const int32_t dy = RoundHalfEven(o.Y - m.Y);
     for (TPoint& p : r)
-        p = {p.X + dx, p.Y + dy};
+        p = {WrapAdd(p.X, dx), WrapAdd(p.Y, dy)};
 }
 
 void SelectCopyPenBrush(TCanvas& canvas, const TLineWalk& w, const TGisStroke& stroke)

@@ -10,6 +10,17 @@
 // 3.5 -> 4). Values beyond the int32 range saturate.
 int32_t RoundHalfEven(double v);
 
+// 32-bit integer sums and differences of coordinates wrap around, as the
+// format's integer arithmetic does, instead of being undefined in C++.
+inline int32_t WrapAdd(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+inline int32_t WrapSub(int32_t a, int32_t b)
+{
+    return int32_t(uint32_t(a) - uint32_t(b));
+}
+
 // The conversion error of a typed field that is not a number; the editor's
 // standard error box shows what() and the command stops.
 class EConvertError : public std::runtime_error {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 using namespace fixtures;
 
 namespace {
@@ -119,4 +122,34 @@ TEST(SymbolPreview, PictureSavesAsPlaceableMetafile)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(4).toHex(), "d7cdc69a");
+}
+
+// Coordinates and sizes at the ends of the int32 range: every renderer draws
+// them without undefined arithmetic (the sanitizer build fails on any), and
+// a picture comes out.
+TEST(SymbolPreview, ExtremeCoordinatesDrawInEveryMode)
+{
+    constexpr int32_t Hi = INT32_MAX, Lo = INT32_MIN;
+    const std::vector<std::vector<TPoint>> shapes = {
+        {{Lo, Lo}, {Hi, Hi}}, {{Hi, Lo}, {Lo, Hi}, {Hi, Hi}}, {{0, 0}, {Hi, 0}}, {{Hi, 0}, {Hi, 0}},
+        {{Lo, 0}, {0, Hi}},   {{5, 5}},                     {}};
+    for (const int32_t size : {200, Hi}) {
+        for (const uint8_t kind : {skPolyline, skOval, skRectangle, skPolygon}) {
+            std::vector<TGisStroke> strokes;
+            for (const auto& points : shapes) {
+                TGisStroke s = Stroke(kind, points, Hi);
+                s.BrushStyle = 6;
+                strokes.push_back(s);
+            }
+            const TGisSymbols lib = Library(10, Sym, Symbol(size, size, strokes));
+            for (const TPreviewMode mode :
+                 {TPreviewMode::Point, TPreviewMode::Line, TPreviewMode::Area1, TPreviewMode::Area2}) {
+                for (const char* scale : {"1", "0,001", "1000"}) {
+                    SCOPED_TRACE(testing::Message() << "size " << size << " kind " << int(kind) << " mode "
+                                                    << int(mode) << " scale " << scale);
+                    EXPECT_TRUE(Preview(lib, mode, scale, "45").Picture);
+                }
+            }
+        }
+    }
 }
