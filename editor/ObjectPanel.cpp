@@ -53,6 +53,24 @@ std::vector<TPoint> WalkPoints(const TPointGridTexts& grid)
     return points;
 }
 
+// A move that would take a point or a side of the box beyond the 32-bit
+// range is refused before anything moves, with the conversion error of the
+// first such value: the box used to wrap round while the grid kept the value
+// its text could not hold, and the saved stroke's box no longer held its
+// points.
+void CheckShift(const TGisStroke& s, const TPointGridTexts& grid, int64_t dx, int64_t dy)
+{
+    const auto check = [](int64_t v) {
+        if (v < INT32_MIN || v > INT32_MAX) StrToIntStrict(Text(v));  // throws
+    };
+    for (const TPoint& p : WalkPoints(grid)) {
+        check(p.X + dx);
+        check(p.Y + dy);
+    }
+    for (const int32_t x : {s.MinX, s.MaxX}) check(x + dx);
+    for (const int32_t y : {s.MinY, s.MaxY}) check(y + dy);
+}
+
 void ShiftGrid(TPointGridTexts& grid, int64_t dx, int64_t dy)
 {
     const std::vector<TPoint> points = WalkPoints(grid);
@@ -168,6 +186,7 @@ void ApplyObjectPanel(TGisStroke& s, const TObjectPanelTexts& t, TPointGridTexts
     if (const int32_t v = StrToIntStrict(t.MaxY); v != s.MaxY)
         dy = int64_t(v) - s.MaxY;
     if (dx != 0 || dy != 0) {
+        CheckShift(s, grid, dx, dy);
         ShiftGrid(grid, dx, dy);
         ShiftBox(s, dx, dy);
     } else {
@@ -177,6 +196,7 @@ void ApplyObjectPanel(TGisStroke& s, const TObjectPanelTexts& t, TPointGridTexts
         const int32_t left = StrToIntStrict(t.Left);
         const int32_t top = StrToIntStrict(t.Top);
         if (left != cx || top != cy) {
+            CheckShift(s, grid, left - cx, top - cy);
             ShiftGrid(grid, left - cx, top - cy);
             ShiftBox(s, left - cx, top - cy);
         }

@@ -262,6 +262,24 @@ TEST(ApplyObjectPanel, AConversionErrorStopsThereAndKeepsWhatWasDone)
         EXPECT_EQ(s.PointCount, 4);
         EXPECT_EQ(BoxOf(s), (TBox{-5, 0, 3, 9}));
     }
+    for (const bool byCentre : {false, true}) {
+        SCOPED_TRACE(byCentre ? "a centre edit beyond the 32-bit range" : "a box edit beyond the 32-bit range");
+        const TGisStroke box = MakeStroke(skRectangle, Pts({{-150, -150}, {150, 150}}));
+        TGisStroke s = box;
+        TObjectPanelTexts t = TextsOf(s);
+        (byCentre ? t.Top : t.MinY) = "2147483647";
+        TPointGridTexts grid = PointGridTexts(s);
+        try {
+            ApplyObjectPanel(s, t, grid);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), byCentre ? "'2147483797' is not a valid integer value"
+                                            : "'2147483947' is not a valid integer value");
+        }
+        EXPECT_EQ(BoxOf(s), BoxOf(box)) << "the box does not wrap round away from its points";
+        EXPECT_EQ(s.Points, box.Points);
+        EXPECT_EQ(grid[0].Y, "-150");
+    }
     for (const char* edit : {"move", "scale"}) {
         SCOPED_TRACE(std::string("bad cell in row 2 of a ") + edit + ": no row rewritten, and the "
                      "apply after mending it acts once");
