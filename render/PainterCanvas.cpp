@@ -51,6 +51,35 @@ QPointF RoundDevice(const QPointF& p)
     return {std::nearbyint(p.x()), std::nearbyint(p.y())};
 }
 
+// Qt flattens an ellipse in proportion to its size before clipping it, so
+// one millions of pixels across (a stroke near the int32 range, scaled up)
+// takes minutes to draw even where none of its outline shows. Such an
+// ellipse either misses the device, lies all around it clear of its outline
+// (only the fill shows), or crosses it.
+constexpr double kHugeEllipse = 1 << 16;  // device pixels across
+enum class TEllipseReach { Outside, Around, Across };
+
+TEllipseReach EllipseReach(const QRectF& box, const QRectF& device, double margin)
+{
+    const QRectF nearby = device.adjusted(-margin, -margin, margin, margin);
+    if (!box.adjusted(-margin, -margin, margin, margin).intersects(nearby))
+        return TEllipseReach::Outside;
+    const double a = box.width() / 2;
+    const double b = box.height() / 2;
+    if (a <= 0 || b <= 0)
+        return TEllipseReach::Across;
+    const QPointF c = box.center();
+    // A rectangle lies inside an ellipse when its four corners do (both are
+    // convex); the margin keeps the outline's inner half off the device.
+    for (const QPointF& p : {nearby.topLeft(), nearby.topRight(), nearby.bottomLeft(), nearby.bottomRight()}) {
+        const double u = (p.x() - c.x()) / a;
+        const double v = (p.y() - c.y()) / b;
+        if (u * u + v * v >= 1)
+            return TEllipseReach::Across;
+    }
+    return TEllipseReach::Around;
+}
+
 }  // namespace
 
 bool TPainterCanvas::PatternAsImage() const
@@ -283,6 +312,24 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
+        if (std::max(box.width(), box.height()) > kHugeEllipse && Painter.device()) {
+            const QRectF device(0, 0, Painter.device()->width(), Painter.device()->height());
+            const double margin = std::max({PenDeviceWidth, Painter.pen().widthF(), 1.0}) / 2 + 2;
+            switch (EllipseReach(box, device, margin)) {
+            case TEllipseReach::Outside:
+                return;
+            case TEllipseReach::Around:
+                if (Painter.brush().style() != Qt::NoBrush) {
+                    const QPen pen = Painter.pen();
+                    Painter.setPen(Qt::NoPen);
+                    Painter.drawRect(device.adjusted(-1, -1, 1, 1));
+                    Painter.setPen(pen);
+                }
+                return;
+            case TEllipseReach::Across:
+                break;
+            }
+        }
         if (UseDiscJoins()) {
             // The fill, then the outline as a ring: a filled path is far
             // cheaper than stroking an ellipse with a wide pen.
@@ -323,6 +370,24 @@ void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
+        if (std::max(box.width(), box.height()) > kHugeEllipse && Painter.device()) {
+            const QRectF device(0, 0, Painter.device()->width(), Painter.device()->height());
+            const double margin = std::max({PenDeviceWidth, Painter.pen().widthF(), 1.0}) / 2 + 2;
+            switch (EllipseReach(box, device, margin)) {
+            case TEllipseReach::Outside:
+                return;
+            case TEllipseReach::Around:
+                if (Painter.brush().style() != Qt::NoBrush) {
+                    const QPen pen = Painter.pen();
+                    Painter.setPen(Qt::NoPen);
+                    Painter.drawRect(device.adjusted(-1, -1, 1, 1));
+                    Painter.setPen(pen);
+                }
+                return;
+            case TEllipseReach::Across:
+                break;
+            }
+        }
         if (UseDiscJoins()) {
             const QPen pen = Painter.pen();
             Painter.setPen(Qt::NoPen);

@@ -1,14 +1,18 @@
 // TPainterCanvas on raster and vector devices, checked pixel by pixel.
 #include "Metafile.h"
 #include "PainterCanvas.h"
+#include "ScreenMetrics.h"
+#include "SymbolPreview.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -364,3 +368,61 @@ TEST(PainterCanvasWidePen, XorTwiceRestoresAndMaskAndsEverywhere)
 }
 
 }  // namespace
+
+// An ellipse millions of pixels across is drawn at once: where it misses the
+// device nothing shows, and where it lies all around the device only its
+// fill does. Qt's own drawing of it took minutes (here: the preview of an
+// oval at the int32 limits as a line style at scale 0.05, shown).
+TEST(PainterCanvas, AHugeEllipseAroundOrBesideTheDeviceDrawsAtOnce)
+{
+    constexpr int32_t Hi = INT32_MAX, Lo = INT32_MIN;
+    TGisSymbols lib;
+    lib.Items.resize(3);
+    lib.Count = 3;
+    for (TGisSymbol& s : lib.Items) {
+        s.Length = 500;
+        s.Height = 400;
+        s.Kind = 2;
+    }
+    TGisStroke oval = MakeStroke(skOval, {{Lo, Lo}, {Hi, Hi}});
+    oval.PenWidth = 10;
+    lib.Items[2].Strokes = {oval};
+    lib.Items[2].StrokeCount = 1;
+    const TDeviceResolution screen = ResolutionForDpi(96, 96);
+    const TPreviewResult preview =
+        DrawSymbolPreview(lib, 2, TPreviewMode::Line, "0,05", "0", QSize(950, 729), 1280, 826, screen);
+    ASSERT_TRUE(preview.Picture);
+    QImage image(950, 729, QImage::Format_RGB32);
+    image.fill(White);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QPainter painter(&image);
+        TPainterCanvas canvas(painter, preview.Picture->Reference());
+        preview.Picture->Play(canvas);
+    }
+    EXPECT_LT(clock.elapsed(), 20000) << "ms";
+
+    for (const int32_t width : {0, 265, 1 << 28}) {  // a hairline, 10 pixels, and a vast pen
+        SCOPED_TRACE(width);
+        constexpr int32_t Far = 1 << 30;
+        image = Surface(White);
+        Draw(image, [width](TCanvas& c) {
+            c.SetBrushColor(WinGreen);
+            c.SetPenColor(WinRed);
+            c.SetPenWidth(width);
+            c.Ellipse(-Far, -Far, Far, Far);
+        });
+        EXPECT_EQ(CountColor(image, Green), 64 * 64) << "the fill all over, no outline";
+        if (width > 265)
+            continue;  // a vast pen beside the device would cover it
+        image = Surface(White);
+        Draw(image, [width](TCanvas& c) {
+            c.SetBrushColor(WinGreen);
+            c.SetPenColor(WinRed);
+            c.SetPenWidth(width);
+            c.Ellipse(1000, -Far, 1000 + Far, Far);
+        });
+        EXPECT_EQ(CountColor(image, White), 64 * 64) << "beside the device: nothing";
+    }
+}
