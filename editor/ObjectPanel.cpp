@@ -20,13 +20,6 @@ int32_t HalfOf(int32_t min, int32_t max)
     return RoundHalfEven((double(max) - double(min)) / 2.0);
 }
 
-// Box arithmetic wraps like the 32-bit fields it works on; the points
-// themselves go through the grid's text and its strict conversion.
-int32_t Wrapped(int64_t v)
-{
-    return int32_t(uint32_t(uint64_t(v)));
-}
-
 bool Complete(const TPointGridRow& row)
 {
     return !row.X.isEmpty() && !row.Y.isEmpty();
@@ -53,39 +46,32 @@ std::vector<TPoint> WalkPoints(const TPointGridTexts& grid)
     return points;
 }
 
-// A move that would take a point or a side of the box beyond the 32-bit
-// range is refused before anything moves, with the conversion error of the
-// first such value: the box used to wrap round while the grid kept the value
-// its text could not hold, and the saved stroke's box no longer held its
-// points.
-void CheckShift(const TGisStroke& s, const TPointGridTexts& grid, int64_t dx, int64_t dy)
+// Moves the grid's rows and the box by (dx, dy). A move that would take a
+// point or a side of the box beyond the 32-bit range is refused before
+// anything moves, with the conversion error of the first such value: the box
+// used to wrap round while the grid kept the value its text could not hold,
+// and the saved stroke's box no longer held its points.
+void MoveStroke(TGisStroke& s, TPointGridTexts& grid, int64_t dx, int64_t dy)
 {
     const auto check = [](int64_t v) {
         if (v < INT32_MIN || v > INT32_MAX) StrToIntStrict(Text(v));  // throws
     };
-    for (const TPoint& p : WalkPoints(grid)) {
+    const std::vector<TPoint> points = WalkPoints(grid);
+    for (const TPoint& p : points) {
         check(p.X + dx);
         check(p.Y + dy);
     }
     for (const int32_t x : {s.MinX, s.MaxX}) check(x + dx);
     for (const int32_t y : {s.MinY, s.MaxY}) check(y + dy);
-}
 
-void ShiftGrid(TPointGridTexts& grid, int64_t dx, int64_t dy)
-{
-    const std::vector<TPoint> points = WalkPoints(grid);
     for (std::size_t r = 0; r < points.size(); ++r) {
         grid[r].X = Text(int64_t(points[r].X) + dx);
         grid[r].Y = Text(int64_t(points[r].Y) + dy);
     }
-}
-
-void ShiftBox(TGisStroke& s, int64_t dx, int64_t dy)
-{
-    s.MinX = Wrapped(s.MinX + dx);
-    s.MaxX = Wrapped(s.MaxX + dx);
-    s.MinY = Wrapped(s.MinY + dy);
-    s.MaxY = Wrapped(s.MaxY + dy);
+    s.MinX = WrapToInt32(s.MinX + dx);
+    s.MaxX = WrapToInt32(s.MaxX + dx);
+    s.MinY = WrapToInt32(s.MinY + dy);
+    s.MaxY = WrapToInt32(s.MaxY + dy);
 }
 
 int64_t Scaled(int64_t v, int64_t centre, double factor)
@@ -186,9 +172,7 @@ void ApplyObjectPanel(TGisStroke& s, const TObjectPanelTexts& t, TPointGridTexts
     if (const int32_t v = StrToIntStrict(t.MaxY); v != s.MaxY)
         dy = int64_t(v) - s.MaxY;
     if (dx != 0 || dy != 0) {
-        CheckShift(s, grid, dx, dy);
-        ShiftGrid(grid, dx, dy);
-        ShiftBox(s, dx, dy);
+        MoveStroke(s, grid, dx, dy);
     } else {
         // Centre edits, only without a box edit.
         const int64_t cx = int64_t(s.MinX) + HalfOf(s.MinX, s.MaxX);
@@ -196,9 +180,7 @@ void ApplyObjectPanel(TGisStroke& s, const TObjectPanelTexts& t, TPointGridTexts
         const int32_t left = StrToIntStrict(t.Left);
         const int32_t top = StrToIntStrict(t.Top);
         if (left != cx || top != cy) {
-            CheckShift(s, grid, left - cx, top - cy);
-            ShiftGrid(grid, left - cx, top - cy);
-            ShiftBox(s, left - cx, top - cy);
+            MoveStroke(s, grid, left - cx, top - cy);
         }
     }
 

@@ -10,15 +10,19 @@
 // 3.5 -> 4). Values beyond the int32 range saturate.
 int32_t RoundHalfEven(double v);
 
-// 32-bit integer sums and differences of coordinates wrap around, as the
-// format's integer arithmetic does, instead of being undefined in C++.
+// 32-bit integer arithmetic on coordinates wraps around, as the format's
+// integer arithmetic does, instead of being undefined in C++.
+inline int32_t WrapToInt32(int64_t v)
+{
+    return int32_t(uint32_t(uint64_t(v)));
+}
 inline int32_t WrapAdd(int32_t a, int32_t b)
 {
-    return int32_t(uint32_t(a) + uint32_t(b));
+    return WrapToInt32(int64_t(a) + b);
 }
 inline int32_t WrapSub(int32_t a, int32_t b)
 {
-    return int32_t(uint32_t(a) - uint32_t(b));
+    return WrapToInt32(int64_t(a) - b);
 }
 
 // The conversion error of a typed field that is not a number; the editor's

@@ -80,6 +80,32 @@ TEllipseReach EllipseReach(const QRectF& box, const QRectF& device, double margi
     return TEllipseReach::Around;
 }
 
+// True when the ellipse in `box` (device pixels) is huge and has been dealt
+// with here: left out where it misses the device, or drawn as the fill that
+// covers the whole device where it lies all around it.
+bool DrawnAsHugeEllipse(QPainter& painter, const QRectF& box, double penDeviceWidth)
+{
+    if (std::max(box.width(), box.height()) <= kHugeEllipse || !painter.device())
+        return false;
+    const QRectF device(0, 0, painter.device()->width(), painter.device()->height());
+    const double margin = std::max({penDeviceWidth, painter.pen().widthF(), 1.0}) / 2 + 2;
+    switch (EllipseReach(box, device, margin)) {
+    case TEllipseReach::Outside:
+        return true;
+    case TEllipseReach::Around:
+        if (painter.brush().style() != Qt::NoBrush) {
+            const QPen pen = painter.pen();
+            painter.setPen(Qt::NoPen);
+            painter.drawRect(device.adjusted(-1, -1, 1, 1));
+            painter.setPen(pen);
+        }
+        return true;
+    case TEllipseReach::Across:
+        break;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool TPainterCanvas::PatternAsImage() const
@@ -312,24 +338,8 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
-        if (std::max(box.width(), box.height()) > kHugeEllipse && Painter.device()) {
-            const QRectF device(0, 0, Painter.device()->width(), Painter.device()->height());
-            const double margin = std::max({PenDeviceWidth, Painter.pen().widthF(), 1.0}) / 2 + 2;
-            switch (EllipseReach(box, device, margin)) {
-            case TEllipseReach::Outside:
-                return;
-            case TEllipseReach::Around:
-                if (Painter.brush().style() != Qt::NoBrush) {
-                    const QPen pen = Painter.pen();
-                    Painter.setPen(Qt::NoPen);
-                    Painter.drawRect(device.adjusted(-1, -1, 1, 1));
-                    Painter.setPen(pen);
-                }
-                return;
-            case TEllipseReach::Across:
-                break;
-            }
-        }
+        if (DrawnAsHugeEllipse(Painter, box, PenDeviceWidth))
+            return;
         if (UseDiscJoins()) {
             // The fill, then the outline as a ring: a filled path is far
             // cheaper than stroking an ellipse with a wide pen.
@@ -370,24 +380,6 @@ void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
-        if (std::max(box.width(), box.height()) > kHugeEllipse && Painter.device()) {
-            const QRectF device(0, 0, Painter.device()->width(), Painter.device()->height());
-            const double margin = std::max({PenDeviceWidth, Painter.pen().widthF(), 1.0}) / 2 + 2;
-            switch (EllipseReach(box, device, margin)) {
-            case TEllipseReach::Outside:
-                return;
-            case TEllipseReach::Around:
-                if (Painter.brush().style() != Qt::NoBrush) {
-                    const QPen pen = Painter.pen();
-                    Painter.setPen(Qt::NoPen);
-                    Painter.drawRect(device.adjusted(-1, -1, 1, 1));
-                    Painter.setPen(pen);
-                }
-                return;
-            case TEllipseReach::Across:
-                break;
-            }
-        }
         if (UseDiscJoins()) {
             const QPen pen = Painter.pen();
             Painter.setPen(Qt::NoPen);
