@@ -18,12 +18,13 @@
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
+#include "CanvasTools.h"
 #include "CursorRegistry.h"
 #include "EditHistory.h"
+#include "EditSelection.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
 #include "MouseShift.h"
-#include "SelectionGeometry.h"
 #include "SymbolFind.h"
 #include "UserPrompts.h"
 #include "ViewMapping.h"
@@ -75,22 +76,8 @@ public:
     QImage CanvasSnapshot;    // the scroll box as last drawn, screen-sized
 
     // ---- Mouse editing and selection ----
-    bool Pressed = false;
-    bool Drawing = false;
-    int32_t PressX = 0;
-    int32_t PressY = 0;
-    bool RotateMode = false;
-    int32_t SelMaxX = 0;
-    int32_t SelMaxY = 0;
-    int32_t SelMinX = 0;
-    int32_t SelMinY = 0;
-    int32_t SelCentreX = 0;
-    int32_t SelCentreY = 0;
-    int32_t PivotX = 0;
-    int32_t PivotY = 0;
-    TGisSelection Selection;
-    int32_t DragMode = 0;
-    std::vector<TPoint> NewPoints;
+    TEditSelection Selection;  // the strokes picked on the canvas, their box and pivot
+    TCanvasTools Tools;        // the canvas tools; the checked tool button picks the active one
 
     // ---- Non-visual components ----
     TFileDialogOptions OpenDialog1;  // proposes the library's file name
@@ -232,9 +219,13 @@ public:
     void InvalidateThumbnails();
 
     // ---- View (TMainView.cpp) ----
-    void ShowSymbol(int32_t index);
-    int32_t SymbolToViewX(int32_t x) const { return View.SymbolToViewX(x); }
-    int32_t SymbolToViewY(int32_t y) const { return View.SymbolToViewY(y); }
+    // Redraws the current symbol: the canvas and the symbol panel. It
+    // changes neither the current symbol, the selection nor its box.
+    void ShowSymbol();
+    // Makes `index` the current symbol and shows it; a change of symbol
+    // ends the selection and any press. An index naming no symbol does
+    // nothing.
+    void SwitchToSymbol(int32_t index);
     TPoint ScreenToSymbol(int32_t px, int32_t py) const;
     void CaptureCanvasSnapshot();
 
@@ -242,19 +233,8 @@ public:
     void SetToolCursor(int32_t code);
 
     // ---- Canvas tools and mouse editing (TMainTools.cpp) ----
-    // Recomputes SelMinX..SelMaxY, the centre and the pivot from Selection.
-    void UpdateSelectionBounds();
-    // Sets SelMinX..SelMaxY and the centre from box; the pivot follows the centre.
-    void StoreSelectionBox(const TSelectionBox& box);
-    // The selection geometry over the current symbol and the selection state.
-    TGisSelectItem HitTestStroke(int32_t x, int32_t y) const;
-    int32_t HitTestHandle(int32_t px, int32_t py) const;
-    int32_t FindInSelection(int32_t symbolIndex, int32_t strokeIndex) const;
-    void SelectInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    TPoint DragTransformPoint(int32_t x, int32_t y, int32_t pressX, int32_t pressY, int32_t curX, int32_t curY) const;
-    // The selection as it would land if released at this pixel, over the
-    // snapshot of the view.
-    void DrawDragFeedback(int32_t px, int32_t py);
+    // The selection box renewed by the active tool's centre rule.
+    void FitSelectionBox();
     void sbPickClick();
     void sbEditClick();
     void sbPolygonClick();
@@ -267,28 +247,23 @@ public:
     void Image1MouseUp(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py);
     void Image1DblClick();
     void Image1Click();
+    // Ends the active tool's drag or shape under way without an edit.
+    void CancelTool();
+    // What the tools work on: the library, the symbol shown, the selection
+    // and the view's mapping.
+    TToolContext ToolContext();
     // The symbol on the canvas, or nullptr when CurrentSymbol names none
     // (an empty library).
     TGisSymbol* ShownSymbol();
     const TGisSymbol* ShownSymbol() const;
 private:
-    TDragFrame CurrentDragFrame() const;
-    // The stroke kind the segment, oval or rectangle tool draws.
-    uint8_t TwoPointToolKind() const;
+    void ActivateTool(TToolButton button);
+    void ApplyToolEffects(const TToolEffects& effects);
     // The snapshot under the image, copied into the frame of feedback.
     QImage& BeginFeedbackFrame();
-    // Copies the snapshot under the image, lets `draw` add the moving
-    // shapes in view units and shows the result over the picture.
-    void ShowToolFeedback(const std::function<void(TCanvas&)>& draw);
-    // The vertex under the point when there is one, else the point.
-    TPoint SnapToVertex(TPoint p) const;
-    // Appends a stroke drawn by a tool to the current symbol and selects it.
-    void AddNewStroke(uint8_t kind, std::vector<TPoint> points);
-    void PickMouseDown(TPoint p, int32_t px, int32_t py);
-    void PickMouseMove(TMouseShift shift, TPoint p, int32_t px, int32_t py);
-    void PickMouseUp(Qt::MouseButton button, TPoint p);
-    void EditMouseMove(TPoint p);
-    void EditMouseUp(TPoint p);
+    // Draws what the tool describes over a copy of the snapshot and shows
+    // it over the picture; the symbol itself is not redrawn.
+    void ShowToolFeedback(const TToolFeedback& feedback);
     QImage FeedbackFrame;    // reused by every frame of feedback
     QImage FeedbackScratch;  // transparent between frames
 public:
@@ -320,7 +295,7 @@ public:
     void SpeedButton2Click();
     // Enables the canvas shortcuts exactly while ScrollBox1 is the active
     // control; run at every change of the focus.
-    void ApplicationEvents1Message();
+    void CanvasFocusChanged();
     // ScrollBox1 (or a widget inside it) holds the window's focus.
     bool CanvasIsActiveControl() const;
     // The stroke of selection item 0, or null when there is none.
@@ -374,7 +349,9 @@ public:
     // outermost scope of a command records the step its changes make.
     class TEditScope {
     public:
-        explicit TEditScope(TMain& main);
+        // `label` names the step in the undo and redo items; steps with the
+        // same non-empty `mergeKey` one after another become one.
+        TEditScope(TMain& main, const QString& label, const QString& mergeKey = QString());
         ~TEditScope();
         TEditScope(const TEditScope&) = delete;
         TEditScope& operator=(const TEditScope&) = delete;
@@ -406,13 +383,21 @@ public:
     TSymbolNameCache FindNames;
 private:
     void ConnectHistory();
-    void BeginEdit();
+    void BeginEdit(const QString& label, const QString& mergeKey);
     void EndEdit();
     void StepHistory(bool redo);  // one step back or forward, unless an edit is under way
     void ShowHistoryStep(const TEditStep& step, bool after);
+    // Forgets the thumbnails and folded names of the symbols a step changed
+    // or appended, and repaints the list.
+    void RefreshStepSymbols(const TEditStep& step);
     void FindFrom(int32_t start, int32_t direction);
     int EditDepth = 0;
     std::optional<TEditSnapshot> PendingEdit;
+    QString PendingLabel;
+    QString PendingMergeKey;
+#ifndef NDEBUG
+    std::vector<TGisSymbol> PendingWhole;  // every symbol, to check the edit kept to its scope
+#endif
 public:
 
     // Runs a command inside the error guard.

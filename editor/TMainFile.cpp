@@ -118,15 +118,15 @@ void TMain::BtnLoadClick()
     // What follows runs whether or not the file could be read.
     InvalidateThumbnails();
     SetSymbolRowCount();
-    Selection.clear();
-    Pressed = false;
+    Selection.Clear();
+    Tools.DropPresses();
     ShowObjectProperties();  // hides the panel and disables the object commands
     CurrentSymbol = 0;
     if (read.Ok)
         ShowLibraryFileInCaption();
     DrawGrid1->SetRow(0);
     DrawGrid1->SetCol(0);
-    ShowSymbol(0);
+    ShowSymbol();
     DrawGrid1->Repaint();
 }
 

@@ -50,13 +50,18 @@ private:
     std::function<void()> Next;
 };
 
+QString HistoryItemText(const QString& verb, const QString& label)
+{
+    return label.isEmpty() ? verb : verb + QChar(u' ') + label;
+}
+
 }  // namespace
 
 // ---- Edit scopes ----
 
-TMain::TEditScope::TEditScope(TMain& main) : Main(main)
+TMain::TEditScope::TEditScope(TMain& main, const QString& label, const QString& mergeKey) : Main(main)
 {
-    Main.BeginEdit();
+    Main.BeginEdit(label, mergeKey);
 }
 
 TMain::TEditScope::~TEditScope()
@@ -72,13 +77,19 @@ TMain::TEditScope::~TEditScope()
 
 TEditModel TMain::EditModel()
 {
-    return TEditModel{SymbolLibrary, DeletedSymbols, CurrentSymbol, Selection};
+    return TEditModel{SymbolLibrary, DeletedSymbols, CurrentSymbol, Selection.Items};
 }
 
-void TMain::BeginEdit()
+void TMain::BeginEdit(const QString& label, const QString& mergeKey)
 {
-    if (EditDepth++ == 0)
+    if (EditDepth++ == 0) {
         PendingEdit = CaptureEdit(EditModel());
+        PendingLabel = label;
+        PendingMergeKey = mergeKey;
+#ifndef NDEBUG
+        PendingWhole = SymbolLibrary.Items;
+#endif
+    }
 }
 
 void TMain::EndEdit()
@@ -87,11 +98,19 @@ void TMain::EndEdit()
         return;
     const TEditSnapshot before = std::move(*PendingEdit);
     PendingEdit.reset();
+#ifndef NDEBUG
+    // A change the snapshot did not capture would survive its undo.
+    Q_ASSERT_X(ChangesOutsideScope(before, PendingWhole, SymbolLibrary).empty(), "TMain::EndEdit",
+               "an edit changed a symbol its scope did not capture");
+    PendingWhole.clear();
+#endif
     std::optional<TEditStep> step = MakeEditStep(before, EditModel());
     if (!step)
         return;
-    for (const TSymbolChange& change : step->Changes)
-        FindNames.Invalidate(change.Index);
+    step->Label = PendingLabel;
+    step->MergeKey = PendingMergeKey;
+    // The thumbnails of what the step changed are drawn afresh.
+    RefreshStepSymbols(*step);
     History.Push(std::move(*step));
     UpdateHistoryActions();
 }
@@ -116,10 +135,9 @@ void TMain::StepHistory(bool redo)
     // Undo while a polyline or polygon is being drawn drops that shape only:
     // it is not in the history yet, and the edit before it is not what the
     // user means to take back.
-    if (!redo && Drawing) {
-        Drawing = false;
-        NewPoints.clear();
-        ShowSymbol(CurrentSymbol);
+    if (!redo && Tools.Path.HasUnfinishedShape()) {
+        Tools.Path.Cancel(ToolContext());
+        ShowSymbol();
         return;
     }
     if (const TEditStep* step = redo ? History.Redo(EditModel()) : History.Undo(EditModel()))
@@ -127,7 +145,7 @@ void TMain::StepHistory(bool redo)
     UpdateHistoryActions();
 }
 
-void TMain::ShowHistoryStep(const TEditStep& step, bool after)
+void TMain::RefreshStepSymbols(const TEditStep& step)
 {
     for (const TSymbolChange& change : step.Changes) {
         InvalidateThumbnail(change.Index);
@@ -136,6 +154,12 @@ void TMain::ShowHistoryStep(const TEditStep& step, bool after)
     // Appended symbols that come and go leave no stale pictures behind.
     for (std::size_t i = 0; i < step.Added.size(); ++i)
         InvalidateThumbnail(step.CountBefore + int32_t(i));
+    DrawGrid1->Repaint();
+}
+
+void TMain::ShowHistoryStep(const TEditStep& step, bool after)
+{
+    RefreshStepSymbols(step);
     if (!step.Added.empty())
         SetSymbolRowCount();
 
@@ -149,14 +173,13 @@ void TMain::ShowHistoryStep(const TEditStep& step, bool after)
         for (const TGisSelectItem& item : side.Selection)
             if (SelectionItemValid(SymbolLibrary, item) && item.SymbolIndex == shown)
                 selection.push_back(item);
-    Pressed = false;
-    Drawing = false;
-    NewPoints.clear();
+    Tools.DropPresses();
+    Tools.Path.Cancel(ToolContext());
     CurrentSymbol = shown;
-    Selection = std::move(selection);
+    Selection.Items = std::move(selection);
     SelectListCell(shown);
-    UpdateSelectionBounds();
-    ShowSymbol(shown);
+    FitSelectionBox();
+    ShowSymbol();
     ShowObjectProperties();
     DrawGrid1->Repaint();
 }
@@ -180,6 +203,13 @@ void TMain::UpdateHistoryActions()
     aRedo->setEnabled(keys && History.CanRedo());
     N3->setEnabled(History.CanUndo());
     N4->setEnabled(History.CanRedo());
+    // The items name the step they would take: "Отменить перемещение".
+    const QString undo = HistoryItemText(QStringLiteral("Отменить"), History.UndoLabel());
+    const QString redo = HistoryItemText(QStringLiteral("Повторить"), History.RedoLabel());
+    aUndo->setText(undo);
+    aRedo->setText(redo);
+    N3->setText(undo + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
+    N4->setText(redo + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
 }
 
 // ---- Find ----
@@ -217,7 +247,7 @@ void TMain::FindFrom(int32_t start, int32_t direction)
     if (found < 0)
         return;
     SelectListCell(found);
-    ShowSymbol(found);
+    SwitchToSymbol(found);
     DrawGrid1->Repaint();
 }
 

@@ -45,7 +45,7 @@ void TMain::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRec
 
 void TMain::DrawGrid1Click()
 {
-    ShowSymbol(CurrentCellSymbol());
+    SwitchToSymbol(CurrentCellSymbol());
 }
 
 int32_t TMain::CurrentCellSymbol() const

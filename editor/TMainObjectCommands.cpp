@@ -15,37 +15,47 @@ namespace {
 
 // Delete, front and back: with the pick tool and a selection, the command
 // takes the selection and leaves the one it returns (empty).
-void ChangeSelectedStrokes(TMain& main, TGisSelection (*command)(TGisSymbol&, const TGisSelection&))
+void ChangeSelectedStrokes(TMain& main, const QString& label,
+                           TGisSelection (*command)(TGisSymbol&, const TGisSelection&))
 {
-    TMain::TEditScope edit(main);
+    TMain::TEditScope edit(main, label);
     TGisSymbol* symbol = main.ShownSymbol();
-    if (!main.sbPick->isChecked() || main.Selection.empty() || !symbol)
+    if (!main.Tools.PickActive() || main.Selection.Empty() || !symbol)
         return;
-    main.Selection = command(*symbol, main.Selection);
-    main.ShowSymbol(main.CurrentSymbol);
+    main.Selection.Items = command(*symbol, main.Selection.Items);
+    main.ShowSymbol();
     main.ShowObjectProperties();
 }
 
 enum class TNudge { Up, Down, Left, Right };
 
+// Repeated nudges of one selection are one undo step.
+QString NudgeMergeKey(const TGisSelection& selection)
+{
+    QString key = QStringLiteral("nudge");
+    for (const TGisSelectItem& item : selection)
+        key += QStringLiteral(" %1:%2").arg(item.SymbolIndex).arg(item.StrokeIndex);
+    return key;
+}
+
 void Nudge(TMain& main, TNudge direction)
 {
-    TMain::TEditScope edit(main);
+    TMain::TEditScope edit(main, QStringLiteral("перемещение"), NudgeMergeKey(main.Selection.Items));
     TGisSymbol* symbol = main.ShownSymbol();
-    if (!main.CanvasIsActiveControl() || !main.sbPick->isChecked() || main.Selection.empty() || !symbol)
+    if (!main.CanvasIsActiveControl() || !main.Tools.PickActive() || main.Selection.Empty() || !symbol)
         return;
     // Y grows upwards in symbol units.
     const int32_t dx = direction == TNudge::Left ? -kNudgeStep : direction == TNudge::Right ? kNudgeStep : 0;
     const int32_t dy = direction == TNudge::Down ? -kNudgeStep : direction == TNudge::Up ? kNudgeStep : 0;
-    NudgeStrokes(*symbol, main.Selection, dx, dy);
-    main.UpdateSelectionBounds();
+    NudgeStrokes(*symbol, main.Selection.Items, dx, dy);
+    main.FitSelectionBox();
     main.ShowObjectProperties();
-    main.ShowSymbol(main.CurrentSymbol);
+    main.ShowSymbol();
 }
 
 void Mirror(TMain& main, TMirrorAxis axis)
 {
-    TMain::TEditScope edit(main);
+    TMain::TEditScope edit(main, QStringLiteral("отражение"));
     // The mirrors act on the one stroke the panel shows, whatever the tool.
     if (main.panelObject->isHidden())
         return;
@@ -53,8 +63,8 @@ void Mirror(TMain& main, TMirrorAxis axis)
     if (!stroke)
         return;
     MirrorStroke(*stroke, axis);
-    main.UpdateSelectionBounds();
-    main.ShowSymbol(main.Selection[0].SymbolIndex);
+    main.FitSelectionBox();
+    main.ShowSymbol();
     main.ShowObjectProperties();
 }
 
@@ -74,8 +84,8 @@ void TMain::ConnectObjectCommands()
     ConnectGuarded(this, aKeyLeft, &QAction::triggered, &TMain::aKeyLeftExecute);
     ConnectGuarded(this, aKeyRight, &QAction::triggered, &TMain::aKeyRightExecute);
     ConnectGuarded(this, aDelete, &QAction::triggered, &TMain::aDeleteExecute);
-    connect(qApp, &QApplication::focusChanged, this, [this] { ApplicationEvents1Message(); });
-    ApplicationEvents1Message();
+    connect(qApp, &QApplication::focusChanged, this, [this] { CanvasFocusChanged(); });
+    CanvasFocusChanged();
 }
 
 bool TMain::CanvasIsActiveControl() const
@@ -84,7 +94,7 @@ bool TMain::CanvasIsActiveControl() const
     return focus && (focus == ScrollBox1 || ScrollBox1->isAncestorOf(focus));
 }
 
-void TMain::ApplicationEvents1Message()
+void TMain::CanvasFocusChanged()
 {
     // A disabled action lets its key through to the focused field.
     const bool canvas = CanvasIsActiveControl();
@@ -94,37 +104,37 @@ void TMain::ApplicationEvents1Message()
 
 void TMain::sbObjectDelClick()
 {
-    ChangeSelectedStrokes(*this, DeleteStrokes);
+    ChangeSelectedStrokes(*this, QStringLiteral("удаление"), DeleteStrokes);
 }
 
 void TMain::sbObjectFrontClick()
 {
-    ChangeSelectedStrokes(*this, BringStrokesToFront);
+    ChangeSelectedStrokes(*this, QStringLiteral("перенос на передний план"), BringStrokesToFront);
 }
 
 void TMain::sbObjectBackClick()
 {
-    ChangeSelectedStrokes(*this, SendStrokesToBack);
+    ChangeSelectedStrokes(*this, QStringLiteral("перенос на задний план"), SendStrokesToBack);
 }
 
 void TMain::aCopyExecute()
 {
     const TGisSymbol* symbol = ShownSymbol();
-    if (!CanvasIsActiveControl() || !sbPick->isChecked() || Selection.empty() || !symbol)
+    if (!CanvasIsActiveControl() || !Tools.PickActive() || Selection.Empty() || !symbol)
         return;
-    StrokeClipboard = CopyStrokes(*symbol, Selection);
+    StrokeClipboard = CopyStrokes(*symbol, Selection.Items);
 }
 
 void TMain::aPasteExecute()
 {
-    TEditScope edit(*this);
+    TEditScope edit(*this, QStringLiteral("вставка"));
     TGisSymbol* symbol = ShownSymbol();
-    if (!CanvasIsActiveControl() || !sbPick->isChecked() || StrokeClipboard.empty() || !symbol)
+    if (!CanvasIsActiveControl() || !Tools.PickActive() || StrokeClipboard.empty() || !symbol)
         return;
-    Selection = PasteStrokes(*symbol, CurrentSymbol, StrokeClipboard);
-    UpdateSelectionBounds();
+    Selection.Items = PasteStrokes(*symbol, CurrentSymbol, StrokeClipboard);
+    FitSelectionBox();
     ShowObjectProperties();
-    ShowSymbol(CurrentSymbol);
+    ShowSymbol();
 }
 
 void TMain::aKeyTopExecute()

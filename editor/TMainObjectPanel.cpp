@@ -119,16 +119,16 @@ void TMain::ConnectObjectPanel()
 
 TGisStroke* TMain::SelectedStroke()
 {
-    return Selection.empty() ? nullptr : ::SelectedStroke(SymbolLibrary, Selection[0]);
+    return Selection.Empty() ? nullptr : ::SelectedStroke(SymbolLibrary, Selection.Items[0]);
 }
 
 void TMain::ShowObjectProperties()
 {
-    const bool one = Selection.size() == 1;
+    const bool one = Selection.Items.size() == 1;
     panelObject->setVisible(one);
     sbObjectFront->setEnabled(one);
     sbObjectBack->setEnabled(one);
-    sbObjectDel->setEnabled(!Selection.empty());
+    sbObjectDel->setEnabled(!Selection.Empty());
     const TGisStroke* stroke = one ? SelectedStroke() : nullptr;
     if (!stroke)
         return;
@@ -154,14 +154,12 @@ void TMain::ShowObjectProperties()
 
 void TMain::Button4Click()
 {
-    TEditScope edit(*this);
+    TEditScope edit(*this, QStringLiteral("изменение объекта"));
     if (panelObject->isHidden())
         return;
     TGisStroke* stroke = SelectedStroke();
     if (!stroke)
         return;
-    const int32_t symbolIndex = Selection[0].SymbolIndex;
-
     TObjectPanelTexts texts;
     texts.PenColor = edPenColor->text();
     texts.PenWidth = edPenWidth->text();
@@ -184,7 +182,8 @@ void TMain::Button4Click()
         WriteGrid(sPoints, grid);
         throw;
     }
-    ShowSymbol(symbolIndex);
+    FitSelectionBox();
+    ShowSymbol();
     ShowObjectProperties();
 }
 

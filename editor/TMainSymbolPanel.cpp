@@ -57,7 +57,7 @@ void TMain::ConnectSymbolPanel()
 // stops the apply there, with the ones before it kept and no redraw.
 void TMain::Button3Click()
 {
-    TEditScope edit(*this);
+    TEditScope edit(*this, QStringLiteral("изменение обозначения"));
     TGisSymbol* shown = ShownSymbol();
     if (!shown)
         return;
@@ -74,7 +74,7 @@ void TMain::Button3Click()
     symbol.Group = cbGroup->currentIndex();
     symbol.ScaleFrom = StrToIntStrict(Edit5->text());
     symbol.ScaleTo = StrToIntStrict(Edit6->text());
-    ShowSymbol(CurrentSymbol);
+    ShowSymbol();
 }
 
 void TMain::Edit3KeyUp(int key)
@@ -85,7 +85,7 @@ void TMain::Edit3KeyUp(int key)
 
 void TMain::SpeedButton3Click()
 {
-    TEditScope edit(*this);
+    TEditScope edit(*this, QStringLiteral("присвоение кода записи"));
     if (!Edit1->text().isEmpty() && StrToIntStrict(Edit1->text()) != 0) {
         Prompts.ShowMessage(QStringLiteral("Перед присвоением номера очистите значение - код записи !"));
         return;
@@ -97,7 +97,7 @@ void TMain::SpeedButton3Click()
 // The new symbol is not shown: the user opens it from its cell.
 void TMain::sbSymbolNewClick()
 {
-    TEditScope edit(*this);
+    TEditScope edit(*this, QStringLiteral("добавление обозначения"));
     const std::optional<TSymbolKindChoice> kind = Prompts.ChooseSymbolKind();
     if (!kind)
         return;
@@ -108,7 +108,7 @@ void TMain::sbSymbolNewClick()
 
 void TMain::sbSymbolDelClick()
 {
-    TEditScope edit(*this);
+    TEditScope edit(*this, QStringLiteral("пометка к удалению"));
     // A mark with no symbol behind it (an empty library) would fall on the
     // next symbol added and leave it out of the saved file.
     if (!ShownSymbol())

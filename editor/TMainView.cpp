@@ -40,21 +40,27 @@ void TMain::FillSymbolPanel(const TGisSymbol& symbol)
     Edit6->setText(QString::number(symbol.ScaleTo));
 }
 
-void TMain::ShowSymbol(int32_t index)
+void TMain::SwitchToSymbol(int32_t index)
 {
     if (index < 0 || index >= SymbolLibrary.Count || std::size_t(index) >= SymbolLibrary.Items.size())
         return;
-    // Switching symbols ends the selection; redrawing the same one keeps it.
+    // Switching symbols ends the selection; showing the same one keeps it.
     if (index != CurrentSymbol) {
         CurrentSymbol = index;
-        Pressed = false;
-        Selection.clear();
+        Tools.DropPresses();
+        Selection.Clear();
         ShowObjectProperties();  // hides the panel and disables the object commands with it
     }
-    const TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(index)];
+    ShowSymbol();
+}
+
+void TMain::ShowSymbol()
+{
+    const TGisSymbol* shown = ShownSymbol();
+    if (!shown || CurrentSymbol >= SymbolLibrary.Count)
+        return;
+    const TGisSymbol& symbol = *shown;
     FillSymbolPanel(symbol);
-    // Every change of a symbol ends here, so its thumbnail is drawn afresh.
-    InvalidateThumbnail(index);
 
     View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()));
     TMetafile picture(View.ViewWidth, View.ViewHeight, ScreenResolution());
@@ -63,13 +69,11 @@ void TMain::ShowSymbol(int32_t index)
         canvas.SetMapMode(TMapMode::HiMetric);
         View.OriginPixel = canvas.LPtoDP(TPoint{View.ViewOriginX, View.ViewOriginY});
         DrawViewGuides(canvas, View, symbol.Length, symbol.Height, ToTColor(palette().color(QPalette::Button)));
-        DrawViewStrokes(canvas, View, symbol, Selection);
-        if (sbPick->isChecked() && !Selection.empty()) {
-            const TSelectionBox box = ViewSelectionBox(SymbolLibrary, Selection,
-                                                       {SelMinX, SelMinY, SelMaxX, SelMaxY, SelCentreX, SelCentreY});
-            StoreSelectionBox(box);
-            DrawSelectionHandles(canvas, View, box, RotateMode, MapImageList);
-        }
+        DrawViewStrokes(canvas, View, symbol, Selection.Items);
+        // Only the pick tool has handles; its box is the view's, fitted
+        // whenever the selection or its strokes change.
+        if (Tools.PickActive() && !Selection.Empty())
+            DrawSelectionHandles(canvas, View, Selection.Box, Selection.RotateMode, MapImageList);
     }
     // Written for whoever wants the picture; nothing here reads it back, and
     // a folder that cannot take it does not stop the redraw.

@@ -95,11 +95,11 @@ inline void LoadBigSymbol(TMain& main, int32_t selectEvery)
     lib.Items[1].StrokeCount = 2000;
     lib.Count = 2;
     main.SetSymbolRowCount();
-    main.ShowSymbol(1);  // switching symbols empties the selection
+    main.SwitchToSymbol(1);  // switching symbols empties the selection
     for (int32_t i = 0; i < 2000; i += selectEvery)
-        main.Selection.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
-    main.UpdateSelectionBounds();
-    main.ShowSymbol(1);
+        main.Selection.Items.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
+    main.FitSelectionBox();
+    main.ShowSymbol();
 }
 
 // Runs the benchmarks on the offscreen platform with a 96-dpi screen as large

@@ -63,8 +63,9 @@ void BM_ShowSymbol(benchmark::State& state)
     TBenchWindow f(1280, 826);
     f.Main->SymbolLibrary = MakeLibrary(1, int(state.range(0)));
     f.Main->SetSymbolRowCount();
+    f.Main->SwitchToSymbol(1);
     for (auto _ : state)
-        f.Main->ShowSymbol(1);
+        f.Main->ShowSymbol();
     state.counters["image_px"] = double(f.Main->Image1->width() * f.Main->Image1->height());
 }
 BENCHMARK(BM_ShowSymbol)->ArgName("strokes")->Arg(2000)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -141,7 +142,7 @@ void BM_CanvasRepaint(benchmark::State& state)
 {
     TBenchWindow f(1280, 826);
     f.Main->SymbolLibrary = MakeLibrary(1, 2000);
-    f.Main->ShowSymbol(1);
+    f.Main->SwitchToSymbol(1);
     for (auto _ : state)
         f.Main->Image1->repaint();
 }

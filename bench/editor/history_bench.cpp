@@ -28,8 +28,8 @@ using TWindow = TBenchWindow;
 // A move of the selection as the history records it.
 void MoveSelection(TMain& main, int32_t dx)
 {
-    TMain::TEditScope edit(main);
-    NudgeStrokes(main.SymbolLibrary.Items[1], main.Selection, dx, 0);
+    TMain::TEditScope edit(main, QStringLiteral("перемещение"));
+    NudgeStrokes(main.SymbolLibrary.Items[1], main.Selection.Items, dx, 0);
 }
 
 // Alternately an undo and a redo of the move of all 2 000 strokes.
@@ -56,7 +56,7 @@ void BM_ShowSymbol2000AllSelected(benchmark::State& state)
     TWindow w;
     LoadBigSymbol(*w.Main, 1);
     for (auto _ : state)
-        w.Main->ShowSymbol(1);
+        w.Main->SwitchToSymbol(1);
 }
 BENCHMARK(BM_ShowSymbol2000AllSelected)->Unit(benchmark::kMillisecond);
 
@@ -85,8 +85,8 @@ void BM_HistoryMemoryAfter1000Steps(benchmark::State& state)
     TWindow w;
     LoadBigSymbol(*w.Main, 1);
     TMain& main = *w.Main;
-    const TGisSelection all = main.Selection;
-    main.Selection.resize(std::size_t(state.range(0)));
+    const TGisSelection all = main.Selection.Items;
+    main.Selection.Items.resize(std::size_t(state.range(0)));
     for (auto _ : state) {
         main.History.Clear();
         for (int i = 0; i < 1000; ++i)
@@ -94,7 +94,7 @@ void BM_HistoryMemoryAfter1000Steps(benchmark::State& state)
     }
     state.counters["MB"] = double(main.History.Bytes()) / (1 << 20);
     state.counters["steps_kept"] = double(main.History.Count());
-    main.Selection = all;
+    main.Selection.Items = all;
 }
 BENCHMARK(BM_HistoryMemoryAfter1000Steps)->ArgName("moved")->Arg(1)->Arg(2000)->Iterations(1)->Unit(
     benchmark::kMillisecond);
@@ -124,7 +124,7 @@ void BM_FindNextIn100000Window(benchmark::State& state)
     TMain& main = *w.Main;
     main.SymbolLibrary = LargeLibrary();
     main.SetSymbolRowCount();
-    main.ShowSymbol(0);
+    main.SwitchToSymbol(0);
     main.FindOpen();
     main.FindField->setText(QStringLiteral("БОЛОТО"));
     main.FindNext(1);  // the names decoded once

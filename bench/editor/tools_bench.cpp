@@ -20,15 +20,13 @@
 namespace {
 
 // The window showing symbol 1 (2 000 strokes) with every fourth stroke
-// selected, a press recorded on the selection.
+// selected, the pick tool pressed on the first vertex of a selected stroke.
 struct TDragFixture : TBenchWindow {
     TDragFixture()
     {
         LoadBigSymbol(*Main, 4);
-        Main->PressX = 0;
-        Main->PressY = 0;
-        Main->DragMode = 0;
-        Main->Pressed = true;
+        const TGisStroke& first = Main->SymbolLibrary.Items[1].Strokes[0];
+        Main->Tools.Pick.Press(Main->ToolContext(), TToolEvent{first.Points[0], Qt::LeftButton, {}});
     }
 
     // A real mouse move over the image, the left button held.
@@ -55,7 +53,7 @@ void BM_DragFeedback500Of2000(benchmark::State& state)
         if (repaint)
             f.Main->Image1->repaint();
     }
-    state.counters["selected"] = double(f.Main->Selection.size());
+    state.counters["selected"] = double(f.Main->Selection.Items.size());
 }
 BENCHMARK(BM_DragFeedback500Of2000)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -63,10 +61,10 @@ BENCHMARK(BM_DragFeedback500Of2000)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(be
 void BM_ShowSymbol2000With500Selected(benchmark::State& state)
 {
     TDragFixture f;
-    f.Main->Pressed = false;
+    f.Main->Tools.DropPresses();
     for (auto _ : state)
-        f.Main->ShowSymbol(1);
-    state.counters["selected"] = double(f.Main->Selection.size());
+        f.Main->ShowSymbol();
+    state.counters["selected"] = double(f.Main->Selection.Items.size());
 }
 BENCHMARK(BM_ShowSymbol2000With500Selected)->Unit(benchmark::kMillisecond);
 

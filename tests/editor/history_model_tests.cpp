@@ -216,3 +216,54 @@ TEST(EditHistoryModel, TheBoundsDropTheOldestSteps)
     EXPECT_EQ(tiny.Count(), 1u);
     EXPECT_TRUE(tiny.CanUndo());
 }
+
+TEST(EditHistoryModel, StepsWithOneMergeKeyBecomeOneUnlessSomethingCameBetween)
+{
+    TState s = StartState();
+    const std::string start = LibraryBytes(s.Library);
+    TEditHistory history;
+    auto push = [&](const QString& key, const std::function<void()>& edit) {
+        const TEditSnapshot snapshot = CaptureEdit(s.Model());
+        edit();
+        TEditStep step = *MakeEditStep(snapshot, s.Model());
+        step.MergeKey = key;
+        history.Push(std::move(step));
+    };
+    const QString nudge = QStringLiteral("nudge 0:0 0:1");
+    // The second nudge moves only one stroke: the merged step holds both.
+    push(nudge, [&] { NudgeStrokes(s.Library.Items[0], s.Selection, 10, 0); });
+    push(nudge, [&] { NudgeStrokes(s.Library.Items[0], {Item(0, 1)}, 0, 5); });
+    push(nudge, [&] { NudgeStrokes(s.Library.Items[0], s.Selection, 10, 0); });
+    EXPECT_EQ(history.Count(), 1u);
+    const std::string nudged = LibraryBytes(s.Library);
+    history.Undo(s.Model());
+    EXPECT_EQ(LibraryBytes(s.Library), start);
+    history.Redo(s.Model());
+    EXPECT_EQ(LibraryBytes(s.Library), nudged);
+
+    // Another kind of step between, or a step that adds strokes, does not merge.
+    push(QString(), [&] { s.Library.Items[0].Code = 5; });
+    push(nudge, [&] { NudgeStrokes(s.Library.Items[0], s.Selection, 1, 0); });
+    EXPECT_EQ(history.Count(), 3u);
+    push(nudge, [&] { PasteStrokes(s.Library.Items[0], 0, {MakeStroke(skPolyline, {{1, 2}, {3, 4}})}); });
+    EXPECT_EQ(history.Count(), 4u);
+    // Nor one pushed after an undo.
+    history.Undo(s.Model());
+    push(nudge, [&] { NudgeStrokes(s.Library.Items[0], s.Selection, 1, 0); });
+    EXPECT_EQ(history.Count(), 4u);
+    EXPECT_FALSE(history.CanRedo());
+}
+
+TEST(EditHistoryModel, ChangesOutsideTheCapturedSymbolsAreFound)
+{
+    TState s = StartState();  // captures symbol 0: current and selected
+    const std::vector<TGisSymbol> whole = s.Library.Items;
+    const TEditSnapshot snapshot = CaptureEdit(s.Model());
+    s.Library.Items[0].Code = 1;
+    EXPECT_TRUE(ChangesOutsideScope(snapshot, whole, s.Library).empty());
+    AddSymbol(s.Library, 2);  // appended symbols are part of the step
+    EXPECT_TRUE(ChangesOutsideScope(snapshot, whole, s.Library).empty());
+    s.Library.Items[2].Strokes[0].Points[0].X += 1;
+    s.Library.Items[1].Height = 9;
+    EXPECT_EQ(ChangesOutsideScope(snapshot, whole, s.Library), (std::vector<int32_t>{1, 2}));
+}

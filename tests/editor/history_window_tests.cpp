@@ -5,6 +5,7 @@
 #include "ImageView.h"
 #include "LibraryFile.h"
 #include "LibraryFixtures.h"
+#include "ObjectCommands.h"
 #include "ScriptedPrompts.h"
 #include "SymbolCommands.h"
 #include "TMain.h"
@@ -91,8 +92,8 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
 {
     ASSERT_TRUE(Main->sbPick->isChecked());
     const std::vector<TGisStroke> before = Symbol(0).Strokes;
-    Main->Selection = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
-    Main->ShowSymbol(0);
+    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->SwitchToSymbol(0);
     Main->ShowObjectProperties();
     FocusCanvas();
     Key(Qt::Key_Right);
@@ -101,8 +102,8 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
 
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points, before[1].Points);
-    ASSERT_EQ(Main->Selection.size(), 1u);
-    EXPECT_EQ(Main->Selection[0].StrokeIndex, 1);
+    ASSERT_EQ(Main->Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 1);
     EXPECT_FALSE(Main->panelObject->isHidden());
     EXPECT_EQ(Main->edMinX->text(), QString::number(before[1].MinX));
     Key(Qt::Key_Y, Qt::ControlModifier);
@@ -128,6 +129,35 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
 }
 
+TEST_F(HistoryWindow, RepeatedNudgesAreOneStepAndTheItemsNameTheStep)
+{
+    EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить"));
+    const std::vector<TGisStroke> before = Symbol(0).Strokes;
+    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->SwitchToSymbol(0);
+    Main->ShowObjectProperties();
+    FocusCanvas();
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Right);
+    EXPECT_EQ(Symbol(0).Strokes[1].Points[0].X, before[1].Points[0].X + 3 * kNudgeStep);
+    EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить перемещение"));
+    EXPECT_TRUE(Main->N3->text().startsWith(QString::fromUtf8("Отменить перемещение\t")));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Symbol(0).Strokes[1].Points, before[1].Points);
+    EXPECT_FALSE(Main->History.CanUndo());
+    EXPECT_EQ(Main->aRedo->text(), QString::fromUtf8("Повторить перемещение"));
+
+    // A delete is a step of its own, named so in both directions.
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    FocusCanvas();
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(Symbol(0).Strokes.size(), before.size() - 1);
+    EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить удаление"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Main->aRedo->text(), QString::fromUtf8("Повторить удаление"));
+    EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить перемещение"));
+}
+
 TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
 {
     EXPECT_FALSE(Main->N3->isEnabled());
@@ -147,7 +177,7 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
     EXPECT_TRUE(Main->N3->isEnabled());
 
     // The panel's apply, on another symbol.
-    Main->ShowSymbol(2);
+    Main->SwitchToSymbol(2);
     Main->Memo1->setPlainText("Лес");
     QTest::mouseClick(Main->Button3, Qt::LeftButton);
     ASSERT_EQ(FoldedSymbolName(Symbol(2)), QString::fromUtf8("лес"));
@@ -163,8 +193,8 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
     EXPECT_TRUE(Main->N4->isEnabled());
     Main->N4->trigger();
     EXPECT_EQ(Symbol(0).Strokes.size(), 3u);
-    ASSERT_EQ(Main->Selection.size(), 1u);
-    EXPECT_EQ(Main->Selection[0].StrokeIndex, 2);
+    ASSERT_EQ(Main->Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 2);
     Main->N4->trigger();
     EXPECT_EQ(Main->CurrentSymbol, 2);
     EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес"));
@@ -173,10 +203,10 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
 
 TEST_F(HistoryWindow, MarksAreStepsAndALoadClearsTheHistoryWhileASaveKeepsIt)
 {
-    Main->ShowSymbol(3);
+    Main->SwitchToSymbol(3);
     QTest::mouseClick(Main->sbSymbolDel, Qt::LeftButton);
     ASSERT_EQ(Main->DeletedSymbols, std::vector<int32_t>{3});
-    Main->ShowSymbol(0);
+    Main->SwitchToSymbol(0);
     Main->N3->trigger();
     EXPECT_TRUE(Main->DeletedSymbols.empty());
     EXPECT_EQ(Main->CurrentSymbol, 3);
@@ -256,8 +286,8 @@ TEST_F(HistoryWindow, TheFindFieldStaysOverTheListWhileItScrolls)
 
 TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
 {
-    Main->Selection = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
-    Main->ShowSymbol(0);
+    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->SwitchToSymbol(0);
     FocusCanvas();
     Key(Qt::Key_Right);
     const std::size_t strokes = Symbol(0).Strokes.size();
@@ -267,11 +297,11 @@ TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
     QWidget* image = Main->Image1;
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(200, 120));
-    ASSERT_TRUE(Main->Drawing);
+    ASSERT_TRUE(Main->Tools.Path.HasUnfinishedShape());
     FocusCanvas();
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(Main->Drawing);
-    EXPECT_TRUE(Main->NewPoints.empty());
+    EXPECT_FALSE(Main->Tools.Path.HasUnfinishedShape());
+    EXPECT_TRUE(Main->Tools.Path.Points().empty());
     EXPECT_EQ(Symbol(0).Strokes.size(), strokes);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved) << "the move before the shape stays";
     Key(Qt::Key_Z, Qt::ControlModifier);

@@ -110,7 +110,7 @@ TEST_F(SymbolList, MarkedSymbolsAreCrossedOutInRed)
     }
 }
 
-TEST_F(SymbolList, AThumbnailIsRedrawnOnceItsSymbolHasBeenShownAgain)
+TEST_F(SymbolList, AThumbnailIsRedrawnAfterEveryEditOfItsSymbol)
 {
     Use(MakeLibrary(4));
     auto centre = [&] {
@@ -118,9 +118,17 @@ TEST_F(SymbolList, AThumbnailIsRedrawnOnceItsSymbolHasBeenShownAgain)
         return QColor(cell.pixel(cell.width() / 2, cell.height() / 2));
     };
     EXPECT_EQ(centre(), QColor(0x30, 0, 0));
-    TGisStroke& square = Main->SymbolLibrary.Items[2].Strokes[0];
-    square.PenColor = square.BrushColor = 0x00FF00;
-    Main->ShowSymbol(2);  // every command that changes a symbol ends here
+    Main->SwitchToSymbol(2);
+    {
+        // Every command edits inside a scope; its step names the symbol.
+        TMain::TEditScope edit(*Main, QStringLiteral("test"));
+        TGisStroke& square = Main->SymbolLibrary.Items[2].Strokes[0];
+        square.PenColor = square.BrushColor = 0x00FF00;
+    }
+    EXPECT_EQ(centre(), QColor(0, 0xFF, 0));
+    Main->EditUndo();
+    EXPECT_EQ(centre(), QColor(0x30, 0, 0));
+    Main->EditRedo();
     EXPECT_EQ(centre(), QColor(0, 0xFF, 0));
 }
 

@@ -107,14 +107,14 @@ protected:
     // box, the panel.
     void Select(std::initializer_list<int> strokes)
     {
-        Main->Selection.clear();
+        Main->Selection.Items.clear();
         for (const int i : strokes) {
             TGisSelectItem item;
             item.SymbolIndex = Main->CurrentSymbol;
             item.StrokeIndex = i;
-            Main->Selection.push_back(item);
+            Main->Selection.Items.push_back(item);
         }
-        Main->ShowSymbol(Main->CurrentSymbol);
+        Main->SwitchToSymbol(Main->CurrentSymbol);
         Main->ShowObjectProperties();
     }
 
@@ -244,7 +244,7 @@ TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {Path};
     QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
-    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_TRUE(Main->Selection.Items.empty());
     EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "a load ends the selection";
     EXPECT_FALSE(Main->sbObjectFront->isEnabled());
 }
@@ -390,7 +390,7 @@ TEST_F(ObjectWindow, ClearingRowOneEmptiesTheStrokeAndTheNextDeleteRemovesIt)
     Select({1});
     QTest::mouseClick(Main->sbObjectDel, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{1, 3, 4}));
-    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_TRUE(Main->Selection.Items.empty());
     EXPECT_FALSE(Main->panelObject->isVisible());
     EXPECT_FALSE(Main->sbObjectDel->isEnabled());
     EXPECT_EQ(SaveAndRead().Items[0].Strokes.size(), 3u);
@@ -413,14 +413,14 @@ TEST_F(ObjectWindow, FrontAndBack)
     Select({3});
     QTest::mouseClick(Main->sbObjectBack, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5}));
-    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_TRUE(Main->Selection.Items.empty());
     EXPECT_FALSE(Main->panelObject->isVisible());
     EXPECT_FALSE(Main->sbObjectBack->isEnabled());
 
     Select({4});
     QTest::mouseClick(Main->sbObjectFront, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5})) << "already on top";
-    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_TRUE(Main->Selection.Items.empty());
 
     // Three strokes: the buttons are off; the command itself moves all
     // three and keeps their order.
@@ -440,7 +440,7 @@ TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
 
     ShowSymbolCell(0, 1);
     ASSERT_EQ(Main->CurrentSymbol, 1);
-    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_TRUE(Main->Selection.Items.empty());
     // Ctrl+V in a field of the panel is the field's paste.
     Main->Edit1->setFocus();
     QTest::keyClick(Main->Edit1, Qt::Key_V, Qt::ControlModifier);
@@ -451,10 +451,10 @@ TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
     EXPECT_EQ(PenOrder(1), (std::vector<int>{9, 2, 4}));
     EXPECT_EQ(Symbol(1).Strokes[1].Points, Symbol(0).Strokes[1].Points);
     EXPECT_EQ(Symbol(1).Strokes[2].Points, Symbol(0).Strokes[3].Points);
-    ASSERT_EQ(Main->Selection.size(), 2u);
-    EXPECT_EQ(Main->Selection[0].SymbolIndex, 1);
-    EXPECT_EQ(Main->Selection[0].StrokeIndex, 1);
-    EXPECT_EQ(Main->Selection[1].StrokeIndex, 2);
+    ASSERT_EQ(Main->Selection.Items.size(), 2u);
+    EXPECT_EQ(Main->Selection.Items[0].SymbolIndex, 1);
+    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 1);
+    EXPECT_EQ(Main->Selection.Items[1].StrokeIndex, 2);
     EXPECT_TRUE(Main->sbObjectDel->isEnabled());
 
     QTest::keyClick(Main->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
@@ -491,7 +491,7 @@ TEST_F(ObjectWindow, ArrowKeysMoveTheSelectionOnlyFromTheCanvas)
             EXPECT_EQ(Stroke(0).Points[i], (TPoint{before[i].X + c.Dx, before[i].Y + c.Dy}));
         EXPECT_EQ(Stroke(4).Points[1], (TPoint{lastBefore.X + c.Dx, lastBefore.Y + c.Dy}));
         EXPECT_EQ(Stroke(0).MinX, before[0].X + c.Dx);
-        EXPECT_EQ(Main->Selection.size(), 2u) << "the selection stays";
+        EXPECT_EQ(Main->Selection.Items.size(), 2u) << "the selection stays";
     }
 }
 
@@ -507,7 +507,7 @@ TEST_F(ObjectWindow, MirrorTwiceOfAnOddWidthBox)
     EXPECT_EQ(Stroke(3).Points, Pts({{-2, 0}, {3, 0}, {3, 7}})) << "the shape back, two units left";
     QTest::mouseClick(Main->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(Stroke(3).Points, Pts({{-2, 8}, {3, 8}, {3, 1}}));
-    EXPECT_EQ(Main->Selection.size(), 1u);
+    EXPECT_EQ(Main->Selection.Items.size(), 1u);
 
     Select({0, 3});
     const std::vector<TPoint> before = Stroke(3).Points;

@@ -183,7 +183,7 @@ TEST_F(PreviewButtons, ThePreviewStaysUntilTheNextRedrawAndIsSavedAsLineWmf)
     EXPECT_EQ(second.left(4).toHex(), "d7cdc69a");
     EXPECT_NE(second, first);
 
-    Main->ShowSymbol(Tick);
+    Main->SwitchToSymbol(Tick);
     EXPECT_EQ(Shown(), editView);
     EXPECT_EQ(FileBytes("line.wmf"), second);
 }

@@ -66,9 +66,9 @@ protected:
         Main->SymbolLibrary = MakeLibrary(2);
         Main->SymbolLibrary.Items[0] = MakeSymbol("tools", 400, 400, 1, std::move(strokes));
         Main->SetSymbolRowCount();
-        Main->Selection.clear();
-        Main->RotateMode = false;
-        Main->ShowSymbol(0);
+        Main->Selection.Items.clear();
+        Main->Selection.RotateMode = false;
+        Main->SwitchToSymbol(0);
     }
     const TGisSymbol& Symbol(int i = 0) const { return Main->SymbolLibrary.Items[std::size_t(i)]; }
     const TGisStroke& Stroke(int i) const { return Symbol().Strokes[std::size_t(i)]; }
@@ -148,7 +148,7 @@ protected:
     std::vector<int32_t> SelectedStrokes() const
     {
         std::vector<int32_t> out;
-        for (const auto& item : Main->Selection)
+        for (const auto& item : Main->Selection.Items)
             out.push_back(item.StrokeIndex);
         return out;
     }
@@ -158,10 +158,9 @@ protected:
 TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)
 {
     Load({MakeStroke(skRectangle, {{0, 0}, {50, 50}})});
-    Main->Selection = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
-    Main->RotateMode = true;
-    Main->Drawing = true;
-    Main->NewPoints = {{1, 2}};
+    Main->Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
+    Main->Selection.RotateMode = true;
+    Main->Tools.Path.SetShape({{1, 2}});
     const std::pair<QToolButton*, int32_t> cases[] = {
         {Main->sbEdit, 30},    {Main->sbPolygon, 31}, {Main->sbLine, 31},      {Main->sbSection, 40},
         {Main->sbEllipse, 40}, {Main->sbRectangle, 40}, {Main->sbPick, 20},
@@ -172,10 +171,10 @@ TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)
         EXPECT_EQ(Cursor(), ShapeOf(cursor)) << button->objectName().toStdString();
     }
     EXPECT_FALSE(Main->sbEdit->isChecked());
-    EXPECT_EQ(Main->Selection.size(), 1u);
-    EXPECT_TRUE(Main->RotateMode);
-    EXPECT_TRUE(Main->Drawing);
-    EXPECT_EQ(Main->NewPoints.size(), 1u);
+    EXPECT_EQ(Main->Selection.Items.size(), 1u);
+    EXPECT_TRUE(Main->Selection.RotateMode);
+    EXPECT_TRUE(Main->Tools.Path.HasUnfinishedShape());
+    EXPECT_EQ(Main->Tools.Path.Points().size(), 1u);
 }
 
 TEST_F(CanvasTools, BandThenDragMovesTheWholeSelection)
@@ -202,7 +201,7 @@ TEST_F(CanvasTools, BandThenDragMovesTheWholeSelection)
                       (TPoint{before[i].Points[j].X + c.X - p.X, before[i].Points[j].Y + c.Y - p.Y}));
         EXPECT_EQ(Stroke(int(i)).MinX, before[i].MinX + c.X - p.X);
     }
-    EXPECT_FALSE(Main->Pressed);
+    EXPECT_FALSE(Main->Tools.Active().IsPressed());
 }
 
 TEST_F(CanvasTools, DragFeedbackDrawsOverTheSnapshotWithoutARedraw)
@@ -236,8 +235,8 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     Load({MakeStroke(skRectangle, {{-50, 0}, {50, 30}})});
     Click(Px({0, 10}));
     ASSERT_EQ(SelectedStrokes(), (std::vector<int32_t>{0}));
-    ASSERT_EQ(Main->SelCentreX, 0);
-    ASSERT_EQ(Main->SelCentreY, 15);
+    ASSERT_EQ(Main->Selection.Box.CentreX, 0);
+    ASSERT_EQ(Main->Selection.Box.CentreY, 15);
 
     auto rotateMarks = [&] {
         TRecordingCanvas canvas;
@@ -246,7 +245,7 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     };
     EXPECT_EQ(rotateMarks(), 0u);
     Click(Px({0, 15}));
-    EXPECT_TRUE(Main->RotateMode);
+    EXPECT_TRUE(Main->Selection.RotateMode);
     EXPECT_EQ(Stroke(0).Points, (std::vector<TPoint>{{-50, 0}, {50, 30}}));
     EXPECT_EQ(rotateMarks(), 4u);
     // Only the corners and the centre are handles now.
@@ -258,7 +257,7 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     EXPECT_EQ(Cursor(), ShapeOf(24));
 
     Click(Px({0, 15}));
-    EXPECT_FALSE(Main->RotateMode);
+    EXPECT_FALSE(Main->Selection.RotateMode);
     EXPECT_EQ(rotateMarks(), 0u);
 }
 
@@ -268,8 +267,8 @@ TEST_F(CanvasTools, RotateModeTurnsTheSelectionAboutItsCentre)
     Load({MakeStroke(skPolyline, {{-100, 0}, {100, 0}})});
     Click(Px({50, 0}));
     Click(Px({0, 0}));
-    ASSERT_TRUE(Main->RotateMode);
-    ASSERT_EQ(Main->PivotX, 0);
+    ASSERT_TRUE(Main->Selection.RotateMode);
+    ASSERT_EQ(Main->Selection.PivotX, 0);
     // From the upper right corner (100, 0) a quarter turn up to (0, 100).
     Drag(Px({100, 0}), Px({0, 100}));
     const std::vector<TPoint>& pts = Stroke(0).Points;
@@ -280,7 +279,7 @@ TEST_F(CanvasTools, RotateModeTurnsTheSelectionAboutItsCentre)
     EXPECT_NEAR(pts[0].Y, -100, 3);
     EXPECT_LE(std::abs(pts[1].X), 3);
     EXPECT_NEAR(pts[1].Y, 100, 3);
-    EXPECT_TRUE(Main->RotateMode);
+    EXPECT_TRUE(Main->Selection.RotateMode);
 }
 
 TEST_F(CanvasTools, SideHandlesResizeAndMirror)
@@ -322,13 +321,13 @@ TEST_F(CanvasTools, ClickOnEmptyCanvasSelectsEveryBoxHoldingThePoint)
         // but on neither stroke.
         Load({MakeStroke(skPolyline, {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}, {-100, -100}}),
               MakeStroke(skPolygon, {{0, 0}, {60, 0}, {0, 60}}), MakeStroke(skRectangle, {{120, 0}, {150, 30}})});
-        Main->Selection = {TGisSelectItem{0, 2, -1, 0, 0, 0, 0}};
+        Main->Selection.Items = {TGisSelectItem{0, 2, -1, 0, 0, 0, 0}};
         const QPoint at = Px({45, 45});
         Press(at, c.Button);
-        EXPECT_TRUE(Main->Selection.empty());
+        EXPECT_TRUE(Main->Selection.Items.empty());
         Release(at, c.Button);
         EXPECT_EQ(SelectedStrokes(), c.Expected) << c.Button;
-        EXPECT_FALSE(Main->Pressed);
+        EXPECT_FALSE(Main->Tools.Active().IsPressed());
     }
 }
 
@@ -340,10 +339,10 @@ TEST_F(CanvasTools, EdgeHitBandAroundASegment)
     ASSERT_EQ(At(middle), (TPoint{0, 0}));
     for (int dy = -6; dy <= 6; ++dy) {
         const QPoint at = middle + QPoint(0, dy);
-        Main->Selection.clear();
+        Main->Selection.Items.clear();
         Click(at);
         const bool inBand = std::abs(At(at).Y) <= 10;
-        EXPECT_EQ(Main->Selection.size(), inBand ? 1u : 0u) << "y = " << At(at).Y;
+        EXPECT_EQ(Main->Selection.Items.size(), inBand ? 1u : 0u) << "y = " << At(at).Y;
     }
 }
 
@@ -364,8 +363,8 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
         Tool(Main->sbEdit);
         const QPoint to = Px(c.Target);
         Press(Px({100, 100}));
-        ASSERT_TRUE(Main->Pressed) << c.What;
-        EXPECT_EQ(Main->Selection[0].PointIndex, 2);
+        ASSERT_TRUE(Main->Tools.Active().IsPressed()) << c.What;
+        EXPECT_EQ(Main->Selection.Items[0].PointIndex, 2);
         Move(to, Qt::LeftButton);
         EXPECT_EQ(Cursor(), ShapeOf(c.Snapped ? 32 : 30)) << c.What;
         Release(to);
@@ -375,10 +374,10 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
         EXPECT_EQ(Stroke(1).Points[0], (TPoint{200, 100}));
     }
     // A press away from any vertex changes nothing.
-    Main->Selection.clear();
+    Main->Selection.Items.clear();
     Press(Px({50, 40}));
-    EXPECT_FALSE(Main->Pressed);
-    EXPECT_TRUE(Main->Selection.empty());
+    EXPECT_FALSE(Main->Tools.Active().IsPressed());
+    EXPECT_TRUE(Main->Selection.Items.empty());
     Release(Px({50, 40}));
     // Over an edge the edit cursor says so.
     Move(Px({50, 0}));
@@ -448,9 +447,9 @@ TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
         Click(p1);
         Move(p2);  // the next edge follows the mouse
         Click(p2);
-        EXPECT_TRUE(Main->Drawing);
+        EXPECT_TRUE(Main->Tools.Path.HasUnfinishedShape());
         if (c.SymbolChangedBetween)
-            Main->ShowSymbol(1);
+            Main->SwitchToSymbol(1);
         const int32_t target = c.SymbolChangedBetween ? 1 : 0;
         const std::size_t before = Symbol(target).Strokes.size();
         DoubleClick(p3);
@@ -459,10 +458,10 @@ TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
         EXPECT_EQ(s.Kind, c.Kind);
         EXPECT_EQ(s.Points, (std::vector<TPoint>{At(p1), At(p2), At(p3)}));
         EXPECT_EQ(s.PointCount, 3);
-        EXPECT_FALSE(Main->Drawing);
-        EXPECT_TRUE(Main->NewPoints.empty());
-        ASSERT_EQ(Main->Selection.size(), 1u);
-        EXPECT_EQ(Main->Selection[0].SymbolIndex, target);
+        EXPECT_FALSE(Main->Tools.Path.HasUnfinishedShape());
+        EXPECT_TRUE(Main->Tools.Path.Points().empty());
+        ASSERT_EQ(Main->Selection.Items.size(), 1u);
+        EXPECT_EQ(Main->Selection.Items[0].SymbolIndex, target);
         if (c.SymbolChangedBetween) {
             EXPECT_TRUE(Symbol(0).Strokes.empty());
         }
@@ -480,11 +479,11 @@ TEST_F(CanvasTools, OnlyTheLeftButtonDoubleClickFinishesAShape)
         QTest::mouseRelease(Image(), button, {}, p);
         QTest::mouseDClick(Image(), button, {}, p);
         QTest::mouseRelease(Image(), button, {}, p);
-        EXPECT_TRUE(Main->Drawing) << button;
+        EXPECT_TRUE(Main->Tools.Path.HasUnfinishedShape()) << button;
         EXPECT_TRUE(Symbol().Strokes.empty()) << button;
     }
     DoubleClick(p);
-    EXPECT_FALSE(Main->Drawing);
+    EXPECT_FALSE(Main->Tools.Path.HasUnfinishedShape());
     EXPECT_EQ(Symbol().Strokes.size(), 1u);
 }
 

@@ -251,7 +251,7 @@ protected:
 
 TEST_F(ShowSymbolTest, DrawsTheSymbolAtTheOriginFillsThePanelAndWritesTmpWmf)
 {
-    Main->ShowSymbol(2);
+    Main->SwitchToSymbol(2);
     EXPECT_EQ(Main->CurrentSymbol, 2);
     EXPECT_EQ(Main->Edit1->text(), "103");
     EXPECT_EQ(Main->Edit3->text(), "200");
@@ -272,7 +272,7 @@ TEST_F(ShowSymbolTest, PointsMapThroughThePictureShownUntilTheNextRedraw)
 {
     // The picture stays as drawn when the window is resized, unscaled: the
     // pixel 5 cm right of the origin still shows the point 500 units right.
-    Main->ShowSymbol(2);
+    Main->SwitchToSymbol(2);
     const TPoint o = Main->View.OriginPixel;
     const int32_t fiveCm = ScreenHmmToPixelsX(5000);
     const TPoint right = Main->ScreenToSymbol(o.X + fiveCm, o.Y);
@@ -289,9 +289,9 @@ TEST_F(ShowSymbolTest, PointsMapThroughThePictureShownUntilTheNextRedraw)
 
 TEST_F(ShowSymbolTest, IndexOutsideTheLibraryChangesNothing)
 {
-    Main->ShowSymbol(1);
+    Main->SwitchToSymbol(1);
     for (int32_t bad : {-1, 4, 1000}) {
-        Main->ShowSymbol(bad);
+        Main->SwitchToSymbol(bad);
         EXPECT_EQ(Main->CurrentSymbol, 1);
         EXPECT_EQ(Main->Edit1->text(), "102");
     }
@@ -299,26 +299,34 @@ TEST_F(ShowSymbolTest, IndexOutsideTheLibraryChangesNothing)
 
 TEST_F(ShowSymbolTest, RedrawKeepsTheSelectionAndSwitchingClearsIt)
 {
-    Main->ShowSymbol(1);
-    Main->Selection = {TGisSelectItem{1, 0, -1, 0, 0, 0, 0}};
-    Main->Pressed = true;
-    Main->ShowSymbol(1);
+    Main->SwitchToSymbol(1);
+    Main->Selection.Items = {TGisSelectItem{1, 0, -1, 0, 0, 0, 0}};
+    Main->FitSelectionBox();
+    // A press on the selection's centre leaves the pick tool pressed.
+    const TPoint origin = Main->View.OriginPixel;
+    Main->Image1MouseDown(Qt::LeftButton, {}, origin.X, origin.Y);
+    ASSERT_TRUE(Main->Tools.Active().IsPressed());
+    const TEditSelection before = Main->Selection;
+    Main->ShowSymbol();
     const std::size_t withHandles = Main->Image1->Picture().RecordCount();
-    EXPECT_EQ(Main->Selection.size(), 1u);
-    EXPECT_EQ(Main->SelMinX, -50);
-    EXPECT_EQ(Main->SelMaxY, 50);
-    EXPECT_EQ(Main->PivotX, 0);
+    EXPECT_EQ(Main->CurrentSymbol, 1);
+    EXPECT_EQ(Main->Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Selection.Box.MinX, -50);
+    EXPECT_EQ(Main->Selection.Box.MaxY, 50);
+    EXPECT_EQ(Main->Selection.PivotX, 0);
+    EXPECT_EQ(Main->Selection.RotateMode, before.RotateMode);
+    EXPECT_EQ(std::memcmp(&Main->Selection.Box, &before.Box, sizeof before.Box), 0);
 
     // Handles only while the pick tool is down.
     Main->sbEdit->setChecked(true);
-    Main->ShowSymbol(1);
+    Main->ShowSymbol();
     EXPECT_LT(Main->Image1->Picture().RecordCount(), withHandles);
     Main->sbPick->setChecked(true);
 
-    Main->ShowSymbol(3);
-    Main->ShowSymbol(1);
-    EXPECT_TRUE(Main->Selection.empty());
-    EXPECT_FALSE(Main->Pressed);
+    Main->SwitchToSymbol(3);
+    Main->SwitchToSymbol(1);
+    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_FALSE(Main->Tools.Active().IsPressed());
 }
 
 TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
@@ -331,7 +339,7 @@ TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
     sym.Group = 15;
     sym.ScaleFrom = 500;
     sym.ScaleTo = -7;
-    Main->ShowSymbol(1);
+    Main->SwitchToSymbol(1);
     EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес\nдва"));
     EXPECT_EQ(Main->ComboBox1->currentIndex(), 2);
     EXPECT_EQ(Main->cbGroup->currentText(), QString::fromUtf8("кордони та межі"));
@@ -343,7 +351,7 @@ TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
     std::memset(sym.Name, 'x', sizeof sym.Name);
     sym.Kind = 3;
     sym.Group = 16;
-    Main->ShowSymbol(1);
+    Main->SwitchToSymbol(1);
     EXPECT_EQ(Main->Memo1->toPlainText(), QString(100, 'x'));
     EXPECT_EQ(Main->ComboBox1->currentIndex(), -1);
     EXPECT_EQ(Main->cbGroup->currentIndex(), -1);
@@ -351,9 +359,9 @@ TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
 
 TEST_F(ShowSymbolTest, TypedPanelValuesAreOverwrittenByTheRedraw)
 {
-    Main->ShowSymbol(1);
+    Main->SwitchToSymbol(1);
     Main->Edit4->setText("999");
-    Main->ShowSymbol(1);
+    Main->SwitchToSymbol(1);
     EXPECT_EQ(Main->Edit4->text(), "200");
 }
 

@@ -147,6 +147,58 @@ std::optional<TEditStep> MakeEditStep(const TEditSnapshot& before, const TEditMo
     return step;
 }
 
+std::vector<int32_t> ChangesOutsideScope(const TEditSnapshot& before, const std::vector<TGisSymbol>& whole,
+                                         const TGisSymbols& library)
+{
+    std::vector<int32_t> outside;
+    const std::size_t shared = std::min(whole.size(), library.Items.size());
+    for (std::size_t i = 0; i < shared; ++i) {
+        const auto captured = std::find_if(before.Symbols.begin(), before.Symbols.end(),
+                                           [&](const auto& entry) { return entry.first == int32_t(i); });
+        if (captured != before.Symbols.end())
+            continue;
+        const TGisSymbol& was = whole[i];
+        const TGisSymbol& now = library.Items[i];
+        const bool same = SameRecord(was, now) && was.Strokes.size() == now.Strokes.size() &&
+                          std::equal(was.Strokes.begin(), was.Strokes.end(), now.Strokes.begin(), SameStroke);
+        if (!same)
+            outside.push_back(int32_t(i));
+    }
+    return outside;
+}
+
+bool MergeSteps(TEditStep& earlier, const TEditStep& later)
+{
+    auto inPlace = [](const TEditStep& s) {
+        return s.Added.empty() && !s.MarksChanged &&
+               std::none_of(s.Changes.begin(), s.Changes.end(), [](const TSymbolChange& c) { return c.WholeStrokes; });
+    };
+    if (!inPlace(earlier) || !inPlace(later) || earlier.CountBefore != later.CountBefore)
+        return false;
+    for (const TSymbolChange& change : later.Changes) {
+        const auto same = std::find_if(earlier.Changes.begin(), earlier.Changes.end(),
+                                       [&](const TSymbolChange& c) { return c.Index == change.Index; });
+        if (same == earlier.Changes.end()) {
+            earlier.Changes.push_back(change);
+            continue;
+        }
+        same->RecordAfter = change.RecordAfter;
+        for (std::size_t i = 0; i < change.StrokeIndices.size(); ++i) {
+            const auto at = std::find(same->StrokeIndices.begin(), same->StrokeIndices.end(), change.StrokeIndices[i]);
+            if (at != same->StrokeIndices.end()) {
+                same->StrokesAfter[std::size_t(at - same->StrokeIndices.begin())] = change.StrokesAfter[i];
+            } else {
+                same->StrokeIndices.push_back(change.StrokeIndices[i]);
+                same->StrokesBefore.push_back(change.StrokesBefore[i]);
+                same->StrokesAfter.push_back(change.StrokesAfter[i]);
+            }
+        }
+    }
+    earlier.After = later.After;
+    earlier.Bytes = StepBytes(earlier);
+    return true;
+}
+
 void UndoStep(const TEditStep& step, const TEditModel& model)
 {
     TGisSymbols& library = model.Library;
@@ -190,13 +242,20 @@ void TEditHistory::SetLimits(std::size_t steps, std::size_t bytes)
 
 void TEditHistory::Push(TEditStep step)
 {
-    while (Steps.size() > Next) {
-        TotalBytes -= Steps.back().Bytes;
-        Steps.pop_back();
+    const bool mergeable =
+        !step.MergeKey.isEmpty() && Next == Steps.size() && !Steps.empty() && Steps.back().MergeKey == step.MergeKey;
+    const std::size_t lastBytes = mergeable ? Steps.back().Bytes : 0;
+    if (mergeable && MergeSteps(Steps.back(), step)) {
+        TotalBytes = TotalBytes - lastBytes + Steps.back().Bytes;
+    } else {
+        while (Steps.size() > Next) {
+            TotalBytes -= Steps.back().Bytes;
+            Steps.pop_back();
+        }
+        TotalBytes += step.Bytes;
+        Steps.push_back(std::move(step));
+        Next = Steps.size();
     }
-    TotalBytes += step.Bytes;
-    Steps.push_back(std::move(step));
-    Next = Steps.size();
     while (Steps.size() > 1 && (Steps.size() > StepLimit || TotalBytes > ByteLimit)) {
         TotalBytes -= Steps.front().Bytes;
         Steps.pop_front();

@@ -15,6 +15,8 @@
 #include "GisMapTypes.h"
 #include "GisTypes.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -69,6 +71,11 @@ struct TEditStep {
     TEditSide Before;
     TEditSide After;
     std::size_t Bytes = 0;  // an estimate of the memory the step holds
+    // What the step did, as the undo and redo items name it ("удаление").
+    QString Label;
+    // Steps with the same non-empty key, pushed one after another, merge
+    // into one (repeated nudges of one selection).
+    QString MergeKey;
 };
 
 TEditSnapshot CaptureEdit(const TEditModel& model);
@@ -77,6 +84,19 @@ TEditSnapshot CaptureEdit(const TEditModel& model);
 // changed neither a symbol, the count nor the marks (a click that moved
 // nothing, a selection).
 std::optional<TEditStep> MakeEditStep(const TEditSnapshot& before, const TEditModel& model);
+
+// The symbols, among those `before` did not capture, that differ between
+// `whole` (every symbol as it stood when `before` was taken) and the library
+// now: an edit that changed one of them could not be undone. Empty when the
+// edit kept to what its scope captured. Debug builds check every edit so.
+std::vector<int32_t> ChangesOutsideScope(const TEditSnapshot& before, const std::vector<TGisSymbol>& whole,
+                                         const TGisSymbols& library);
+
+// Folds `later` into `earlier`: the before side of the one, the after side
+// of the other. Only steps that change strokes in place merge (no symbols
+// added, no marks, no change of a stroke count); false leaves both as they
+// were.
+bool MergeSteps(TEditStep& earlier, const TEditStep& later);
 
 // Restore the model to the step's before / after side.
 void UndoStep(const TEditStep& step, const TEditModel& model);
@@ -93,12 +113,16 @@ public:
 
     void SetLimits(std::size_t steps, std::size_t bytes);
     // Drops the steps that could be redone, then the oldest beyond the limits
-    // (the newest step always stays).
+    // (the newest step always stays). A step whose merge key is that of the
+    // newest step, with nothing to redo, is folded into it instead.
     void Push(TEditStep step);
     void Clear();
 
     bool CanUndo() const { return Next > 0; }
     bool CanRedo() const { return Next < Steps.size(); }
+    // The labels of the steps an undo and a redo would apply (empty: none).
+    QString UndoLabel() const { return CanUndo() ? Steps[Next - 1].Label : QString(); }
+    QString RedoLabel() const { return CanRedo() ? Steps[Next].Label : QString(); }
     // Applies the step and returns it; null when there is none.
     const TEditStep* Undo(const TEditModel& model);
     const TEditStep* Redo(const TEditModel& model);

@@ -7,7 +7,7 @@
 // real -> integer step rounds halves to even.
 #pragma once
 
-#include "EditView.h"
+#include "SelectionBox.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
 #include "ViewMapping.h"

@@ -1,0 +1,110 @@
+// The canvas tools as objects. The window turns each mouse event of the
+// image into a TToolEvent (the point already in symbol units, by its view
+// mapping) and hands it to the active tool with a TToolContext; the tool
+// changes the model and the selection, says what the window must refresh,
+// and describes the feedback to draw over the snapshot while the mouse
+// moves. No widgets here, so each tool is driven by plain calls in tests.
+#pragma once
+
+#include "EditSelection.h"
+#include "GisMapTypes.h"
+#include "GisTypes.h"
+#include "MouseShift.h"
+#include "SelectionGeometry.h"
+#include "ViewMapping.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Cursor numbers of the tools (the cursor files the window registers).
+constexpr int32_t kCursorHandMove = 12;
+constexpr int32_t kCursorPick = 20;
+constexpr int32_t kCursorPolygon = 30;
+constexpr int32_t kCursorPolygonLine = 31;
+constexpr int32_t kCursorPolygonEdit = 32;
+constexpr int32_t kCursorPointNew = 40;
+
+// One mouse event on the canvas.
+struct TToolEvent {
+    TPoint At;  // symbol units
+    Qt::MouseButton Button = Qt::NoButton;
+    TMouseShift Shift;
+};
+
+// What a tool works on: the library, the symbol on the canvas (an index
+// that may name none in an empty library), the selection and the view's
+// mapping, which the handle test measures in.
+struct TToolContext {
+    TGisSymbols& Library;
+    int32_t SymbolIndex = 0;
+    TEditSelection& Selection;
+    const TViewMapping& View;
+
+    // The symbol on the canvas, or nullptr.
+    TGisSymbol* Symbol() const;
+    // The stroke, edge or vertex at p of the symbol on the canvas.
+    TGisSelectItem HitTest(TPoint p) const;
+    // The vertex under p when there is one, else p.
+    TPoint SnapToVertex(TPoint p) const;
+};
+
+// What the window refreshes after an event, in this order: the object
+// panel, then the view.
+struct TToolEffects {
+    bool ObjectPanel = false;
+    bool Redraw = false;
+};
+
+// The feedback of a move, drawn by the window over the snapshot of the view.
+struct TToolFeedback {
+    enum class TKind {
+        None,  // leave the picture as it is
+        Shape,  // a stroke of ShapeKind through Points, as being drawn
+        RubberBand,  // the band between Points[0] and Points[1]
+        DragSelection,  // the selected strokes moved from Press to Current by Frame
+    };
+    TKind Kind = TKind::None;
+    uint8_t ShapeKind = 0;
+    std::vector<TPoint> Points;
+    TPoint Press;
+    TPoint Current;
+    TDragFrame Frame;
+    // The cursor number to show now; none: the cursor stays as it is.
+    std::optional<int32_t> Cursor;
+};
+
+class TCanvasTool {
+public:
+    virtual ~TCanvasTool() = default;
+
+    virtual TToolEffects Press(const TToolContext& context, const TToolEvent& event) = 0;
+    virtual TToolFeedback Move(const TToolContext& context, const TToolEvent& event) = 0;
+    virtual TToolEffects Release(const TToolContext& context, const TToolEvent& event) = 0;
+    virtual TToolEffects DoubleClick(const TToolContext&) { return {}; }
+    // Drops the press and any shape under way; the model stays as it was
+    // before the press (a drag changes it only on release), so nothing is
+    // recorded. The release that follows a cancel does nothing.
+    virtual TToolEffects Cancel(const TToolContext& context);
+
+    // The cursor number shown when the tool's button is pressed.
+    virtual int32_t Cursor() const = 0;
+    // The name of the undo step a release or double click makes now, shown
+    // after "Отменить" / "Повторить".
+    virtual QString EditLabel() const = 0;
+    virtual bool HasUnfinishedShape() const { return false; }
+    // The centre rule of the selection box while this tool is active.
+    virtual TBoxRule BoxRule() const { return TBoxRule::Tools; }
+
+    // A press is under way (between press and release).
+    bool IsPressed() const { return Pressed; }
+    // Forgets the press without a release (another symbol is shown).
+    void DropPress() { Pressed = false; }
+
+protected:
+    bool Pressed = false;
+    bool Cancelled = false;  // set by Cancel, cleared by the next press
+    TPoint PressAt;
+};

@@ -1,0 +1,30 @@
+// The window's set of canvas tools: one object per family, the path and
+// two-point tools told which kind of stroke their button draws. One
+// instance per family, so a shape under way survives a switch between the
+// polygon and the polyline button.
+#pragma once
+
+#include "PathTool.h"
+#include "PickTool.h"
+#include "TwoPointTool.h"
+#include "VertexTool.h"
+
+// The seven tool buttons.
+enum class TToolButton { Pick, Edit, Polygon, Line, Section, Ellipse, Rectangle };
+
+struct TCanvasTools {
+    TPickTool Pick;
+    TVertexTool Vertex;
+    TPathTool Path;
+    TTwoPointTool TwoPoint;
+
+    // Makes the tool of `button` active, with the kind that button draws.
+    TCanvasTool& Activate(TToolButton button);
+    TCanvasTool& Active() const { return *Current; }
+    bool PickActive() const { return Current == &Pick; }
+    // Forgets every press (another symbol is shown).
+    void DropPresses();
+
+private:
+    TCanvasTool* Current = &Pick;
+};

@@ -1,0 +1,21 @@
+// The segment, oval and rectangle tools: a drag from one corner to the
+// other draws the stroke, shown as it grows.
+#pragma once
+
+#include "CanvasTool.h"
+
+class TTwoPointTool : public TCanvasTool {
+public:
+    // skPolyline (the segment), skOval or skRectangle.
+    void SetKind(uint8_t kind) { Kind = kind; }
+    uint8_t StrokeKind() const { return Kind; }
+
+    int32_t Cursor() const override { return kCursorPointNew; }
+    QString EditLabel() const override;
+    TToolEffects Press(const TToolContext& context, const TToolEvent& event) override;
+    TToolFeedback Move(const TToolContext& context, const TToolEvent& event) override;
+    TToolEffects Release(const TToolContext& context, const TToolEvent& event) override;
+
+private:
+    uint8_t Kind = skRectangle;
+};
