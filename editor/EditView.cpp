@@ -1,5 +1,7 @@
 #include "EditView.h"
 
+#include "SelectionGeometry.h"
+
 #include "Numbers.h"
 
 #include <QString>
@@ -154,11 +156,13 @@ void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& m, const TSelecti
         for (const TPoint& h : handles) {
             const int32_t x = m.SymbolToViewX(h.X);
             const int32_t y = m.SymbolToViewY(h.Y);
-            canvas.Rectangle(x - 70, y - 70, x + 70, y + 70);
+            // The squares and the cross are the hit test's own reach.
+            canvas.Rectangle(x - kHandleReach, y - kHandleReach, x + kHandleReach, y + kHandleReach);
         }
+        const int32_t r = kCentreHandleReach;
         canvas.SetPenWidth(50);
-        Line(canvas, cx - 80, cy - 80, cx + 80, cy + 80);
-        Line(canvas, cx - 80, cy + 80, cx + 80, cy - 80);
+        Line(canvas, cx - r, cy - r, cx + r, cy + r);
+        Line(canvas, cx - r, cy + r, cx + r, cy - r);
         return;
     }
 

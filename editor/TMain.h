@@ -13,7 +13,8 @@
 //   TMainSymbolPanel.cpp  the symbol panel and library commands
 //   TMainPreviews.cpp the preview buttons
 //   TMainPrint.cpp    printing
-//   TMainHistory.cpp  undo, redo and finding a symbol
+//   TMainHistory.cpp  undo and redo
+//   TMainFind.cpp     finding a symbol
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
@@ -86,91 +87,91 @@ public:
     std::vector<QImage> MapImageList;  // 16 x 16 pictures of the rotate marks
 
     // ---- Controls: top panel ----
-    QWidget* Panel1 = nullptr;
-    QPushButton* BtnLoad = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* BitBtn4 = nullptr;
-    QPushButton* BitBtn5 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QLabel* Label30 = nullptr;
-    QComboBox* cbScale = nullptr;
-    QLabel* Label31 = nullptr;
-    QComboBox* cbRotate = nullptr;
-    QLabel* Label19 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label20 = nullptr;
-    QLabel* Label2 = nullptr;
-    QToolButton* sbSymbolNew = nullptr;
-    QToolButton* sbSymbolDel = nullptr;
-    QToolButton* sbObjectNew = nullptr;
-    QToolButton* sbObjectDel = nullptr;
-    QToolButton* sbObjectFront = nullptr;
-    QToolButton* sbObjectBack = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* sbPick = nullptr;
-    QToolButton* sbEdit = nullptr;
-    QToolButton* sbPolygon = nullptr;
-    QToolButton* sbLine = nullptr;
-    QToolButton* sbSection = nullptr;
-    QToolButton* sbEllipse = nullptr;
-    QToolButton* sbRectangle = nullptr;
+    QWidget* Panel1 = nullptr;  // the top panel
+    QPushButton* BtnLoad = nullptr;  // "Загрузить"
+    QPushButton* Button2 = nullptr;  // "Сохранить"
+    QPushButton* BitBtn4 = nullptr;  // "Полигон 1": area preview
+    QPushButton* BitBtn5 = nullptr;  // "Полигон 2": area preview, second figure
+    QPushButton* BitBtn1 = nullptr;  // "Линия": line preview
+    QPushButton* BitBtn3 = nullptr;  // "Точки": point preview
+    QPushButton* BitBtn2 = nullptr;  // "Печать"
+    QLabel* Label30 = nullptr;  // "Масштаб 1:"
+    QComboBox* cbScale = nullptr;  // preview scale
+    QLabel* Label31 = nullptr;  // "Угол поворота"
+    QComboBox* cbRotate = nullptr;  // preview angle
+    QLabel* Label19 = nullptr;  // "X="
+    QLabel* Label1 = nullptr;  // mouse X in symbol units
+    QLabel* Label20 = nullptr;  // "Y="
+    QLabel* Label2 = nullptr;  // mouse Y in symbol units
+    QToolButton* sbSymbolNew = nullptr;  // new symbol
+    QToolButton* sbSymbolDel = nullptr;  // mark / unmark the symbol as deleted
+    QToolButton* sbObjectNew = nullptr;  // hidden, kept for its place
+    QToolButton* sbObjectDel = nullptr;  // delete the selected strokes
+    QToolButton* sbObjectFront = nullptr;  // bring to front
+    QToolButton* sbObjectBack = nullptr;  // send to back
+    QToolButton* SpeedButton1 = nullptr;  // mirror horizontally
+    QToolButton* SpeedButton2 = nullptr;  // mirror vertically
+    QToolButton* sbPick = nullptr;  // tool: pick, move, resize, rotate
+    QToolButton* sbEdit = nullptr;  // tool: move vertices
+    QToolButton* sbPolygon = nullptr;  // tool: polygon
+    QToolButton* sbLine = nullptr;  // tool: polyline
+    QToolButton* sbSection = nullptr;  // tool: segment
+    QToolButton* sbEllipse = nullptr;  // tool: oval
+    QToolButton* sbRectangle = nullptr;  // tool: rectangle
     QButtonGroup* ToolGroup = nullptr;  // the seven tools, exactly one down
 
     // ---- Controls: symbol list, splitter, canvas ----
-    TDrawGrid* DrawGrid1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    TDrawGrid* DrawGrid1 = nullptr;  // the symbol list, two thumbnails a row
+    QMenu* PopupMenu1 = nullptr;  // the list's context menu
     QAction* N1 = nullptr;  // "проверка нумерации"
     QAction* N2 = nullptr;  // "пересортировать"
-    QSplitter* Splitter1 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    TImageView* Image1 = nullptr;
+    QSplitter* Splitter1 = nullptr;  // between the list and the canvas
+    QScrollArea* ScrollBox1 = nullptr;  // scrolls the canvas; its focus enables the object keys
+    TImageView* Image1 = nullptr;  // the canvas
 
     // ---- Controls: right column, symbol panel ----
-    QWidget* Panel2 = nullptr;
-    QWidget* Panel3 = nullptr;
-    QLabel* Panel4 = nullptr;
-    QLabel* Label3 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLabel* Label25 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QLabel* Label26 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLabel* Label29 = nullptr;
-    QComboBox* cbGroup = nullptr;
-    QLabel* Label27 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLabel* Label28 = nullptr;
-    QLineEdit* Edit6 = nullptr;
-    QPushButton* Button3 = nullptr;
+    QWidget* Panel2 = nullptr;  // the right column
+    QWidget* Panel3 = nullptr;  // the symbol panel
+    QLabel* Panel4 = nullptr;  // "Обозначение" header
+    QLabel* Label3 = nullptr;  // "Наименование"
+    QPlainTextEdit* Memo1 = nullptr;  // symbol name
+    QLabel* Label4 = nullptr;  // "Вид обозначений"
+    QComboBox* ComboBox1 = nullptr;  // symbol kind
+    QLabel* Label5 = nullptr;  // "Длинна"
+    QLineEdit* Edit3 = nullptr;  // symbol length
+    QLabel* Label6 = nullptr;  // "Высота"
+    QLineEdit* Edit4 = nullptr;  // symbol height
+    QLabel* Label25 = nullptr;  // "Код"
+    QLineEdit* Edit1 = nullptr;  // symbol code
+    QToolButton* SpeedButton3 = nullptr;  // "Код записи": next free code
+    QLabel* Label26 = nullptr;  // "Номер"
+    QLineEdit* Edit2 = nullptr;  // symbol number
+    QLabel* Label29 = nullptr;  // "Группа"
+    QComboBox* cbGroup = nullptr;  // symbol group
+    QLabel* Label27 = nullptr;  // "Масштаб (от)"
+    QLineEdit* Edit5 = nullptr;  // smallest map scale
+    QLabel* Label28 = nullptr;  // "Масштаб (до)"
+    QLineEdit* Edit6 = nullptr;  // largest map scale
+    QPushButton* Button3 = nullptr;  // "Обновить изменения" of the symbol panel
 
     // ---- Controls: right column, object panel (hidden at start) ----
-    QWidget* panelObject = nullptr;
-    QLineEdit* edMinX = nullptr;
-    QLineEdit* edMinY = nullptr;
-    QLineEdit* edMaxX = nullptr;
-    QLineEdit* edMaxY = nullptr;
-    QLineEdit* edLength = nullptr;
-    QLineEdit* edWidth = nullptr;
-    QLineEdit* edHeight = nullptr;
-    QLineEdit* edLeft = nullptr;
-    QLineEdit* edTop = nullptr;
-    QLineEdit* edObject = nullptr;
-    QLineEdit* edPenColor = nullptr;
-    QLineEdit* edPenWidth = nullptr;
-    QLineEdit* edBrushColor = nullptr;
-    QComboBox* cbBrushStyle = nullptr;
-    QTableWidget* sPoints = nullptr;
-    QPushButton* Button4 = nullptr;
+    QWidget* panelObject = nullptr;  // the object panel
+    QLineEdit* edMinX = nullptr;  // stroke box
+    QLineEdit* edMinY = nullptr;  // stroke box
+    QLineEdit* edMaxX = nullptr;  // stroke box
+    QLineEdit* edMaxY = nullptr;  // stroke box
+    QLineEdit* edLength = nullptr;  // stroke length (read only)
+    QLineEdit* edWidth = nullptr;  // box width
+    QLineEdit* edHeight = nullptr;  // box height
+    QLineEdit* edLeft = nullptr;  // box centre X
+    QLineEdit* edTop = nullptr;  // box centre Y
+    QLineEdit* edObject = nullptr;  // stroke kind name
+    QLineEdit* edPenColor = nullptr;  // pen colour
+    QLineEdit* edPenWidth = nullptr;  // pen width
+    QLineEdit* edBrushColor = nullptr;  // fill colour
+    QComboBox* cbBrushStyle = nullptr;  // fill style
+    QTableWidget* sPoints = nullptr;  // the point grid
+    QPushButton* Button4 = nullptr;  // "Обновить изменения" of the object panel
 
     // ---- Actions (shortcuts of the canvas) ----
     QAction* aCopy = nullptr;
@@ -310,7 +311,6 @@ public:
     void sbSymbolDelClick();
     void N1Click();            // "проверка нумерации"
     void N2Click();            // "пересортировать"
-    // (the handlers follow here)
 
     // ---- Previews (TMainPreviews.cpp) ----
     void BitBtn4Click();  // "Полигон 1"
@@ -324,7 +324,6 @@ public:
     // another library since): the printed sheet names it, not whichever
     // symbol is current when "Печать" is pressed.
     int32_t LineWmfSymbol = -1;
-    // (the handlers follow here)
 
     // ---- Printing (TMainPrint.cpp) ----
     // "Печать": sets the report variables, loads "Untitled.frf" from the
@@ -334,7 +333,6 @@ public:
     // built-in sheet); both stay until the next print.
     struct TPrintState;
     std::shared_ptr<TPrintState> PrintState;
-    // (the handlers follow here)
 
     // ---- QGIS export (TMainExport.cpp) ----
     // "Экспорт в QGIS…" of the list's context menu: the unmarked symbols as
@@ -344,7 +342,7 @@ public:
     QAction* NExportQgis = nullptr;
     TFileDialogOptions QgisDialog;
 
-    // ---- History and find (TMainHistory.cpp) ----
+    // ---- History (TMainHistory.cpp) and find (TMainFind.cpp) ----
     // Every edit of the library or the marks runs inside one scope: the
     // outermost scope of a command records the step its changes make.
     class TEditScope {
@@ -383,6 +381,7 @@ public:
     TSymbolNameCache FindNames;
 private:
     void ConnectHistory();
+    void ConnectFind();
     void BeginEdit(const QString& label, const QString& mergeKey);
     void EndEdit();
     void StepHistory(bool redo);  // one step back or forward, unless an edit is under way

@@ -1,6 +1,6 @@
-// Undo and redo of the edits, and finding a symbol in the list. The commands
-// mark their edits with TEditScope; the steps are made here by comparing the
-// model before and after, so no command knows of the history.
+// Undo and redo of the edits. The commands mark their edits with TEditScope;
+// the steps are made here by comparing the model before and after, so no
+// command knows of the history.
 #include "TMain.h"
 
 #include "DrawGrid.h"
@@ -19,36 +19,6 @@
 
 namespace {
 
-
-// Escape closes the find field, Enter goes on to the next match.
-class TFindFieldKeys : public QObject {
-public:
-    TFindFieldKeys(QObject* parent, std::function<void()> close, std::function<void()> next)
-        : QObject(parent), Close(std::move(close)), Next(std::move(next))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Escape) {
-                Close();
-                return true;
-            }
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Next();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> Close;
-    std::function<void()> Next;
-};
 
 QString HistoryItemText(const QString& verb, const QString& label)
 {
@@ -212,45 +182,6 @@ void TMain::UpdateHistoryActions()
     N4->setText(redo + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
 }
 
-// ---- Find ----
-
-void TMain::FindOpen()
-{
-    const QRect cells = DrawGrid1->viewport()->geometry();
-    FindField->setGeometry(cells.left(), cells.top(), cells.width(), FindField->sizeHint().height());
-    FindField->show();
-    FindField->raise();
-    FindField->setFocus(Qt::ShortcutFocusReason);
-    FindField->selectAll();
-}
-
-void TMain::FindClose()
-{
-    FindField->hide();
-    DrawGrid1->setFocus(Qt::OtherFocusReason);
-}
-
-void TMain::FindNext(int32_t direction)
-{
-    if (FindField->isHidden() || FindField->text().trimmed().isEmpty()) {
-        FindOpen();
-        return;
-    }
-    FindFrom(CurrentSymbol + direction, direction);
-}
-
-void TMain::FindFrom(int32_t start, int32_t direction)
-{
-    const int32_t found = FindSymbol(SymbolLibrary, FindNames, FindField->text(), start, direction);
-    const bool missed = found < 0 && !FindField->text().trimmed().isEmpty();
-    FindField->setStyleSheet(missed ? QStringLiteral("QLineEdit { background: #ff8080; }") : QString());
-    if (found < 0)
-        return;
-    SelectListCell(found);
-    SwitchToSymbol(found);
-    DrawGrid1->Repaint();
-}
-
 // ---- Wiring ----
 
 void TMain::ConnectHistory()
@@ -261,16 +192,7 @@ void TMain::ConnectHistory()
     aRedo = new QAction(QStringLiteral("Повторить"), this);
     aRedo->setObjectName("aRedo");
     aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    aFind = new QAction(QStringLiteral("Найти"), this);
-    aFind->setObjectName("aFind");
-    aFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    aFindNext = new QAction(this);
-    aFindNext->setObjectName("aFindNext");
-    aFindNext->setShortcut(QKeySequence(Qt::Key_F3));
-    aFindPrevious = new QAction(this);
-    aFindPrevious->setObjectName("aFindPrevious");
-    aFindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    for (QAction* action : {aUndo, aRedo, aFind, aFindNext, aFindPrevious}) {
+    for (QAction* action : {aUndo, aRedo}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -287,23 +209,8 @@ void TMain::ConnectHistory()
     ConnectGuarded(this, N3, &QAction::triggered, &TMain::EditUndo);
     ConnectGuarded(this, aRedo, &QAction::triggered, &TMain::EditRedo);
     ConnectGuarded(this, N4, &QAction::triggered, &TMain::EditRedo);
-    ConnectGuarded(this, aFind, &QAction::triggered, &TMain::FindOpen);
-    connect(aFindNext, &QAction::triggered, this, [this] { Guard([this] { FindNext(1); }); });
-    connect(aFindPrevious, &QAction::triggered, this, [this] { Guard([this] { FindNext(-1); }); });
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateHistoryActions(); });
 
-    // The field lies over the top of the list's cells and moves nothing. It
-    // belongs to the list, not to the cells' viewport, whose children scroll
-    // away with the cells.
-    FindField = new QLineEdit(DrawGrid1);
-    FindField->setObjectName("FindField");
-    FindField->setPlaceholderText(QStringLiteral("Найти"));
-    FindField->setClearButtonEnabled(true);
-    FindField->hide();
-    FindField->installEventFilter(new TFindFieldKeys(
-        FindField, [this] { Guard([this] { FindClose(); }); }, [this] { Guard([this] { FindNext(1); }); }));
-    // Each keystroke looks again from the symbol shown, so a longer text
-    // stays on a symbol that still matches.
-    connect(FindField, &QLineEdit::textEdited, this, [this] { Guard([this] { FindFrom(CurrentSymbol, 1); }); });
+    ConnectFind();
     UpdateHistoryActions();
 }

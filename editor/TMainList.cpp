@@ -2,6 +2,7 @@
 // as deleted; choosing a cell shows its symbol.
 #include "TMain.h"
 
+#include "Color.h"
 #include "DrawGrid.h"
 #include "Thumbnail.h"
 
@@ -37,7 +38,7 @@ void TMain::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRec
     painter.drawImage(rect.topLeft(), thumbnail);
 
     if (std::find(DeletedSymbols.begin(), DeletedSymbols.end(), index) != DeletedSymbols.end()) {
-        painter.setPen(QColor(clDeletedCross & 0xFF, (clDeletedCross >> 8) & 0xFF, (clDeletedCross >> 16) & 0xFF));
+        painter.setPen(ToQColor(clDeletedCross));
         painter.drawLine(rect.topLeft(), rect.bottomRight());
         painter.drawLine(rect.bottomLeft(), rect.topRight());
     }

@@ -15,15 +15,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-namespace {
-
-TColor ToTColor(const QColor& c)
-{
-    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
-}  // namespace
-
 void TMain::FillSymbolPanel(const TGisSymbol& symbol)
 {
     // Names keep CR LF between lines; the memo shows plain line breaks.
@@ -68,7 +59,7 @@ void TMain::ShowSymbol()
         TMetafileCanvas canvas(picture);
         canvas.SetMapMode(TMapMode::HiMetric);
         View.OriginPixel = canvas.LPtoDP(TPoint{View.ViewOriginX, View.ViewOriginY});
-        DrawViewGuides(canvas, View, symbol.Length, symbol.Height, ToTColor(palette().color(QPalette::Button)));
+        DrawViewGuides(canvas, View, symbol.Length, symbol.Height, FromQColor(palette().color(QPalette::Button)));
         DrawViewStrokes(canvas, View, symbol, Selection.Items);
         // Only the pick tool has handles; its box is the view's, fitted
         // whenever the selection or its strokes change.

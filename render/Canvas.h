@@ -12,6 +12,8 @@
 // coordinates before the mapping mode.
 #pragma once
 
+#include "Color.h"
+
 #include "GisMapTypes.h"
 
 #include <QImage>
@@ -21,10 +23,6 @@
 #include <cstdint>
 #include <vector>
 
-// Windows colour value 0x00BBGGRR.
-using TColor = int32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
 
 struct TSize {
     int32_t cx = 0;

@@ -7,12 +7,6 @@
 #include <QColor>
 #include <QFont>
 
-// A Windows colour 0x00BBGGRR as an opaque QColor.
-inline QColor ToQColor(TColor c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 // Em height of the font in logical units: Size * FontDpi / 72.
 double FontHeightLogical(const TFontState& font, const TDeviceResolution& resolution);
 

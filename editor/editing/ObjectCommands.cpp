@@ -33,7 +33,7 @@ void Reorder(TGisSymbol& symbol, const TGisSelection& selection, bool selectedFi
 
 int32_t Mirrored(int32_t v, int32_t centre)
 {
-    return int32_t(uint32_t(2) * uint32_t(centre) - uint32_t(v));
+    return WrapSub(WrapAdd(centre, centre), v);
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ void NudgeStrokes(TGisSymbol& symbol, const TGisSelection& selection, int32_t dx
             continue;
         TGisStroke& stroke = symbol.Strokes[i];
         for (TPoint& p : stroke.Points) {
-            p.X = int32_t(uint32_t(p.X) + uint32_t(dx));
-            p.Y = int32_t(uint32_t(p.Y) + uint32_t(dy));
+            p.X = WrapAdd(p.X, dx);
+            p.Y = WrapAdd(p.Y, dy);
         }
         UpdateStrokeBounds(stroke);
     }

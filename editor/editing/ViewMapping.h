@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GisMapTypes.h"
+#include "Numbers.h"
 
 #include <cstdint>
 
@@ -15,8 +16,8 @@ struct TViewMapping {
     TPoint OriginPixel;        // pixel position of the symbol origin
 
     // Integer arithmetic, wrapping as 32-bit integers do.
-    int32_t SymbolToViewX(int32_t x) const { return int32_t(uint32_t(x) * uint32_t(ViewScale) + uint32_t(ViewOriginX)); }
-    int32_t SymbolToViewY(int32_t y) const { return int32_t(uint32_t(y) * uint32_t(ViewScale) + uint32_t(ViewOriginY)); }
+    int32_t SymbolToViewX(int32_t x) const { return WrapToInt32(int64_t(x) * ViewScale + ViewOriginX); }
+    int32_t SymbolToViewY(int32_t y) const { return WrapToInt32(int64_t(y) * ViewScale + ViewOriginY); }
 };
 
 // A mapping for a picture of viewWidth x viewHeight view units, scale 10, with

@@ -1,0 +1,119 @@
+// Finding a symbol in the list: Ctrl+F opens a field over the list's cells,
+// each keystroke, Enter and F3 / Shift+F3 move to a matching symbol.
+#include "TMain.h"
+
+#include "DrawGrid.h"
+#include "GuardedConnect.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Escape closes the find field, Enter goes on to the next match.
+class TFindFieldKeys : public QObject {
+public:
+    TFindFieldKeys(QObject* parent, std::function<void()> close, std::function<void()> next)
+        : QObject(parent), Close(std::move(close)), Next(std::move(next))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                Close();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Next();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> Close;
+    std::function<void()> Next;
+};
+
+}  // namespace
+
+void TMain::ConnectFind()
+{
+    aFind = new QAction(QStringLiteral("Найти"), this);
+    aFind->setObjectName("aFind");
+    aFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    aFindNext = new QAction(this);
+    aFindNext->setObjectName("aFindNext");
+    aFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+    aFindPrevious = new QAction(this);
+    aFindPrevious->setObjectName("aFindPrevious");
+    aFindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    for (QAction* action : {aFind, aFindNext, aFindPrevious}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    ConnectGuarded(this, aFind, &QAction::triggered, &TMain::FindOpen);
+    connect(aFindNext, &QAction::triggered, this, [this] { Guard([this] { FindNext(1); }); });
+    connect(aFindPrevious, &QAction::triggered, this, [this] { Guard([this] { FindNext(-1); }); });
+
+    // The field lies over the top of the list's cells and moves nothing. It
+    // belongs to the list, not to the cells' viewport, whose children scroll
+    // away with the cells.
+    FindField = new QLineEdit(DrawGrid1);
+    FindField->setObjectName("FindField");
+    FindField->setPlaceholderText(QStringLiteral("Найти"));
+    FindField->setClearButtonEnabled(true);
+    FindField->hide();
+    FindField->installEventFilter(new TFindFieldKeys(
+        FindField, [this] { Guard([this] { FindClose(); }); }, [this] { Guard([this] { FindNext(1); }); }));
+    // Each keystroke looks again from the symbol shown, so a longer text
+    // stays on a symbol that still matches.
+    connect(FindField, &QLineEdit::textEdited, this, [this] { Guard([this] { FindFrom(CurrentSymbol, 1); }); });
+}
+
+void TMain::FindOpen()
+{
+    const QRect cells = DrawGrid1->viewport()->geometry();
+    FindField->setGeometry(cells.left(), cells.top(), cells.width(), FindField->sizeHint().height());
+    FindField->show();
+    FindField->raise();
+    FindField->setFocus(Qt::ShortcutFocusReason);
+    FindField->selectAll();
+}
+
+void TMain::FindClose()
+{
+    FindField->hide();
+    DrawGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TMain::FindNext(int32_t direction)
+{
+    if (FindField->isHidden() || FindField->text().trimmed().isEmpty()) {
+        FindOpen();
+        return;
+    }
+    FindFrom(CurrentSymbol + direction, direction);
+}
+
+void TMain::FindFrom(int32_t start, int32_t direction)
+{
+    const int32_t found = FindSymbol(SymbolLibrary, FindNames, FindField->text(), start, direction);
+    const bool missed = found < 0 && !FindField->text().trimmed().isEmpty();
+    FindField->setStyleSheet(missed ? QStringLiteral("QLineEdit { background: #ff8080; }") : QString());
+    if (found < 0)
+        return;
+    SelectListCell(found);
+    SwitchToSymbol(found);
+    DrawGrid1->Repaint();
+}
