@@ -308,6 +308,7 @@ std::optional<TInstallTransaction::TFailure> TInstallTransaction::Commit()
   finished_ = true;
   for (const TNewFile& file : files_) {
     if (!file.Record.Replaces) continue;
+    if (hook_) (void)hook_("tidy", file.Path);
     const TFd folder = OpenFolderInside(base_.Get(), file.Record.Folder, false, reason);
     if (folder.IsOpen()) ::unlinkat(folder.Get(), file.Record.Backup.constData(), 0);
   }

@@ -21,9 +21,11 @@
 #include <optional>
 #include <vector>
 
-// For tests: asked before each write of a new file ("write") and before each
-// rename into place ("rename"), with the entry's path; a non-zero errno makes
-// that step fail as if the system had refused it.
+// For tests: asked before each write of a new file ("write"), before each
+// rename into place ("rename") and, once all are in place, before each old
+// file is removed ("tidy"), with the entry's path. A non-zero errno makes a
+// write or a rename fail as if the system had refused it (the update then
+// stands, so tidying cannot fail).
 using TFaultHook = std::function<int(const char* step, const QString& path)>;
 
 class TInstallTransaction {
