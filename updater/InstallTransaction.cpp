@@ -51,6 +51,21 @@ bool SameFile(int folderFd, const QByteArray& a, const QByteArray& b)
          sa.st_ino == sb.st_ino;
 }
 
+bool SyncFileSystem(int fd, QString& reason)
+{
+#ifdef __linux__
+  if (::syncfs(fd) != 0) {
+    reason = ErrnoText(errno);
+    return false;
+  }
+#else
+  (void)fd;
+  (void)reason;
+  ::sync();
+#endif
+  return true;
+}
+
 bool Gone(int result) { return result == 0 || errno == ENOENT; }
 
 // File systems without hard links (FAT, some network shares) say so with
@@ -256,8 +271,7 @@ std::optional<QString> TInstallTransaction::EndFile(unsigned storedMode, const Q
     }
     if (::futimens(fd, times) != 0) return FailFile(ErrnoText(errno));
   }
-  // On disk before the journal says that every new file is complete.
-  if (::fsync(fd) != 0) return FailFile(ErrnoText(errno));
+  // Synced to disk all at once before the renaming starts (see Commit).
   if (::close(current_.Release()) != 0) return ErrnoText(errno);
   return std::nullopt;
 }
@@ -274,7 +288,11 @@ std::optional<TInstallTransaction::TFailure> TInstallTransaction::Commit()
     Rollback(); // nothing to put in place; the journal, if any, goes
     return std::nullopt;
   }
-  if (!Record(StageLine(TJournalStage::Renaming), reason, true))
+  // Every new file on disk before the journal says so: one sync of the file
+  // system instead of one per file, which for thousands of small files was
+  // most of the install's time. A write error the disk reports only now
+  // fails the update here.
+  if (!SyncFileSystem(base_.Get(), reason) || !Record(StageLine(TJournalStage::Renaming), reason, true))
     return fail(QString(), reason);
   renaming_ = true;
 
