@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +90,15 @@ bool TJournalWriter::Create(int baseFd, QString& reason)
     return false;
   }
   ::flock(fd_.Get(), LOCK_EX);
+  // Another run may have taken the new, still empty journal for a killed
+  // run's and removed it before the lock was ours.
+  struct stat opened {}, named {};
+  if (::fstat(fd_.Get(), &opened) != 0 || ::fstatat(baseFd, JournalName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+    reason = QStringLiteral("папку інсталяції зараз оновлює інша програма");
+    fd_.Reset();
+    return false;
+  }
   if (!Append(Header, false, reason)) {
     Remove();
     return false;
