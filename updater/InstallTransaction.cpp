@@ -175,6 +175,8 @@ bool TInstallTransaction::Record(const QByteArray& line, QString& reason, bool s
 
 std::optional<QString> TInstallTransaction::Check(const QString& path, bool isFolder) const
 {
+  if (path == QLatin1String(JournalName))
+    return QStringLiteral("це ім'я зайняте журналом оновлення");
   return CheckPlace(base_.Get(), path, isFolder);
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -251,23 +252,45 @@ TEST_F(AllOrNothingTest, ALinkSwappedInWhileWritingIsNotFollowed)
                                                           {QStringLiteral("readme.txt"), OldFiles()["readme.txt"]}}));
 }
 
-// The same path as a file and as a folder, in one update, cannot both go in.
-TEST_F(AllOrNothingTest, AFileAndAFolderOfOneNameAreRefusedTogether)
+// A journal that a live run holds is not taken for a killed run's: the
+// second updater leaves the folder alone.
+TEST_F(AllOrNothingTest, ASecondUpdaterLeavesAnUpdateUnderWayAlone)
+{
+  ResetInstallation(install);
+  const QString journal = QDir(install).filePath(QStringLiteral(".updater-journal"));
+  WriteTree(install, {{QStringLiteral(".updater-journal"), "glyphsmith-updater-journal 1\n"}});
+  QFile held(journal);
+  ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+  ASSERT_EQ(::flock(held.handle(), LOCK_EX), 0);
+  const QMap<QString, QByteArray> before = FolderSnapshot(install);
+
+  const TRun run = Install(archives, install);
+
+  EXPECT_FALSE(run.Result.Installed);
+  EXPECT_TRUE(run.Result.FolderError.contains(QStringLiteral("інша програма")))
+      << run.Result.FolderError.toStdString();
+  EXPECT_EQ(FolderSnapshot(install), before);
+}
+
+// The same path as a file and as a folder, in one update, cannot both go
+// in; nor can a file take the name of the update's own journal.
+TEST_F(AllOrNothingTest, NamesTheUpdateCannotTakeAreRefused)
 {
   const QString src = tmp.filePath(QStringLiteral("clash-src"));
   WriteTree(src, {{QStringLiteral("tools"), "a file"}, {QStringLiteral("other/tools.txt"), "x"}});
-  WriteTree(src + "2", {{QStringLiteral("tools/run"), "below it"}});
+  WriteTree(src + "2", {{QStringLiteral("tools/run"), "below it"}, {QStringLiteral(".updater-journal"), "mine"}});
   const QString first = tmp.filePath(QStringLiteral("clash1.zip"));
   const QString second = tmp.filePath(QStringLiteral("clash2.zip"));
   ASSERT_TRUE(RunPython(MakeArchive, {first, src, "tools", "other/tools.txt"}));
-  ASSERT_TRUE(RunPython(MakeArchive, {second, src + "2", "tools/run"}));
+  ASSERT_TRUE(RunPython(MakeArchive, {second, src + "2", "tools/run", ".updater-journal"}));
   ResetInstallation(install);
   const QMap<QString, QByteArray> before = FolderSnapshot(install);
 
   const TRun run = Install({first, second}, install);
 
   EXPECT_FALSE(run.Result.Installed);
-  EXPECT_EQ(FailedEntries(run.Result), QStringList{QStringLiteral("clash1.zip: tools")});
+  EXPECT_EQ(FailedEntries(run.Result),
+            (QStringList{QStringLiteral("clash1.zip: tools"), QStringLiteral("clash2.zip: .updater-journal")}));
   EXPECT_EQ(FolderSnapshot(install), before);
 }
 

@@ -32,13 +32,13 @@ inline QMap<QString, QByteArray> OldFiles()
 // The entries of each archive, in archive order; a name ending in "/" is a
 // folder entry.
 inline QStringList FirstEntries() { return {"app.bin", "readme.txt", "data/table.txt"}; }
-inline QStringList SecondEntries() { return {"data/new/added.txt", "docs/", "docs/guide.txt", "readme.txt"}; }
+inline QStringList SecondEntries() { return {"data/new/added.txt", "docs/", "docs/user guide.txt", "readme.txt"}; }
 
 // The files written, in the order the update writes them: the first
 // archive's readme is overwritten by the second's, so never written.
 inline QStringList WrittenInOrder()
 {
-  return {"app.bin", "data/table.txt", "data/new/added.txt", "docs/guide.txt", "readme.txt"};
+  return {"app.bin", "data/table.txt", "data/new/added.txt", "docs/user guide.txt", "readme.txt"};
 }
 
 inline QMap<QString, QByteArray> NewFiles(int archive)
@@ -48,7 +48,7 @@ inline QMap<QString, QByteArray> NewFiles(int archive)
             {QStringLiteral("readme.txt"), Records("first readme", 3000)},
             {QStringLiteral("data/table.txt"), Records("new table", 3000)}};
   return {{QStringLiteral("data/new/added.txt"), Records("added", 3000)},
-          {QStringLiteral("docs/guide.txt"), Records("guide", 3000)},
+          {QStringLiteral("docs/user guide.txt"), Records("guide", 3000)},
           {QStringLiteral("readme.txt"), Records("second readme", 3000)}};
 }
 
