@@ -2,8 +2,6 @@
 
 #include "ZipEntryName.h"
 
-#include "InstallTransaction.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
