@@ -47,7 +47,7 @@ TEST(ParseFloatLoose, SeparatorWithoutDigitsRaisesTheConversionError)
     try {
         ParseFloatLoose("a.", 0);
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "«.» не является числом") << "the window's language, the text as it was read";
+        EXPECT_STREQ(e.what(), "«a.» не является числом") << "the window's language, the text as typed";
     }
 }
 
