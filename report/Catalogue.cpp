@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -31,7 +32,10 @@ constexpr double PageMarginMm = 12;
 constexpr double HeadingMm = 12;
 constexpr double FooterMm = 8;
 constexpr double PictureHeightMm = 30;
-constexpr double TextHeightMm = 16;
+// Below the picture: at least this much text, more when an entry's lines
+// need it at the column width.
+constexpr double MinTextHeightMm = 16;
+constexpr double NameGapMm = 0.5;
 constexpr double CellGapMm = 4;
 const QString FontFamily = QStringLiteral("DejaVu Sans");
 
@@ -64,6 +68,50 @@ QString ScaleRange(const TGisSymbol& s)
 bool HasSize(const TGisSymbol& s)
 {
     return s.Length > 0 && s.Height > 0;
+}
+
+// Words wrap, and a word wider than the column breaks anywhere: measured and
+// drawn with the same flags, so what is measured is what is drawn.
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+
+// The sign's nominal size, as stored (0.01 mm), in millimetres.
+QString SizeMm(const TGisSymbol& s)
+{
+    const auto mm = [](int32_t hundredths) { return QString::number(hundredths / 100.0, 'f', 2); };
+    return QString("%1 × %2 мм").arg(mm(s.Length), mm(s.Height));
+}
+
+// An entry's text: the name in bold, then the attribute lines.
+struct TEntryText {
+    QString Name;
+    QString Lines;
+};
+
+TEntryText EntryText(const TGisSymbol& s, int32_t index, double factor, const QStringList& kinds,
+                     const QStringList& groups)
+{
+    const QString sizeNote = s.Kind == 1 || HasSize(s) ? QString("рисунок %1").arg(CatalogueFactorText(factor))
+                                                      : QStringLiteral("размеры не заданы");
+    return {CatalogueName(s),
+            QString("Код %1 · номер %2 · индекс %3\n%4 · масштаб %5\nРазмер %6 · %7\nГруппа: %8")
+                .arg(s.Code).arg(s.Number).arg(index)
+                .arg(ListName(kinds, s.Kind), ScaleRange(s), SizeMm(s), sizeNote, ListName(groups, s.Group))};
+}
+
+struct TEntryFonts {
+    QFont Name;
+    QFont Text;
+};
+
+// The heights (device units) of the entry's name and of its other lines at
+// the given width.
+std::pair<double, double> EntryHeights(const TEntryText& text, const TEntryFonts& fonts, double width,
+                                       QPaintDevice* device)
+{
+    const QRectF room(0, 0, width, 1e9);
+    const double name = QFontMetricsF(fonts.Name, device).boundingRect(room, TextFlags, text.Name).height();
+    const double lines = QFontMetricsF(fonts.Text, device).boundingRect(room, TextFlags, text.Lines).height();
+    return {name, lines};
 }
 
 }  // namespace
@@ -161,7 +209,22 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
     const std::vector<int32_t> order = CatalogueOrder(library, marked, options.SortByNumber);
     const QSizeF area = device.pageLayout().paintRect(QPageLayout::Millimeter).size();
     const double cellW = area.width() / columns;
-    const double cellH = PictureHeightMm + TextHeightMm + CellGapMm;
+    const QStringList kinds = SymbolKindNames();
+    const QStringList groups = SymbolGroupNames();
+    const TEntryFonts fonts{Font(8, true), Font(7)};
+    const double sy0 = device.logicalDpiY() / 25.4;
+    // Every cell is as tall as the entry that needs most room: all lines of
+    // every entry show whole, however narrow the columns. The factor only
+    // changes the picture's note, whose widest text is measured here.
+    double textHeightMm = MinTextHeightMm;
+    for (const int32_t index : order) {
+        const TGisSymbol& s = library.Items[std::size_t(index)];
+        const auto [name, lines] =
+            EntryHeights(EntryText(s, index, MaxEnlargement, kinds, groups), fonts,
+                         (cellW - CellGapMm) * device.logicalDpiX() / 25.4, &device);
+        textHeightMm = std::max(textHeightMm, (name + lines) / sy0 + NameGapMm + 1.5);
+    }
+    const double cellH = PictureHeightMm + textHeightMm + CellGapMm;
     const int rows = std::max(1, int((area.height() - HeadingMm - FooterMm) / cellH));
     const int perPage = rows * columns;
     const int pages = std::max<int>(1, int((order.size() + perPage - 1) / perPage));
@@ -170,13 +233,13 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
     if (!painter.begin(&device))
         return -1;
     painter.setRenderHint(QPainter::Antialiasing);
+    // Patterns kept without loss: Qt stores a PDF's images as JPEG otherwise.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     const double sx = device.logicalDpiX() / 25.4, sy = device.logicalDpiY() / 25.4;
     const auto box = [&](double x, double y, double w, double h) { return QRectF(x * sx, y * sy, w * sx, h * sy); };
-    const QStringList kinds = SymbolKindNames();
-    const QStringList groups = SymbolGroupNames();
     const QString heading = options.Heading.isEmpty() ? QStringLiteral("Каталог условных знаков")
                                                       : QString("Каталог условных знаков: %1").arg(options.Heading);
-    const QFont headingFont = Font(11, true), smallFont = Font(8), nameFont = Font(8, true), textFont = Font(7);
+    const QFont headingFont = Font(11, true), smallFont = Font(8);
     const int32_t boxW = RoundHalfEven((cellW - CellGapMm) * 100), boxH = int32_t(PictureHeightMm * 100);
 
     std::size_t next = 0;
@@ -207,27 +270,15 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
             const TMetafile picture = CataloguePicture(library, index, boxW, boxH, &factor);
             PaintPictureInBox(painter, picture, box(x, y, boxW / 100.0, boxH / 100.0));
 
-            const QString sizeNote = s.Kind == 1 || HasSize(s)
-                ? QString("рисунок %1").arg(CatalogueFactorText(factor))
-                : QStringLiteral("размеры не заданы");
-            const QString text = QString("Код %1 · номер %2 · индекс %3\n%4 · масштаб %5 · %6\nГруппа: %7")
-                                     .arg(s.Code).arg(s.Number).arg(index)
-                                     .arg(ListName(kinds, s.Kind), ScaleRange(s), sizeNote, ListName(groups, s.Group));
-            const QRectF textBox = box(x, y + PictureHeightMm + 1, cellW - CellGapMm, TextHeightMm - 1);
+            const TEntryText text = EntryText(s, index, factor, kinds, groups);
+            const QRectF textBox = box(x, y + PictureHeightMm + 1, cellW - CellGapMm, textHeightMm - 1);
+            const double nameH = EntryHeights(text, fonts, textBox.width(), &device).first;
             painter.save();
-            painter.setClipRect(textBox);
             painter.setPen(Qt::black);
-            painter.setFont(nameFont);
-            QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
-            wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            const QString name = CatalogueName(s);
-            const QFontMetricsF nameMetrics(nameFont, &device);
-            const QRectF nameRect = nameMetrics.boundingRect(QRectF(0, 0, textBox.width(), textBox.height() / 2),
-                                                             Qt::TextWordWrap, name);
-            const double nameH = std::min(nameRect.height(), textBox.height() / 2);
-            painter.drawText(QRectF(textBox.topLeft(), QSizeF(textBox.width(), nameH)), name, wrap);
-            painter.setFont(textFont);
-            painter.drawText(textBox.adjusted(0, nameH + 0.5 * sy, 0, 0), text, wrap);
+            painter.setFont(fonts.Name);
+            painter.drawText(QRectF(textBox.topLeft(), QSizeF(textBox.width(), nameH)), TextFlags, text.Name);
+            painter.setFont(fonts.Text);
+            painter.drawText(textBox.adjusted(0, nameH + NameGapMm * sy, 0, 0), TextFlags, text.Lines);
             painter.restore();
         }
     }
