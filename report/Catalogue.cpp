@@ -11,10 +11,12 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -70,10 +72,6 @@ bool HasSize(const TGisSymbol& s)
     return s.Length > 0 && s.Height > 0;
 }
 
-// Words wrap, and a word wider than the column breaks anywhere: measured and
-// drawn with the same flags, so what is measured is what is drawn.
-constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
-
 // The sign's nominal size, as stored (0.01 mm), in millimetres.
 QString SizeMm(const TGisSymbol& s)
 {
@@ -98,21 +96,57 @@ TEntryText EntryText(const TGisSymbol& s, int32_t index, double factor, const QS
                 .arg(ListName(kinds, s.Kind), ScaleRange(s), SizeMm(s), sizeNote, ListName(groups, s.Group))};
 }
 
+// Text wrapped at a width, at word boundaries (anywhere only in a word
+// wider than the column); measured and drawn from the same layout, so that
+// the room given is the room used.
+class TWrappedText {
+public:
+    TWrappedText(const QString& text, const QFont& font, QPaintDevice* device, double width)
+    {
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const double leading = std::max(0.0, QFontMetricsF(font, device).leading());
+        for (const QString& paragraph : text.split('\n')) {
+            auto layout = std::make_unique<QTextLayout>(paragraph, font, device);
+            layout->setTextOption(option);
+            layout->beginLayout();
+            for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+                line.setLineWidth(width);
+                line.setPosition(QPointF(0, Height));
+                Height += line.height() + leading;
+            }
+            layout->endLayout();
+            Layouts.push_back(std::move(layout));
+        }
+    }
+
+    void Draw(QPainter& painter, QPointF topLeft) const
+    {
+        for (const auto& layout : Layouts)
+            layout->draw(&painter, topLeft);
+    }
+
+    double Height = 0;
+
+private:
+    std::vector<std::unique_ptr<QTextLayout>> Layouts;
+};
+
 struct TEntryFonts {
     QFont Name;
     QFont Text;
 };
 
-// The heights (device units) of the entry's name and of its other lines at
-// the given width.
-std::pair<double, double> EntryHeights(const TEntryText& text, const TEntryFonts& fonts, double width,
-                                       QPaintDevice* device)
-{
-    const QRectF room(0, 0, width, 1e9);
-    const double name = QFontMetricsF(fonts.Name, device).boundingRect(room, TextFlags, text.Name).height();
-    const double lines = QFontMetricsF(fonts.Text, device).boundingRect(room, TextFlags, text.Lines).height();
-    return {name, lines};
-}
+// The entry's name and its other lines, laid out at the column's width.
+struct TEntryLayout {
+    TWrappedText Name;
+    TWrappedText Lines;
+
+    TEntryLayout(const TEntryText& text, const TEntryFonts& fonts, double width, QPaintDevice* device)
+        : Name(text.Name, fonts.Name, device, width), Lines(text.Lines, fonts.Text, device, width)
+    {
+    }
+};
 
 }  // namespace
 
@@ -219,10 +253,9 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
     double textHeightMm = MinTextHeightMm;
     for (const int32_t index : order) {
         const TGisSymbol& s = library.Items[std::size_t(index)];
-        const auto [name, lines] =
-            EntryHeights(EntryText(s, index, MaxEnlargement, kinds, groups), fonts,
-                         (cellW - CellGapMm) * device.logicalDpiX() / 25.4, &device);
-        textHeightMm = std::max(textHeightMm, (name + lines) / sy0 + NameGapMm + 1.5);
+        const TEntryLayout layout(EntryText(s, index, MaxEnlargement, kinds, groups), fonts,
+                                  (cellW - CellGapMm) * device.logicalDpiX() / 25.4, &device);
+        textHeightMm = std::max(textHeightMm, (layout.Name.Height + layout.Lines.Height) / sy0 + NameGapMm + 1.5);
     }
     const double cellH = PictureHeightMm + textHeightMm + CellGapMm;
     const int rows = std::max(1, int((area.height() - HeadingMm - FooterMm) / cellH));
@@ -270,15 +303,12 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
             const TMetafile picture = CataloguePicture(library, index, boxW, boxH, &factor);
             PaintPictureInBox(painter, picture, box(x, y, boxW / 100.0, boxH / 100.0));
 
-            const TEntryText text = EntryText(s, index, factor, kinds, groups);
             const QRectF textBox = box(x, y + PictureHeightMm + 1, cellW - CellGapMm, textHeightMm - 1);
-            const double nameH = EntryHeights(text, fonts, textBox.width(), &device).first;
+            const TEntryLayout layout(EntryText(s, index, factor, kinds, groups), fonts, textBox.width(), &device);
             painter.save();
             painter.setPen(Qt::black);
-            painter.setFont(fonts.Name);
-            painter.drawText(QRectF(textBox.topLeft(), QSizeF(textBox.width(), nameH)), TextFlags, text.Name);
-            painter.setFont(fonts.Text);
-            painter.drawText(textBox.adjusted(0, nameH + NameGapMm * sy, 0, 0), TextFlags, text.Lines);
+            layout.Name.Draw(painter, textBox.topLeft());
+            layout.Lines.Draw(painter, textBox.topLeft() + QPointF(0, layout.Name.Height + NameGapMm * sy));
             painter.restore();
         }
     }
