@@ -23,6 +23,7 @@ Runs under Debian's python3 with python3-qgis, on the offscreen platform.
 import base64
 import json
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -36,6 +37,7 @@ from qgis.core import (QgsApplication, QgsRenderContext, QgsStyle,  # noqa: E402
                        QgsSymbol, QgsUnitTypes)
 from qgis.PyQt.QtCore import QPointF, QSize, Qt  # noqa: E402
 from qgis.PyQt.QtGui import QColor, QImage, QPainter, QPolygonF  # noqa: E402
+from qgis.PyQt.QtSvg import QSvgRenderer  # noqa: E402
 
 KINDS = {0: "Фон", 1: "Обозначение", 2: "Линия"}
 TYPES = {0: QgsSymbol.Fill, 1: QgsSymbol.Marker, 2: QgsSymbol.Line}
@@ -217,6 +219,8 @@ def main():
     else:
         fail("--line-along not given: the line styles were not compared")
 
+    check_hatch_spacing(glbtool, workdir, style)
+
     if pictures:
         write_pictures(glbtool, library, workdir, style, dump, pictures)
     app.exitQgis()
@@ -295,7 +299,7 @@ LINE_STEP_MM = 1.0
 # it, or leaves it out; QGIS draws every marker whole. A style of ovals along
 # a curve therefore keeps a lower share (docs/qgis-export.md).
 NEAR_SHARE = 0.9
-NEAR_SHARE_OVAL_STYLES = {1109: 0.75}
+NEAR_SHARE_OVAL_STYLES = {1109: 0.75}  # by code: "Живопліт"
 
 
 def line_curves():
@@ -352,7 +356,7 @@ def compare_lines(line_along, library, workdir, style, dump):
             ours, theirs = ink_array(ours_image) > 0.5, ink_array(theirs_image) > 0.5
             a, b = near_share(ours, theirs), near_share(theirs, ours)
             results.append((min(a, b), a, b, name, label, ours_image, theirs_image))
-            wanted = NEAR_SHARE_OVAL_STYLES.get(index, NEAR_SHARE)
+            wanted = NEAR_SHARE_OVAL_STYLES.get(item["code"], NEAR_SHARE)
             if a < wanted or b < wanted:
                 fail("%r along the %s: %.0f%% of our ink near QGIS's, %.0f%% of QGIS's near ours"
                      % (name, label, 100 * a, 100 * b))
@@ -366,6 +370,103 @@ def write_line_pictures(worst, pictures):
     os.makedirs(pictures, exist_ok=True)
     for rank, (_, _, _, _, _, ours, theirs) in enumerate(worst, 1):
         side_by_side(ours, theirs, os.path.join(pictures, "qgis-line-worst-%d.png" % rank))
+
+
+# Hatch lines are 8 pixels of a 96-dpi screen apart at the sign's real size,
+# in every writer and in QGIS.
+HATCH_MM = 8 * 25.4 / 96
+
+
+def hatch_period_mm(image, px_per_mm):
+    """The distance between the horizontal hatch lines in the middle of the
+    picture, from the first line's centre to the last's, in mm."""
+    ink = ink_array(image)
+    h, w = ink.shape
+    profile = ink[h // 10:h - h // 10, w // 4:w - w // 4].mean(axis=1)
+    if profile.max() <= 0:
+        return None
+    on = profile > 0.5 * profile.max()
+    centres, start = [], None
+    for row, value in enumerate(list(on) + [False]):
+        if value and start is None:
+            start = row
+        elif not value and start is not None:
+            weights = profile[start:row]
+            centres.append((np.arange(start, row) * weights).sum() / weights.sum())
+            start = None
+    if len(centres) < 3:
+        return None
+    return (centres[-1] - centres[0]) / (len(centres) - 1) / px_per_mm
+
+
+def check_hatch_spacing(glbtool, workdir, style):
+    """A sign holding a 12-mm square of horizontal hatch, exported as SVG,
+    PDF and PNG at several sizes and drawn by QGIS from the style: the lines
+    are the same distance apart at the sign's real size everywhere, as are
+    those of the standard horizontal hatch fill in QGIS."""
+    folder = os.path.join(workdir, "hatch")
+    os.makedirs(folder, exist_ok=True)
+    stroke = {"kind": 2, "reserved1": 0, "reserved2": 0, "brushStyle": 2, "brushColor": 0,
+              "penColor": 0xFFFFFF, "penWidth": 0, "points": [[-600, -600], [600, 600]]}
+    sign = {"name": "hatch", "kind": 1, "length": 1200, "height": 1200, "code": 1, "number": 1, "group": 0,
+            "scaleFrom": 500, "scaleTo": 10000, "strokes": [stroke]}
+    fixture_json = os.path.join(folder, "hatch.json")
+    with open(fixture_json, "w") as f:
+        json.dump({"symbols": [sign]}, f)
+    fixture = os.path.join(folder, "hatch.glb")
+    run(glbtool, "build", fixture_json, fixture)
+
+    def export(fmt, size):
+        out = os.path.join(folder, "%s-%s" % (fmt, size or "real"))
+        extra = ["--size", str(size)] if size else []
+        return run(glbtool, "export", fixture, "--symbol", "0", "--format", fmt, "--out", out, *extra).strip()
+
+    # The sign's square in mm, from the real-size SVG's view box.
+    real_svg = export("svg", None)
+    side_mm = float(re.search(r'viewBox="0 0 (\d+)', open(real_svg).read()).group(1)) / 100
+    measured = {}
+    side_px = 500
+    for size in (32, None, 256):
+        label = size or "real size"
+        svg = QImage(side_px, side_px, QImage.Format_ARGB32_Premultiplied)
+        svg.fill(Qt.transparent)
+        painter = QPainter(svg)
+        QSvgRenderer(export("svg", size)).render(painter)
+        painter.end()
+        measured["SVG, %s" % label] = hatch_period_mm(svg, side_px / side_mm)
+
+        pdf = export("pdf", size)
+        page_mm = size * 25.4 / 96 if size else side_mm
+        dpi = side_px / (page_mm / 25.4)
+        prefix = os.path.join(folder, "pdf-%s" % (size or "real"))
+        run("pdftoppm", "-r", "%.4f" % dpi, "-png", "-singlefile", pdf, prefix)
+        measured["PDF, %s" % label] = hatch_period_mm(QImage(prefix + ".png"), QImage(prefix + ".png").width() / side_mm)
+
+        png = QImage(export("png", size))
+        measured["PNG, %s" % label] = hatch_period_mm(png, png.width() / side_mm)
+
+    fixture_style = os.path.join(folder, "hatch.xml")
+    run(glbtool, "export", fixture, "--format", "qgis-style", "--out", fixture_style)
+    hatch_style = QgsStyle()
+    hatch_style.createMemoryDatabase()
+    hatch_style.importXml(fixture_style)
+    marker = hatch_style.symbol(hatch_style.symbolNames()[0])
+    measured["QGIS, the sign"] = hatch_period_mm(draw_point(marker, side_px), side_px / side_mm)
+
+    fill = style.symbol([n for n in style.symbolNames() if n.startswith("7 ")][0])
+    image = QImage(400, 400, QImage.Format_ARGB32_Premultiplied)
+    image.fill(Qt.transparent)
+    painter, ctx = context_for(image, 20)
+    fill.startRender(ctx)
+    fill.renderPolygon(QPolygonF([QPointF(0, 0), QPointF(400, 0), QPointF(400, 400), QPointF(0, 400)]), None, None, ctx)
+    fill.stopRender(ctx)
+    painter.end()
+    measured["QGIS, the horizontal hatch fill"] = hatch_period_mm(image, 20)
+
+    for label, period in measured.items():
+        print("hatch: %s: %s mm" % (label, period and round(period, 3)))
+        if period is None or abs(period - HATCH_MM) > 0.05 * HATCH_MM:
+            fail("hatch lines %s mm apart in %s, not %.3f" % (period and round(period, 3), label, HATCH_MM))
 
 
 def write_pictures(glbtool, library, workdir, style, dump, pictures):
