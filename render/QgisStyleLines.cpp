@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,15 @@ double Wrap(double x, double period)
     return r < 0 ? r + period : r;
 }
 
+// The stroke's reach along the line, from its points (the stored box may
+// lag behind them); the stroke has points.
+std::pair<int32_t, int32_t> XExtent(const TGisStroke& stroke)
+{
+    const auto [least, most] = std::minmax_element(stroke.Points.begin(), stroke.Points.end(),
+                                                   [](const TPoint& a, const TPoint& b) { return a.X < b.X; });
+    return {least->X, most->X};
+}
+
 TQgisLineLayer AxisLine(const TGisStroke& stroke, double length)
 {
     TQgisLineLayer layer;
@@ -31,10 +42,9 @@ TQgisLineLayer AxisLine(const TGisStroke& stroke, double length)
     line.OffsetMm = stroke.Points.empty() ? 0 : -Mm(stroke.Points.front().Y);
     // Copies lie end to end from the line's start, each from run position 0
     // to `length`; the stroke covers run positions from..to of every copy.
-    const auto [least, most] = std::minmax_element(stroke.Points.begin(), stroke.Points.end(),
-                                                   [](const TPoint& a, const TPoint& b) { return a.X < b.X; });
-    const double from = least->X + length / 2.0;
-    const double to = most->X + length / 2.0;
+    const auto [least, most] = XExtent(stroke);
+    const double from = least + length / 2.0;
+    const double to = most + length / 2.0;
     if (to - from < length) {
         line.Dashed = true;
         line.DashMm = Mm(to - from);
@@ -53,10 +63,12 @@ TQgisLineLayer StrokeMarker(const TGisSymbol& symbol, const TGisStroke& stroke, 
     TQgisMarkerLine& marker = layer.Marker;
     // The middle of the stroke along the line, on a whole unit so that the
     // moved points stay whole.
-    const int32_t middle = int32_t(std::floor((int64_t(stroke.MinX) + stroke.MaxX) / 2.0));
+    const auto [least, most] = XExtent(stroke);
+    const int32_t middle = int32_t(std::floor((int64_t(least) + most) / 2.0));
     TGisStroke moved = stroke;
+    // In 64 bits: a stroke spanning the whole coordinate range must not wrap.
     for (TPoint& p : moved.Points)
-        p.X = int32_t(int64_t(p.X) - middle);
+        p.X = int32_t(std::clamp<int64_t>(int64_t(p.X) - middle, INT32_MIN, INT32_MAX));
     UpdateStrokeBounds(moved);
     marker.Sign = symbol;
     // No nominal frame: the marker's square fits the stroke alone.
