@@ -110,7 +110,7 @@ bool DrawnAsHugeEllipse(QPainter& painter, const QRectF& box, double penDeviceWi
 
 void TPainterCanvas::SetPatternScale(double scale)
 {
-    PatternScale = scale > 0 ? scale : 1;
+    PatternScale = std::isfinite(scale) && scale > 0 ? scale : 1;
 }
 
 QBrush TPainterCanvas::PatternBrush(bool whiteTransparent) const
