@@ -99,6 +99,8 @@ bool WritePdf(const TMetafile& picture, QSize pixels, QSaveFile& file)
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
+    // Patterns kept without loss: Qt stores a PDF's images as JPEG otherwise.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     PlayVector(picture, painter);
     return painter.end();
 }
