@@ -42,7 +42,7 @@ int64_t StrokeReach(const TGisSymbol& symbol, bool alongX)
     int64_t reach = 0;
     for (const TGisStroke& s : symbol.Strokes) {
         for (const TPoint& p : s.Points)
-            reach = std::max(reach, std::llabs(int64_t(alongX ? p.X : p.Y)));
+            reach = std::max<int64_t>(reach, std::llabs(int64_t(alongX ? p.X : p.Y)));
     }
     return 2 * reach;
 }

@@ -24,7 +24,7 @@ static_assert(sizeof(TOldSymbolRecord) == 63, "older symbol record is 63 bytes")
 // Reads of exact sizes, with the bytes left in the file known.
 class TCountedReader {
 public:
-    TCountedReader(QFile& file, qint64 size) : File(file), Left(size) {}
+    TCountedReader(QFile& file, qint64 size) : Left(size), File(file) {}
     qint64 Left;
 
     bool Read(void* dst, qint64 n)
