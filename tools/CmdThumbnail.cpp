@@ -77,22 +77,24 @@ QImage DrawThumbnail(const TGisSymbols& library, int size, int columns)
     QPainter painter(&image);
     const int side = size / columns;
     const int offset = (size - side * columns) / 2;
+    const TDeviceResolution resolution = ScreenResolution();
+    for (int cell = 0; cell < columns * columns; ++cell) {
+        const int32_t index = cell + 1;
+        if (std::size_t(index) >= library.Items.size())
+            break;
+        const int left = offset + (cell % columns) * side;
+        const int top = offset + (cell / columns) * side;
+        // A drawing that reaches beyond its frame stays in its own cell.
+        painter.setClipRect(left, top, side, side);
+        TPainterCanvas canvas(painter, resolution);
+        canvas.SetMapMode(TMapMode::HiMetric);
+        DrawCell(library, index, canvas, resolution, left, top, side);
+    }
+    painter.setClipping(false);
     painter.setPen(QColor(0xd0, 0xd0, 0xd0));
     for (int k = 1; k < columns; ++k) {
         painter.drawLine(offset + k * side, 0, offset + k * side, size - 1);
         painter.drawLine(0, offset + k * side, size - 1, offset + k * side);
-    }
-    const TDeviceResolution resolution = ScreenResolution();
-    {
-        TPainterCanvas canvas(painter, resolution);
-        canvas.SetMapMode(TMapMode::HiMetric);
-        for (int cell = 0; cell < columns * columns; ++cell) {
-            const int32_t index = cell + 1;
-            if (std::size_t(index) >= library.Items.size())
-                break;
-            DrawCell(library, index, canvas, resolution, offset + (cell % columns) * side,
-                     offset + (cell / columns) * side, side);
-        }
     }
     painter.end();
     return image;

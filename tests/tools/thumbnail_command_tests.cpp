@@ -66,6 +66,24 @@ TEST_F(ThumbnailCommandTest, DrawsSymbolsFromOneOnInAGridOfTheAskedSize)
     }
 }
 
+TEST_F(ThumbnailCommandTest, ADrawingBeyondItsFrameStaysInItsCell)
+{
+    // Symbol 1: a red line 100 times as long as its frame, through its origin.
+    TGlbBytes bytes;
+    bytes.Header("GISSYMBOL6", 2);
+    AddSquareSymbol(bytes, kGreen);
+    bytes.Symbol({.Name = "long", .StrokeCount = 1, .Length = 300, .Height = 300})
+        .Stroke({.Kind = 0, .PenColor = kRed, .PenWidth = 40, .PointCount = 2, .MinX = -15000, .MaxX = 15000})
+        .Point(-15000, 0)
+        .Point(15000, 0);
+    bytes.Save(Path("long.glb").toStdString());
+    ASSERT_EQ(Glbtool({"thumbnail", Path("long.glb"), Path("long.png"), "--size", "240"}).Code, 0);
+    const QImage image(Path("long.png"));
+    EXPECT_EQ(image.pixelColor(10, 40), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(120, 40), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(200, 40), QColor(Qt::white));
+}
+
 TEST_F(ThumbnailCommandTest, AnOlderVersionLibraryDrawsAsItsConvertedCopy)
 {
     SquaresLibrary(5, true).Save(Path("old.glb").toStdString());
