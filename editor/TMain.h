@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -296,6 +297,9 @@ public:
     // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----
     // Refreshes the object panel and enables the object command buttons.
     void ShowObjectProperties();
+    // The stroke (symbol, stroke index) the point grid last showed; another
+    // one scrolls the grid back to its first rows.
+    std::pair<int32_t, int32_t> PointGridStroke{-1, -1};
     // "Обновить изменения": writes the panel back into the selected stroke.
     void Button4Click();
     void cbBrushStyleClick();
@@ -425,6 +429,7 @@ protected:
 private:
     // TMainLayout.cpp
     void BuildLayout();
+    void FitDesignedSize();
     QWidget* BuildTopPanel();
     QWidget* BuildRightColumn();
     QWidget* BuildSymbolPanel(QWidget* parent);

@@ -174,7 +174,7 @@ int RunPreviewChecked(const QStringList& args)
     } catch (const EUsageError& e) {
         return Fail(QString("preview: %1").arg(QString::fromUtf8(e.what())));
     } catch (const EConvertError& e) {
-        return Fail(QString("preview: %1").arg(QString::fromUtf8(e.what())));
+        return Fail(QString("preview: %1").arg(e.EnglishMessage()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "TSelect.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,26 @@ TEST(KindDialog, AnswersTheKindOfTheButtonAndCancelOtherwise)
     // Closed by the window's close box after an earlier choice: still Cancel.
     EXPECT_EQ(ChooseWith(dialog, [&] { dialog.close(); }), std::nullopt);
     EXPECT_EQ(dialog.Result(), "Cancel");
+}
+
+// Centred on the screen, not over its window, and again at every show after
+// the user moved it.
+TEST(KindDialog, OpensInTheMiddleOfTheScreen)
+{
+    QWidget window;
+    window.setGeometry(10, 10, 300, 200);
+    window.show();
+    TSelect dialog(&window);
+    const QPoint middle = window.screen()->availableGeometry().center();
+    for (int shown = 0; shown < 2; ++shown) {
+        QPoint at;
+        ChooseWith(dialog, [&] {
+            at = dialog.frameGeometry().center();
+            dialog.move(0, 0);
+            dialog.close();
+        });
+        EXPECT_LE((at - middle).manhattanLength(), 1) << "shown " << shown;
+    }
 }
 
 TEST(StartOptions, OpenAndShowAreReadAndAnythingElseIsRefused)

@@ -220,13 +220,13 @@ TEST_F(EditorWindow, TheGuardShowsAConversionErrorAndStopsTheCommand)
     Start();
     bool finished = false;
     EXPECT_FALSE(Main->Guard([&] {
-        throw EConvertError("'12a' is not a valid integer value");
+        throw EConvertError(EConvertError::TTarget::Integer, "12a");
         finished = true;
     }));
     EXPECT_FALSE(Main->Guard([] { throw std::runtime_error("disk full"); }));
     EXPECT_TRUE(Main->Guard([] {}));
     EXPECT_FALSE(finished);
-    EXPECT_EQ(Prompts.Errors, (QStringList{"'12a' is not a valid integer value", "disk full"}));
+    EXPECT_EQ(Prompts.Errors, (QStringList{QString::fromUtf8("«12a» не является целым числом"), "disk full"}));
 }
 
 TEST_F(EditorWindow, CursorFilesAreRegisteredFromTheStartFolder)
