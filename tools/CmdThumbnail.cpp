@@ -22,7 +22,7 @@ const char kHelp[] =
     "usage: glbtool thumbnail FILE OUT.png [--size N]\n"
     "\n"
     "Draws the first signs of the library FILE in a grid on white, each scaled\n"
-    "to fill its cell as the editor's list does, and writes an N x N pixel PNG\n"
+    "so that its frame fills its cell, and writes an N x N pixel PNG\n"
     "(default 128, from 16 to 2048) to OUT. Pictures of 96 pixels and more\n"
     "show symbols 1 to 9 in three rows, smaller ones symbols 1 to 4 in two\n"
     "(symbol 0 is \"no symbol\" and is never drawn). Only those symbols are\n"

@@ -80,7 +80,6 @@ TLibraryHead ReadLibraryHead(const std::string& fileName, int32_t symbols)
         return Refused(QString("damaged: the header promises %1 symbols").arg(header.Count));
 
     TLibraryHead head;
-    head.FileCount = header.Count;
     const int32_t wanted = std::max(0, std::min(symbols, header.Count));
     std::memcpy(head.Library.Signature, header.Signature, sizeof header.Signature);
     head.Library.Items.reserve(std::size_t(wanted));

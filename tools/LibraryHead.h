@@ -16,7 +16,6 @@ struct TLibraryHead {
     bool Ok = false;
     QString Problem;      // why the file was refused, when not Ok
     TGisSymbols Library;  // Items: the first symbols, Count: their number
-    int32_t FileCount = 0; // the count the file's header gives
 };
 
 // Reads at most `symbols` symbols from the start of `fileName` (either
