@@ -3,6 +3,7 @@
 
 #include "CommandGuard.h"
 #include "CursorRegistry.h"
+#include "DataFolder.h"
 #include "DrawGrid.h"
 #include "ImageView.h"
 #include "LibraryFile.h"
@@ -62,7 +63,7 @@ void TMain::FormCreate()
     SaveDialog1.Filter = "GIS Symbols (*.glb)";
     SaveDialog1.DefaultSuffix = "glb";
 
-    Cursors.RegisterFiles(StartDir);
+    Cursors.RegisterFiles(DataFolderFor("cur", StartDir, InstalledDataFolder()));
 }
 
 void TMain::showEvent(QShowEvent* event)

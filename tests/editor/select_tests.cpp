@@ -64,7 +64,7 @@ TEST(StartOptions, OpenAndShowAreReadAndAnythingElseIsRefused)
     EXPECT_EQ(both.ShowSymbol, 7);
 
     for (const QStringList& bad : {QStringList{"g", "--open"}, QStringList{"g", "--show", "-1"},
-                                   QStringList{"g", "--show", "x"}, QStringList{"g", "file.glb"}})
+                                   QStringList{"g", "--show", "x"}, QStringList{"g", "--file"}})
         EXPECT_FALSE(ParseStartOptions(bad).Error.isEmpty()) << bad.join(' ').toStdString();
 }
 
