@@ -15,7 +15,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+// The steps of a write where a test may make the system fail (see
+// TSafeFile::SetFaultForTests).
+enum class TSafeFileStep { Open, Reserve, Write, Commit };
 
 class TSafeFile {
 public:
@@ -34,8 +39,21 @@ public:
     // systems without them; the tests use it to reach that path.
     void SetUnnamedTemporary(bool allowed);
 
+    // The name itself is replaced, whatever is there: a symbolic link is
+    // replaced as a directory entry, never written through, and nothing is
+    // taken over from what it replaces (mode and owner are the writer's,
+    // SetMode says the mode). For copies such as backups, which another user
+    // of a shared folder may have planted a link for. Off by default: a
+    // link's target is replaced and keeps its mode and owner.
+    void SetReplaceEntry(bool on);
+
     // Starts the write; false (with ErrorString) when it cannot.
     bool Open();
+    // Makes sure the disk holds `size` bytes for the new file before anything
+    // is written; false when it does not (the target is untouched). Written
+    // in place, the file is not overwritten unless this succeeded first (a
+    // write before it fails).
+    bool Reserve(qint64 size);
     // Appends; false on failure, after which Commit discards everything.
     bool Write(const char* data, qint64 size);
     // The new file's permission bits (0777 at most) and modification time; by
@@ -49,7 +67,15 @@ public:
     // Gives up the write (the target is untouched).
     void Cancel();
 
+    // Why the write failed, in the user's language where the system has it.
     QString ErrorString() const;
+    // Whether the write went to the target in place (SetDirectWriteFallback).
+    bool WritesInPlace() const;
+
+    // For tests: `fault` is asked before each step and a non-zero errno value
+    // it returns makes that step fail as the system would. Process-wide; an
+    // empty function ends it.
+    static void SetFaultForTests(std::function<int(TSafeFileStep)> fault);
 
 private:
     struct TState;

@@ -42,6 +42,15 @@ void TSafeFile::SetDirectWriteFallback(bool on) { State->File.setDirectWriteFall
 
 void TSafeFile::SetUnnamedTemporary(bool) {}
 
+// QSaveFile replaces the name it was given; links are the platform's own.
+void TSafeFile::SetReplaceEntry(bool) {}
+
+void TSafeFile::SetFaultForTests(std::function<int(TSafeFileStep)>) {}
+
+bool TSafeFile::Reserve(qint64) { return State->File.isOpen(); }
+
+bool TSafeFile::WritesInPlace() const { return false; }
+
 bool TSafeFile::Open() { return State->File.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
 
 bool TSafeFile::Write(const char* data, qint64 size) { return State->File.write(data, size) == size; }
