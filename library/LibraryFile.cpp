@@ -230,25 +230,10 @@ std::string MakeBackup(const std::string& fileName, QFile& source, const TFileSt
     TSafeFile out(QtName(backupName));
     out.SetReplaceEntry(true);
     out.SetMode(read.Mode & 0777);
-    std::string cause;
-    if (out.Open() && out.Reserve(read.Size) && source.seek(0)) {
-        std::vector<char> buffer(kBufferSize);
-        for (;;) {
-            const qint64 got = source.read(buffer.data(), qint64(buffer.size()));
-            if (got < 0) {
-                cause = source.errorString().toStdString();
-                break;
-            }
-            if (got == 0) {
-                if (out.Commit()) return {};
-                break;
-            }
-            if (!out.Write(buffer.data(), got)) break;
-        }
-    } else if (out.ErrorString().isEmpty()) {
-        cause = source.errorString().toStdString();
-    }
-    if (cause.empty()) cause = out.ErrorString().toStdString();
+    if (out.Open() && out.Reserve(read.Size) && source.seek(0) && out.WriteFrom(source) && out.Commit()) return {};
+    // The writer's reason, or else the reader's.
+    std::string cause = out.ErrorString().toStdString();
+    if (cause.empty()) cause = source.errorString().toStdString();
     out.Cancel();
     return "Резервная копия " + backupName + " не создана: " + cause + ".";
 }

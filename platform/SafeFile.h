@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 #include <functional>
@@ -56,6 +57,10 @@ public:
     bool Reserve(qint64 size);
     // Appends; false on failure, after which Commit discards everything.
     bool Write(const char* data, qint64 size);
+    // Appends the rest of `source` (from its position to its end), in the
+    // kernel where it can; false on failure as Write, and when reading
+    // `source` fails (its errorString then says why).
+    bool WriteFrom(QFile& source);
     // The new file's permission bits (0777 at most) and modification time; by
     // default a replaced file keeps its permissions and a new one is made as
     // the umask says.

@@ -348,6 +348,43 @@ bool TSafeFile::Write(const char* data, qint64 size)
     return true;
 }
 
+bool TSafeFile::WriteFrom(QFile& source)
+{
+    TState& s = *State;
+    if (s.Fd < 0 || s.Failed) return false;
+    if (s.Direct && !s.Reserved) {
+        s.Fail(EINVAL);
+        return false;
+    }
+    if (s.Injected(TSafeFileStep::Write)) return false;
+    // copy_file_range keeps the bytes in the kernel (and may share blocks);
+    // where it is not to be had, the copy goes through a buffer.
+    const int in = source.handle();
+    constexpr std::size_t kStep = std::size_t(1) << 30;
+    for (;;) {
+        const ssize_t done = ::copy_file_range(in, nullptr, s.Fd, nullptr, kStep, 0);
+        if (done > 0) {
+            s.Written += done;
+            continue;
+        }
+        if (done == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
+        s.Fail(errno);
+        return false;
+    }
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (;;) {
+        const qint64 got = source.read(buffer.data(), qint64(buffer.size()));
+        if (got == 0) return true;
+        if (got < 0) {
+            s.Fail(EIO);
+            return false;
+        }
+        if (!Write(buffer.data(), got)) return false;
+    }
+}
+
 void TSafeFile::SetMode(unsigned bits) { State->Mode = bits & 0777; }
 
 void TSafeFile::SetModificationTime(const QDateTime& time) { State->Modified = time; }

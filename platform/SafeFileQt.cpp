@@ -55,6 +55,16 @@ bool TSafeFile::Open() { return State->File.open(QIODevice::WriteOnly | QIODevic
 
 bool TSafeFile::Write(const char* data, qint64 size) { return State->File.write(data, size) == size; }
 
+bool TSafeFile::WriteFrom(QFile& source)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 got = source.read(buffer, qint64(sizeof buffer));
+        if (got == 0) return true;
+        if (got < 0 || !Write(buffer, got)) return false;
+    }
+}
+
 void TSafeFile::SetMode(unsigned bits) { State->Mode = bits & 0777; }
 
 void TSafeFile::SetModificationTime(const QDateTime& time) { State->Modified = time; }
