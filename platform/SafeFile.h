@@ -5,7 +5,8 @@
 // name while it is written (O_TMPFILE where the file system has it); once
 // complete and flushed to disk it is given a name and renamed over the target.
 // The only moment a kill can leave something behind is between those two
-// calls: a hidden ".NAME.saving-XXXXXX" beside the target. Its writer holds a
+// calls: a hidden ".NAME.saving-XXXXXX" beside the target (NAME cut short
+// where the whole would not fit in a file name). Its writer holds a
 // lock on it for as long as it lives, so the next save of the same target
 // removes such files whose writer is gone and never one still being written.
 //
