@@ -76,6 +76,13 @@ bool TQtUserPrompts::AskYesNo(const QString& text)
            QMessageBox::Yes;
 }
 
+bool TQtUserPrompts::AskToOverwrite(const QString& text)
+{
+    const TKeyboardBack back(Parent);
+    return QMessageBox::warning(Parent, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 void TQtUserPrompts::ShowMessage(const QString& text)
 {
     const TKeyboardBack back(Parent);

@@ -20,6 +20,7 @@
 
 #include "CursorRegistry.h"
 #include "EditHistory.h"
+#include "FileStamp.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
 #include "MouseShift.h"
@@ -211,6 +212,12 @@ public:
     // until a load succeeds. A refused load leaves it as it was, so a save
     // never lands on a file that could not be read.
     QString LibraryFile;
+    // What LibraryFile was when it was loaded or last saved: a save over a
+    // file that has changed since asks first.
+    std::optional<TFileStamp> LibraryStamp;
+    // Asks before a save would overwrite someone else's work or a file
+    // protected from writing; false when the user said No.
+    bool MayOverwrite(const QString& target);
     // The file name the library is saved to (empty: the save asks for one).
     const QString& LibraryFileName() const { return LibraryFile; }
     // The name that copies and exports of the library are proposed beside:
