@@ -76,6 +76,13 @@ bool TQtUserPrompts::AskYesNo(const QString& text)
            QMessageBox::Yes;
 }
 
+bool TQtUserPrompts::AskToOverwrite(const QString& text)
+{
+    const TKeyboardBack back(Parent);
+    return QMessageBox::warning(Parent, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 void TQtUserPrompts::ShowMessage(const QString& text)
 {
     const TKeyboardBack back(Parent);
@@ -123,7 +130,7 @@ std::optional<TColor> TQtUserPrompts::ChooseColor(TColor initial)
     const QColor chosen = QColorDialog::getColor(ToQColor(initial), Parent);
     if (!chosen.isValid())
         return std::nullopt;
-    return TColor(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return FromQColor(chosen);
 }
 
 std::optional<TSymbolKindChoice> TQtUserPrompts::ChooseSymbolKind()

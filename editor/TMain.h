@@ -23,6 +23,7 @@
 #include "CursorRegistry.h"
 #include "EditHistory.h"
 #include "EditSelection.h"
+#include "FileStamp.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
 #include "MouseShift.h"
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -198,6 +200,12 @@ public:
     // until a load succeeds. A refused load leaves it as it was, so a save
     // never lands on a file that could not be read.
     QString LibraryFile;
+    // What LibraryFile was when it was loaded or last saved: a save over a
+    // file that has changed since asks first.
+    std::optional<TFileStamp> LibraryStamp;
+    // Asks before a save would overwrite someone else's work or a file
+    // protected from writing; false when the user said No.
+    bool MayOverwrite(const QString& target);
     // The file name the library is saved to (empty: the save asks for one).
     const QString& LibraryFileName() const { return LibraryFile; }
     // The name that copies and exports of the library are proposed beside:
@@ -272,6 +280,9 @@ public:
     // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----
     // Refreshes the object panel and enables the object command buttons.
     void ShowObjectProperties();
+    // The stroke (symbol, stroke index) the point grid last showed; another
+    // one scrolls the grid back to its first rows.
+    std::pair<int32_t, int32_t> PointGridStroke{-1, -1};
     // "Обновить изменения": writes the panel back into the selected stroke.
     void Button4Click();
     void cbBrushStyleClick();
@@ -409,6 +420,7 @@ protected:
 private:
     // TMainLayout.cpp
     void BuildLayout();
+    void FitDesignedSize();
     QWidget* BuildTopPanel();
     QWidget* BuildRightColumn();
     QWidget* BuildSymbolPanel(QWidget* parent);

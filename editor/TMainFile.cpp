@@ -3,6 +3,7 @@
 
 #include "CommandGuard.h"
 #include "CursorRegistry.h"
+#include "DataFolder.h"
 #include "DrawGrid.h"
 #include "ImageView.h"
 #include "LibraryFile.h"
@@ -62,7 +63,7 @@ void TMain::FormCreate()
     SaveDialog1.Filter = "GIS Symbols (*.glb)";
     SaveDialog1.DefaultSuffix = "glb";
 
-    Cursors.RegisterFiles(StartDir);
+    Cursors.RegisterFiles(DataFolderFor("cur", StartDir, InstalledDataFolder()));
 }
 
 void TMain::showEvent(QShowEvent* event)
@@ -109,10 +110,15 @@ void TMain::BtnLoadClick()
         Prompts.ShowMessage(QString::fromStdString(read.Message));
     } else {
         LibraryFile = path;
+        LibraryStamp = read.Stamp;
         LineWmfSymbol = -1;
         ClearHistory();
         if (!read.Warning.empty())
             Prompts.ShowMessage(QString::fromStdString(read.Warning));
+        // The library is open all the same; the user should know that the
+        // copy they may count on is not there.
+        if (!read.BackupError.empty())
+            Prompts.ShowError(QString::fromStdString(read.BackupError));
     }
 
     // What follows runs whether or not the file could be read.
@@ -153,15 +159,39 @@ bool TMain::SaveLibrary()
             return false;
         target = QFileInfo(*chosen).absoluteFilePath();
     }
+    if (!MayOverwrite(target))
+        return false;
     const TFileResult written = WriteLibrary(FileSystemName(target), SymbolLibrary, DeletedSymbols);
     if (!written.Ok) {
-        Prompts.ShowMessage(QString::fromStdString(written.Message));
+        Prompts.ShowError(QString::fromStdString(written.Message));
         return false;
     }
+    LibraryStamp = written.Stamp;
     if (LibraryFile.isEmpty()) {
         LibraryFile = target;
         ShowLibraryFileInCaption();
     }
+    return true;
+}
+
+bool TMain::MayOverwrite(const QString& target)
+{
+    const std::optional<TFileStamp> now = FileStampOf(FileSystemName(target));
+    if (!now)
+        return true;  // nothing there to lose
+    const QString name = QDir::toNativeSeparators(target);
+    // Another editor or glbtool wrote the file since it was loaded or saved
+    // here: saving would silently throw their work away.
+    if (target == LibraryFile && LibraryStamp && !(*now == *LibraryStamp) &&
+        !Prompts.AskToOverwrite(QString::fromUtf8("Файл %1 изменён на диске после того, как был загружен или "
+                                                  "сохранён здесь. Перезаписать его? Изменения, сделанные в нём "
+                                                  "другой программой, будут потеряны.")
+                                    .arg(name)))
+        return false;
+    if (OwnerMayNotWrite(*now) &&
+        !Prompts.AskToOverwrite(
+            QString::fromUtf8("Файл %1 защищён от записи. Всё равно заменить его?").arg(name)))
+        return false;
     return true;
 }
 

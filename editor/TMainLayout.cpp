@@ -9,11 +9,13 @@
 #include "GuardedConnect.h"
 #include "ImageView.h"
 #include "SymbolLists.h"
+#include "WrapPanel.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -22,7 +24,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -109,7 +113,7 @@ void TMain::BuildLayout()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
-    resize(1280, 826);
+    FitDesignedSize();
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -171,6 +175,8 @@ void TMain::BuildLayout()
     body->addWidget(BuildRightColumn());
     column->addLayout(body, 1);
     setCentralWidget(central);
+    auto* objectArea = static_cast<QScrollArea*>(panelObject);
+    objectArea->setMinimumHeight(objectArea->widget()->minimumSizeHint().height());
 
     BuildActions();
     LoadMapImages();
@@ -203,13 +209,29 @@ QToolButton* TMain::MakeSpeedButton(QWidget* parent, const char* name, int left,
     return b;
 }
 
+// The designed 1280 x 826, or the screen's free area where that is smaller:
+// without a window manager to maximize it the window would reach past the
+// bottom of a laptop's screen.
+void TMain::FitDesignedSize()
+{
+    const QSize designed(1280, 826);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(designed);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    resize(designed.boundedTo(free.size()));
+    if (!free.contains(QRect(pos(), designed)))
+        move(free.topLeft());
+}
+
 QWidget* TMain::BuildTopPanel()
 {
-    auto* panel = new QFrame;
+    auto* panel = new TWrapPanel(59);
     Panel1 = panel;
     panel->setObjectName("Panel1");
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setFixedHeight(59);
 
     BtnLoad = MakeButton(panel, "BtnLoad", "Загрузить", 12, 16, 75, 25);
     Button2 = MakeButton(panel, "Button2", "Сохранить", 100, 16, 75, 25);
@@ -278,6 +300,15 @@ QWidget* TMain::BuildTopPanel()
         left += 25;
     }
     sbPick->setChecked(true);
+
+    // What moves together when the panel is too narrow for its designed row.
+    panel->AddGroup({BtnLoad, Button2});
+    panel->AddGroup({BitBtn4, BitBtn5, BitBtn1, BitBtn3, BitBtn2});
+    panel->AddGroup({Label30, cbScale, Label31, cbRotate});
+    panel->AddGroup({Label19, Label1, Label20, Label2});
+    panel->AddGroup({sbSymbolNew, sbSymbolDel});
+    panel->AddGroup({sbObjectNew, sbObjectDel, sbObjectFront, sbObjectBack, SpeedButton1, SpeedButton2});
+    panel->AddGroup({sbPick, sbEdit, sbPolygon, sbLine, sbSection, sbEllipse, sbRectangle});
     return panel;
 }
 
@@ -294,7 +325,21 @@ QWidget* TMain::BuildRightColumn()
     // room to spare, which would otherwise centre the fixed-height panel.
     layout->addWidget(BuildSymbolPanel(column), 0, Qt::AlignTop);
     layout->addWidget(BuildObjectPanel(column), 1);
-    return column;
+
+    // A window shorter than the panels scrolls them; the column widens by the
+    // scroll bar while it shows rather than cutting its fields.
+    auto* area = new QScrollArea;
+    area->setObjectName("Panel2Scroll");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(column);
+    area->setFixedWidth(column->width());
+    QScrollBar* bar = area->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, area, [area, column, bar](int, int maximum) {
+        area->setFixedWidth(column->width() + (maximum > 0 ? bar->sizeHint().width() : 0));
+    });
+    return area;
 }
 
 QWidget* TMain::BuildSymbolPanel(QWidget* parent)
@@ -432,6 +477,11 @@ QWidget* TMain::BuildObjectPanel(QWidget* parent)
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);  // takes what is left, asks for nothing
+    // but room for all its fields and a few rows of points: where the window
+    // is too short for that, the whole right column scrolls instead (one
+    // scroll bar, not two nested ones).
+    // (The height is set once the panel has the window's font, in BuildLayout.)
+    sPoints->setMinimumHeight(100);
     panel->setFixedWidth(parent->width());  // the column's width, as without the scroll area
     area->setWidget(panel);
     area->hide();

@@ -13,10 +13,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -54,6 +57,20 @@ TPointGridTexts ReadGrid(const QTableWidget* grid)
     return texts;
 }
 
+// The number column is as wide as its largest number needs (24 pixels hold
+// two digits); X and Y give up the difference, so that the three columns keep
+// the grid's width and no sideways scrolling comes in.
+void FitNumberColumn(QTableWidget* grid)
+{
+    const int designed = 24;
+    const QString widest = QString::number(std::max(grid->rowCount() - 1, 0));
+    const int needed = grid->fontMetrics().horizontalAdvance(widest) + 10;
+    const int extra = std::max(needed - designed, 0);
+    grid->setColumnWidth(0, designed + extra);
+    grid->setColumnWidth(1, 71 - extra / 2);
+    grid->setColumnWidth(2, 67 - (extra - extra / 2));
+}
+
 void WriteGrid(QTableWidget* grid, const TPointGridTexts& texts)
 {
     const int oldRows = grid->rowCount();
@@ -65,6 +82,7 @@ void WriteGrid(QTableWidget* grid, const TPointGridTexts& texts)
         SetCellText(grid, r, 1, texts[std::size_t(r)].X);
         SetCellText(grid, r, 2, texts[std::size_t(r)].Y);
     }
+    FitNumberColumn(grid);
 }
 
 // Converts the field first: a field that is not a number raises the
@@ -130,8 +148,10 @@ void TMain::ShowObjectProperties()
     sbObjectBack->setEnabled(one);
     sbObjectDel->setEnabled(!Selection.Empty());
     const TGisStroke* stroke = one ? SelectedStroke() : nullptr;
-    if (!stroke)
+    if (!stroke) {
+        PointGridStroke = {-1, -1};
         return;
+    }
 
     const TObjectPanelValues v = ObjectPanelValues(*stroke);
     if (v.KindName)
@@ -150,6 +170,14 @@ void TMain::ShowObjectProperties()
     edBrushColor->setText(v.BrushColor);
     cbBrushStyle->setCurrentIndex(v.BrushStyleIndex);
     WriteGrid(sPoints, PointGridTexts(*stroke));
+    // Another stroke starts at its first point; a redraw of the same one
+    // (after an edit) keeps the rows the user was looking at.
+    const std::pair<int32_t, int32_t> shown{Selection[0].SymbolIndex, Selection[0].StrokeIndex};
+    if (shown != PointGridStroke) {
+        sPoints->scrollToTop();
+        sPoints->horizontalScrollBar()->setValue(0);
+        PointGridStroke = shown;
+    }
 }
 
 void TMain::Button4Click()

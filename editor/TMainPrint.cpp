@@ -1,6 +1,7 @@
 // Printing: the report sheet of the current symbol and its preview.
 #include "TMain.h"
 
+#include "DataFolder.h"
 #include "DrawGrid.h"
 #include "GuardedConnect.h"
 #include "ImageView.h"
@@ -53,7 +54,7 @@ void TMain::BitBtn2Click()
 
     // A missing file keeps the sheet of the previous print; an unusable one
     // is said once and the built-in sheet printed.
-    TReportLoad load = LoadReportDescription(ReportFileName);
+    TReportLoad load = LoadReportDescription(DataFilePath(ReportFileName, InstalledDataFolder()));
     if (load.Status == TReportLoad::TStatus::Loaded) {
         PrintState->Report = std::move(*load.Description);
     } else if (load.Status == TReportLoad::TStatus::Refused) {

@@ -140,5 +140,5 @@ void TMain::N2Click()
     SaveDialog1.FileName = *chosen;
     const TFileResult written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), SymbolLibrary);
     if (!written.Ok)
-        Prompts.ShowMessage(QString::fromStdString(written.Message));
+        Prompts.ShowError(QString::fromStdString(written.Message));
 }

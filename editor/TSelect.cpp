@@ -1,6 +1,7 @@
 #include "TSelect.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 TSelect::TSelect(QWidget* parent) : QDialog(parent)
 {
@@ -39,9 +40,18 @@ std::optional<TSymbolKindChoice> TSelect::Choose()
     return std::nullopt;
 }
 
+// Every time it opens, in the middle of the screen the main window is on, not
+// over the window (where a dialog goes by default). The show event comes
+// before the window is mapped, so it appears there at once.
 void TSelect::showEvent(QShowEvent* event)
 {
     ResultText.clear();
+    QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    if (shownOn) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shownOn->availableGeometry().center());
+        move(frame.topLeft());
+    }
     QDialog::showEvent(event);
 }
 

@@ -31,6 +31,9 @@ public:
 
     // A confirmation with the buttons Yes and No; true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
+    // A question before something is overwritten: Yes and No, with No the
+    // default, so that Enter does not destroy anything; true for Yes.
+    virtual bool AskToOverwrite(const QString& text) { return AskYesNo(text); }
     // An information box with an OK button.
     virtual void ShowMessage(const QString& text) = 0;
     // The application's standard error box (conversion errors and any other

@@ -14,8 +14,26 @@
 
 #include <cstdio>
 
+// --version and --help; true when one was printed.
+static bool PrintedInformation(const TStartOptions& options)
+{
+    if (options.ShowVersion)
+        std::printf("glyphsmith %s\n", GLYPHSMITH_VERSION);
+    else if (options.ShowHelp)
+        std::printf("%s\n\nOpens the symbol library FILE, or asks for one (see man glyphsmith).\n", StartUsage);
+    return options.ShowVersion || options.ShowHelp;
+}
+
 int main(int argc, char** argv)
 {
+    // Answered before the application exists, which needs a display.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const TStartOptions early = ParseStartOptions(rawArguments);
+    if (early.Error.isEmpty() && PrintedInformation(early))
+        return 0;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Glyphsmith");
     QApplication::setWindowIcon(QIcon(":/icons/glyphsmith.svg"));
@@ -27,10 +45,11 @@ int main(int argc, char** argv)
 
     const TStartOptions options = ParseStartOptions(QApplication::arguments());
     if (!options.Error.isEmpty()) {
-        std::fprintf(stderr, "glyphsmith: %s\nusage: glyphsmith [--open FILE] [--show N]\n",
-                     qPrintable(options.Error));
+        std::fprintf(stderr, "glyphsmith: %s\n%s\n", qPrintable(options.Error), StartUsage);
         return 2;
     }
+    if (PrintedInformation(options))
+        return 0;
 
     TQtUserPrompts prompts;
     if (!options.OpenFile.isEmpty())

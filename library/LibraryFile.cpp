@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -51,15 +50,6 @@ QString QtName(const std::string& fileName)
     return QFile::decodeName(QByteArray(fileName.data(), qsizetype(fileName.size())));
 }
 
-std::filesystem::path FsPath(const std::string& fileName)
-{
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
-#else
-    return std::filesystem::path(fileName);
-#endif
-}
-
 TFileResult Failure(TFileError error, std::string message, std::string detail = {})
 {
     TFileResult r;
@@ -75,10 +65,23 @@ TFileResult Refuse(const std::string& fileName, const std::string& problem)
     return Failure(TFileError::Damaged, "Файл " + fileName + " не прочитан: " + problem + ".");
 }
 
+// The file could not be opened for writing (nothing was written). The
+// system's reason follows on its own line.
 TFileResult CannotWrite(const std::string& fileName, std::string detail)
 {
-    return Failure(TFileError::CannotWrite, "Невозможно открыть файл " + fileName + " !",
-                   std::move(detail));
+    std::string message = "Невозможно открыть файл " + fileName + " !";
+    if (!detail.empty()) message += "\n" + detail;
+    return Failure(TFileError::CannotWrite, std::move(message), std::move(detail));
+}
+
+// The write was started and failed: the old file is whole unless the file
+// had to be written in place and the writing itself failed.
+TFileResult NotSaved(const std::string& fileName, std::string detail, bool oldFileKept)
+{
+    std::string message = oldFileKept
+                               ? "Файл " + fileName + " не сохранён: " + detail + ". Прежний файл не изменён."
+                               : "Файл " + fileName + " записан не полностью и может быть повреждён: " + detail + ".";
+    return Failure(TFileError::CannotWrite, std::move(message), std::move(detail));
 }
 
 std::string Num(long long v)
@@ -215,30 +218,24 @@ private:
     std::size_t End = 0;
 };
 
-// True when the backup copy was written.
-bool MakeBackup(const std::string& fileName)
+// Copies the library just read and accepted (`source`, rewound) to its
+// backup; the sentence for the user when that fails, else empty.
+std::string MakeBackup(const std::string& fileName, QFile& source, const TFileStamp& read)
 {
-    std::error_code ec;
-    const std::filesystem::path source = FsPath(fileName);
-    if (!std::filesystem::is_regular_file(source, ec)) return false;
     const std::string backupName = BackupFileName(fileName);
-    if (backupName == fileName) return false;  // "x.bak" would be copied onto itself
-    const std::filesystem::path backup = FsPath(backupName);
-    if (std::filesystem::exists(backup, ec) && std::filesystem::equivalent(source, backup, ec)) return false;
-    // A failed backup does not stop the load.
-    bool copied = std::filesystem::copy_file(source, backup, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!copied && std::filesystem::is_regular_file(backup, ec)) {
-        // An old backup that may not be written (a copy of a read-only
-        // library) is replaced all the same, as its folder allows.
-        std::filesystem::remove(backup, ec);
-        copied = std::filesystem::copy_file(source, backup, ec);
-    }
-    // The copy takes the library's mode; a read-only library would give a
-    // read-only backup, which the next load could not overwrite.
-    if (copied)
-        std::filesystem::permissions(backup, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, ec);
-    return copied;
+    if (backupName == fileName) return {};  // "x.bak" would be copied onto itself
+    // The library itself under another name: nothing to copy.
+    if (const auto there = FileStampOf(backupName, false); there && there->SameFile(read)) return {};
+
+    TSafeFile out(QtName(backupName));
+    out.SetReplaceEntry(true);
+    out.SetMode(read.Mode & 0777);
+    if (out.Open() && out.Reserve(read.Size) && source.seek(0) && out.WriteFrom(source) && out.Commit()) return {};
+    // The writer's reason, or else the reader's.
+    std::string cause = out.ErrorString().toStdString();
+    if (cause.empty()) cause = source.errorString().toStdString();
+    out.Cancel();
+    return "Резервная копия " + backupName + " не создана: " + cause + ".";
 }
 
 TFileResult NotAFile(const std::string& fileName)
@@ -435,7 +432,15 @@ public:
         return Ok;
     }
 
+    // Makes sure the disk has room for the whole file before writing.
+    bool Reserve(qint64 size)
+    {
+        Ok = Ok && File.Reserve(size);
+        return Ok;
+    }
+
     std::string ErrorText() const { return File.ErrorString().toStdString(); }
+    bool WritesInPlace() const { return File.WritesInPlace(); }
     // Whether nothing has failed so far (a write still under way may yet).
     bool Good() const { return Ok; }
 
@@ -481,8 +486,20 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
                          const std::function<const TGisSymbol&(std::size_t)>& symbolAt)
 {
     if (count > std::size_t(INT32_MAX)) return CannotWrite(fileName, "too many symbols");
+    qint64 total = qint64(kHeaderSize);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TGisSymbol& symbol = symbolAt(i);
+        total += qint64(sizeof(TGisSymbolRecord)) + qint64(symbol.Strokes.size() * kStrokeSize);
+        for (const TGisStroke& stroke : symbol.Strokes) total += qint64(stroke.Points.size() * kPointSize);
+    }
     TByteWriter out(fileName);
     if (!out.Good()) return CannotWrite(fileName, out.ErrorText());
+    if (!out.Reserve(total)) {
+        std::string detail = out.ErrorText();
+        if (out.WritesInPlace())
+            detail += " (в папке нельзя создать временный файл, а для записи на месте нужно " + Bytes(total) + ")";
+        return NotSaved(fileName, detail, true);
+    }
 
     TGisSymbolsHeader header;
     std::memcpy(header.Signature, kSignature6, 10);
@@ -503,8 +520,10 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
             out.Put(stroke.Points.data(), stroke.Points.size() * kPointSize);
         }
     }
-    if (!out.Commit()) return CannotWrite(fileName, out.ErrorText());
-    return {};
+    if (!out.Commit()) return NotSaved(fileName, out.ErrorText(), !out.WritesInPlace());
+    TFileResult done;
+    done.Stamp = FileStampOf(fileName);
+    return done;
 }
 
 }  // namespace
@@ -524,19 +543,27 @@ std::string BackupFileName(const std::string& fileName)
 
 TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool makeBackup)
 {
-    const bool backedUp = makeBackup && MakeBackup(fileName);
-
     QFile file;
     if (TFileResult opened = OpenLibraryFile(fileName, file); !opened.Ok) return opened;
 
     TGisSymbols fresh;
     TFileResult result;
+    result.Stamp = FileStampOfHandle(file.handle());
+    if (!result.Stamp) result.Stamp = FileStampOf(fileName);
     TByteReader in(file, file.size());
     if (!ReadBody(in, fresh, fileName, result)) return result;
+    // Only a file read and accepted is worth a backup: a damaged one must
+    // not replace the good copy of an earlier load.
+    const bool atEnd = in.AtEnd();
+    bool backedUp = false;
+    if (makeBackup && result.Stamp) {
+        result.BackupError = MakeBackup(fileName, file, *result.Stamp);
+        backedUp = result.BackupError.empty();
+    }
     // The format ends after the last point. Bytes after it are read past, as
     // the counts say, and the user is told that a save will not keep them.
-    if (!in.AtEnd()) {
-        const qint64 extra = std::max<qint64>(file.size() - in.Offset(), 1);
+    if (!atEnd) {
+        const qint64 extra = std::max<qint64>(result.Stamp ? result.Stamp->Size - in.Offset() : 1, 1);
         result.Warning = "Файл " + fileName + " открыт, но после последнего символа в нём лишние данные (" +
                          Bytes(extra) + "): они не будут сохранены" +
                          (backedUp ? "; исходный файл остаётся в копии " + BackupFileName(fileName) : std::string()) +

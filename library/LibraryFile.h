@@ -7,9 +7,11 @@
 // failed save never destroys the old file.
 #pragma once
 
+#include "FileStamp.h"
 #include "GisMapTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ enum class TFileError {
     None,        // success
     CannotOpen,  // the file to read cannot be opened (message "!!!!!!!!!!!")
     Damaged,     // the file was opened but is not a sound library (or reading it failed)
-    CannotWrite, // the file cannot be written ("Невозможно открыть файл <name> !")
+    CannotWrite, // the file cannot be written ("Невозможно открыть файл <name> !" and the
+                 // system's reason) or the write failed ("Файл <name> не сохранён: ...")
     NotAFile,    // a folder, pipe or device: refused before anything is read
 };
 
@@ -34,6 +37,11 @@ struct TFileResult {
     // On success, a notice the user should still see (bytes after the last
     // point, which a save will not keep); empty otherwise.
     std::string Warning;
+    // On a successful read, why its backup copy could not be made (one
+    // sentence naming the backup and the system's reason); empty otherwise.
+    std::string BackupError;
+    // On success, the file as it was read or as it was written.
+    std::optional<TFileStamp> Stamp;
 };
 
 // Name of the backup copy written before a library is read: in the same
@@ -42,10 +50,14 @@ struct TFileResult {
 //   /maps/city.old.glb -> /maps/city.bak,  /maps/city -> /maps/city.bak
 std::string BackupFileName(const std::string& fileName);
 
-// Reads the library file into `library`, after writing its backup copy
-// (unless makeBackup is false; the backup is made before the file is checked,
-// its failure is not reported, and no backup is made when its name would be
-// the file itself). Both versions are read: "GISSYMBOL6" and the older
+// Reads the library file into `library` and, once it has been read and
+// accepted, writes its backup copy (unless makeBackup is false; none when the
+// backup's name is the file itself). The backup is written beside it as a
+// temporary file renamed into place when complete, so a failed copy leaves
+// the old backup; whatever is at the backup's name (a symbolic link too) is
+// replaced, never written through; it gets the library's permissions. A
+// backup that cannot be made is named in BackupError and the read still
+// succeeds. Both versions are read: "GISSYMBOL6" and the older
 // "GISSYMBOLS". On failure `library` is left unchanged. A path that is not a
 // regular file (folder, pipe, device) is refused before anything is read. A
 // file is refused when it is shorter than its header, has neither signature,
@@ -64,7 +76,9 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library,
 // Writes `library` in the current version, leaving out the symbols whose
 // indices are in `deleted` (indices out of range are ignored). The count
 // fields written are the lengths of the arrays. Never destroys the old file on
-// failure.
+// failure: the room for the whole file is reserved before a byte is written,
+// also where the file has to be written in place. The failure's Message
+// names the file and the system's reason.
 TFileResult WriteLibrary(const std::string& fileName, const TGisSymbols& library,
                          const std::vector<int32_t>& deleted = {});
 

@@ -5,7 +5,8 @@
 // name while it is written (O_TMPFILE where the file system has it); once
 // complete and flushed to disk it is given a name and renamed over the target.
 // The only moment a kill can leave something behind is between those two
-// calls: a hidden ".NAME.saving-XXXXXX" beside the target. Its writer holds a
+// calls: a hidden ".NAME.saving-XXXXXX" beside the target (NAME cut short
+// where the whole would not fit in a file name). Its writer holds a
 // lock on it for as long as it lives, so the next save of the same target
 // removes such files whose writer is gone and never one still being written.
 //
@@ -13,9 +14,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+// The steps of a write where a test may make the system fail (see
+// TSafeFile::SetFaultForTests).
+enum class TSafeFileStep { Open, Reserve, Write, Commit };
 
 class TSafeFile {
 public:
@@ -34,10 +41,27 @@ public:
     // systems without them; the tests use it to reach that path.
     void SetUnnamedTemporary(bool allowed);
 
+    // The name itself is replaced, whatever is there: a symbolic link is
+    // replaced as a directory entry, never written through, and nothing is
+    // taken over from what it replaces (mode and owner are the writer's,
+    // SetMode says the mode). For copies such as backups, which another user
+    // of a shared folder may have planted a link for. Off by default: a
+    // link's target is replaced and keeps its mode and owner.
+    void SetReplaceEntry(bool on);
+
     // Starts the write; false (with ErrorString) when it cannot.
     bool Open();
+    // Makes sure the disk holds `size` bytes for the new file before anything
+    // is written; false when it does not (the target is untouched). Written
+    // in place, the file is not overwritten unless this succeeded first (a
+    // write before it fails).
+    bool Reserve(qint64 size);
     // Appends; false on failure, after which Commit discards everything.
     bool Write(const char* data, qint64 size);
+    // Appends the rest of `source` (from its position to its end), in the
+    // kernel where it can; false on failure as Write, and when reading
+    // `source` fails (its errorString then says why).
+    bool WriteFrom(QFile& source);
     // The new file's permission bits (0777 at most) and modification time; by
     // default a replaced file keeps its permissions and a new one is made as
     // the umask says.
@@ -49,7 +73,15 @@ public:
     // Gives up the write (the target is untouched).
     void Cancel();
 
+    // Why the write failed, in the user's language where the system has it.
     QString ErrorString() const;
+    // Whether the write went to the target in place (SetDirectWriteFallback).
+    bool WritesInPlace() const;
+
+    // For tests: `fault` is asked before each step and a non-zero errno value
+    // it returns makes that step fail as the system would. Process-wide; an
+    // empty function ends it.
+    static void SetFaultForTests(std::function<int(TSafeFileStep)> fault);
 
 private:
     struct TState;

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -20,32 +21,50 @@
 
 namespace {
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-QString TemporaryPrefix(const QString& fileName) { return QLatin1Char('.') + fileName + QStringLiteral(".saving-"); }
-
-QString RandomTemporaryName(const QString& folder, const QString& fileName)
+std::function<int(TSafeFileStep)>& Fault()
 {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = TemporaryPrefix(fileName);
-    for (int i = 0; i < 6; ++i) name += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
-    return folder + QLatin1Char('/') + name;
+    static std::function<int(TSafeFileStep)> fault;
+    return fault;
 }
 
-// Removes the temporaries of earlier saves of `fileName` in `folder` whose
+int InjectedError(TSafeFileStep step) { return Fault() ? Fault()(step) : 0; }
+
+// ".NAME.saving-" with six random characters after it must fit in one name:
+// a long NAME is cut (at a character's start) so that a name the system
+// takes can always be saved.
+QByteArray TemporaryPrefix(const QByteArray& fileName)
+{
+    constexpr int kRoom = NAME_MAX - int(sizeof(".") - 1) - int(sizeof(".saving-") - 1) - 6;
+    QByteArray name = fileName;
+    if (name.size() > kRoom) {
+        int cut = kRoom;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.truncate(cut);
+    }
+    return '.' + name + ".saving-";
+}
+
+QByteArray RandomTemporaryName(const QByteArray& folder, const QByteArray& prefix)
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name = prefix;
+    for (int i = 0; i < 6; ++i) name += kChars[QRandomGenerator::global()->bounded(62)];
+    return folder + '/' + name;
+}
+
+// Removes the temporaries of earlier saves of the target in `folder` whose
 // writer is gone: the writer holds an exclusive flock on its file for its
 // whole life, so a file we can lock is one nobody is writing. The name is
 // checked to still be that file before it goes. The folder is read with
 // readdir and the names compared as bytes: every save pays this scan, and
 // the updater saves each file of a folder in turn, so a listing that stats
 // and sorts every entry made a 4 000-file folder take half a minute.
-void RemoveStaleTemporaries(const QString& folder, const QString& fileName)
+void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix)
 {
-    const QByteArray prefix = Native(TemporaryPrefix(fileName));
     std::vector<QByteArray> candidates;
-    if (DIR* dir = ::opendir(Native(folder).constData())) {
+    if (DIR* dir = ::opendir(folder.constData())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::size_t length = std::strlen(entry->d_name);
             if (length == std::size_t(prefix.size()) + 6 &&
@@ -55,7 +74,7 @@ void RemoveStaleTemporaries(const QString& folder, const QString& fileName)
         ::closedir(dir);
     }
     for (const QByteArray& name : candidates) {
-        const QByteArray path = Native(folder) + '/' + name;
+        const QByteArray path = folder + '/' + name;
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat opened {}, named {};
@@ -66,9 +85,9 @@ void RemoveStaleTemporaries(const QString& folder, const QString& fileName)
     }
 }
 
-void SyncFolder(const QString& folder)
+void SyncFolder(const QByteArray& folder)
 {
-    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -82,33 +101,47 @@ constexpr qint64 kWriteBackStep = 8 * 1024 * 1024;
 }  // namespace
 
 struct TSafeFile::TState {
-    QString Target;        // the file written (a symbolic link's target, resolved)
-    QString Folder;
-    QString FileName;
-    QString NamedTemporary;  // empty while the temporary has no name
+    QString Given;           // the name as the caller gave it
+    QByteArray Target;       // the name replaced (a followed link's target, resolved)
+    QByteArray Folder;
+    QByteArray Prefix;       // of the temporaries' names
+    QByteArray NamedTemporary;  // empty while the temporary has no name
     int Fd = -1;
     qint64 Written = 0;      // bytes written so far
     qint64 WrittenBack = 0;  // of which the disk was asked to take early
+    qint64 OldSize = 0;      // of the target, when written in place
     bool Direct = false;     // writing the target in place
     bool DirectFallback = false;
     bool UnnamedAllowed = true;
+    bool ReplaceEntry = false;
+    bool Reserved = false;
     bool Failed = false;
     std::optional<unsigned> Mode;  // asked for by the caller
     std::optional<unsigned> OldMode;  // of the file replaced
     std::optional<std::pair<uid_t, gid_t>> OldOwner;  // likewise
     QDateTime Modified;
-    QString Error;
+    int Error = 0;  // the first errno value that failed the write
 
+    // Records the failure; its text is made on demand, on the caller's
+    // thread (the writes may run on another one).
     void Fail(int error)
     {
         Failed = true;
-        if (Error.isEmpty()) Error = qt_error_string(error);
+        if (Error == 0) Error = error;
+    }
+
+    // The step's injected failure, if a test asks for one.
+    bool Injected(TSafeFileStep step)
+    {
+        const int error = InjectedError(step);
+        if (error != 0) Fail(error);
+        return error != 0;
     }
 
     void Discard()
     {
         if (Fd < 0) return;
-        if (!NamedTemporary.isEmpty()) ::unlink(Native(NamedTemporary).constData());
+        if (!NamedTemporary.isEmpty()) ::unlink(NamedTemporary.constData());
         ::close(Fd);
         Fd = -1;
         NamedTemporary.clear();
@@ -123,12 +156,43 @@ struct TSafeFile::TState {
 #endif
     }
 
+    // Where the write goes and what it keeps of the file it replaces; false
+    // (with Error) when the name is something that is never replaced.
+    bool Resolve()
+    {
+        const QFileInfo info(Given);
+        struct stat existing {};
+        if (ReplaceEntry) {
+            Target = QFile::encodeName(info.absoluteFilePath());
+            if (::lstat(Target.constData(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+                Fail(EISDIR);
+                return false;
+            }
+        } else {
+            // A symbolic link stays a link: its target is what gets replaced.
+            Target = QFile::encodeName(info.isSymLink() && info.exists() ? info.canonicalFilePath()
+                                                                          : info.absoluteFilePath());
+            if (::stat(Target.constData(), &existing) == 0) {
+                if (!S_ISREG(existing.st_mode)) {
+                    Fail(EISDIR);
+                    return false;
+                }
+                OldMode = unsigned(existing.st_mode & 0777);
+                OldOwner = std::make_pair(existing.st_uid, existing.st_gid);
+            }
+        }
+        const int slash = int(Target.lastIndexOf('/'));
+        Folder = slash > 0 ? Target.left(slash) : QByteArray("/");
+        Prefix = TemporaryPrefix(Target.mid(slash + 1));
+        return true;
+    }
+
     // An unnamed file in the folder, locked; false when the file system has
     // no such files (then a named one is made).
     bool OpenUnnamed()
     {
 #ifdef O_TMPFILE
-        Fd = ::open(Native(Folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        Fd = ::open(Folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (Fd < 0) return false;
         // It gets its name through /proc at the end; without /proc (a bare
         // container) the temporary is named from the start instead.
@@ -148,8 +212,7 @@ struct TSafeFile::TState {
     bool OpenNamed()
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = RandomTemporaryName(Folder, FileName);
-            const QByteArray path = Native(name);
+            const QByteArray path = RandomTemporaryName(Folder, Prefix);
             const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd < 0) {
                 if (errno == EEXIST) continue;
@@ -159,13 +222,25 @@ struct TSafeFile::TState {
             struct stat opened {}, named {};
             if (::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(opened, named)) {
                 Fd = fd;
-                NamedTemporary = name;
+                NamedTemporary = path;
                 return true;
             }
             ::close(fd);
         }
         errno = EEXIST;
         return false;
+    }
+
+    // The target itself, to be written over from its start; its old bytes
+    // stay until the first write, which comes only after Reserve.
+    bool OpenInPlace()
+    {
+        Fd = ::open(Target.constData(), O_WRONLY | O_CLOEXEC);
+        if (Fd < 0) return false;
+        struct stat st {};
+        OldSize = ::fstat(Fd, &st) == 0 ? qint64(st.st_size) : 0;
+        Direct = true;
+        return true;
     }
 
     QByteArray SelfPath() const { return "/proc/self/fd/" + QByteArray::number(Fd); }
@@ -175,9 +250,9 @@ struct TSafeFile::TState {
     {
         const QByteArray self = SelfPath();
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = RandomTemporaryName(Folder, FileName);
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(name).constData(), AT_SYMLINK_FOLLOW) == 0 ||
-                ::linkat(Fd, "", AT_FDCWD, Native(name).constData(), AT_EMPTY_PATH) == 0) {
+            const QByteArray name = RandomTemporaryName(Folder, Prefix);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(Fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0) {
                 NamedTemporary = name;
                 return true;
             }
@@ -188,15 +263,7 @@ struct TSafeFile::TState {
     }
 };
 
-TSafeFile::TSafeFile(const QString& target) : State(std::make_unique<TState>())
-{
-    // A symbolic link stays a link: its target is what gets replaced.
-    const QFileInfo info(target);
-    State->Target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    const QFileInfo resolved(State->Target);
-    State->Folder = resolved.absolutePath();
-    State->FileName = resolved.fileName();
-}
+TSafeFile::TSafeFile(const QString& target) : State(std::make_unique<TState>()) { State->Given = target; }
 
 TSafeFile::~TSafeFile() { Cancel(); }
 
@@ -204,37 +271,68 @@ void TSafeFile::SetDirectWriteFallback(bool on) { State->DirectFallback = on; }
 
 void TSafeFile::SetUnnamedTemporary(bool allowed) { State->UnnamedAllowed = allowed; }
 
+void TSafeFile::SetReplaceEntry(bool on) { State->ReplaceEntry = on; }
+
+void TSafeFile::SetFaultForTests(std::function<int(TSafeFileStep)> fault) { Fault() = std::move(fault); }
+
 bool TSafeFile::Open()
 {
     TState& s = *State;
-    struct stat existing {};
-    if (::stat(Native(s.Target).constData(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) {
-            s.Fail(EISDIR);
-            return false;
-        }
-        s.OldMode = unsigned(existing.st_mode & 0777);
-        s.OldOwner = std::make_pair(existing.st_uid, existing.st_gid);
-    }
-    RemoveStaleTemporaries(s.Folder, s.FileName);
+    if (s.Injected(TSafeFileStep::Open) || !s.Resolve()) return false;
+    RemoveStaleTemporaries(s.Folder, s.Prefix);
     if ((s.UnnamedAllowed && s.OpenUnnamed()) || s.OpenNamed()) return true;
 
     const int error = errno;
-    if (s.DirectFallback && (error == EACCES || error == EPERM || error == EROFS)) {
-        s.Fd = ::open(Native(s.Target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (s.Fd >= 0) {
-            s.Direct = true;
-            return true;
-        }
-    }
+    // Never in place when the name itself is to be replaced: that would
+    // write through a link.
+    if (s.DirectFallback && !s.ReplaceEntry && (error == EACCES || error == EPERM || error == EROFS) &&
+        s.OpenInPlace())
+        return true;
     s.Fail(error);
     return false;
+}
+
+bool TSafeFile::Reserve(qint64 size)
+{
+    TState& s = *State;
+    if (s.Fd < 0 || s.Failed) return false;
+    if (s.Injected(TSafeFileStep::Reserve)) return false;
+    int error = 0;
+    if (size > 0) {
+        do error = ::posix_fallocate(s.Fd, 0, off_t(size));
+        while (error == EINTR);
+    }
+    if (error == 0) {
+        s.Reserved = true;
+        return true;
+    }
+    if (s.Direct) {
+        // A reservation that failed half way may have grown the file; the
+        // old bytes themselves were never touched.
+        if (::ftruncate(s.Fd, off_t(s.OldSize)) != 0) {}
+        s.Fail(error);
+        return false;
+    }
+    // A temporary file on a file system that cannot reserve space is still
+    // safe: the writes will tell if the room runs out.
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+        s.Fail(error);
+        return false;
+    }
+    return true;
 }
 
 bool TSafeFile::Write(const char* data, qint64 size)
 {
     TState& s = *State;
     if (s.Fd < 0 || s.Failed) return false;
+    // In place, the old file is written over only once the room for the
+    // whole new one is known to be there.
+    if (s.Direct && !s.Reserved) {
+        s.Fail(EINVAL);
+        return false;
+    }
+    if (s.Injected(TSafeFileStep::Write)) return false;
     while (size > 0) {
         const ssize_t done = ::write(s.Fd, data, std::size_t(size));
         if (done < 0) {
@@ -250,6 +348,43 @@ bool TSafeFile::Write(const char* data, qint64 size)
     return true;
 }
 
+bool TSafeFile::WriteFrom(QFile& source)
+{
+    TState& s = *State;
+    if (s.Fd < 0 || s.Failed) return false;
+    if (s.Direct && !s.Reserved) {
+        s.Fail(EINVAL);
+        return false;
+    }
+    if (s.Injected(TSafeFileStep::Write)) return false;
+    // copy_file_range keeps the bytes in the kernel (and may share blocks);
+    // where it is not to be had, the copy goes through a buffer.
+    const int in = source.handle();
+    constexpr std::size_t kStep = std::size_t(1) << 30;
+    for (;;) {
+        const ssize_t done = ::copy_file_range(in, nullptr, s.Fd, nullptr, kStep, 0);
+        if (done > 0) {
+            s.Written += done;
+            continue;
+        }
+        if (done == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
+        s.Fail(errno);
+        return false;
+    }
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (;;) {
+        const qint64 got = source.read(buffer.data(), qint64(buffer.size()));
+        if (got == 0) return true;
+        if (got < 0) {
+            s.Fail(EIO);
+            return false;
+        }
+        if (!Write(buffer.data(), got)) return false;
+    }
+}
+
 void TSafeFile::SetMode(unsigned bits) { State->Mode = bits & 0777; }
 
 void TSafeFile::SetModificationTime(const QDateTime& time) { State->Modified = time; }
@@ -258,6 +393,7 @@ bool TSafeFile::Commit()
 {
     TState& s = *State;
     if (s.Fd < 0) return false;
+    if (!s.Failed) s.Injected(TSafeFileStep::Commit);
     // The replacement belongs to whoever owned the file replaced, as far as
     // this process may give it away (root may; others may keep the group at
     // most): a library saved by an administrator stays its owner's. Before
@@ -266,9 +402,11 @@ bool TSafeFile::Commit()
         const auto [uid, gid] = *s.OldOwner;
         if (::fchown(s.Fd, uid, gid) != 0) (void)::fchown(s.Fd, uid_t(-1), gid);
     }
-    // Written in place, the file keeps its own mode unless asked otherwise.
+    // Written in place, the file keeps its own mode unless asked otherwise;
+    // a reservation beyond the new end is given back.
     const std::optional<unsigned> mode = s.Mode ? s.Mode : s.Direct ? std::nullopt : s.OldMode;
     if (!s.Failed && mode && ::fchmod(s.Fd, mode_t(*mode)) != 0) s.Fail(errno);
+    if (!s.Failed && (s.Direct || s.Reserved) && ::ftruncate(s.Fd, off_t(s.Written)) != 0) s.Fail(errno);
     if (!s.Failed && s.Modified.isValid()) {
         const qint64 ms = s.Modified.toMSecsSinceEpoch();
         struct timespec times[2];
@@ -298,7 +436,7 @@ bool TSafeFile::Commit()
         Cancel();
         return false;
     }
-    if (::rename(Native(s.NamedTemporary).constData(), Native(s.Target).constData()) != 0) {
+    if (::rename(s.NamedTemporary.constData(), s.Target.constData()) != 0) {
         s.Fail(errno);
         Cancel();
         return false;
@@ -312,4 +450,11 @@ bool TSafeFile::Commit()
 
 void TSafeFile::Cancel() { State->Discard(); }
 
-QString TSafeFile::ErrorString() const { return State->Error; }
+// strerror, not Qt's error text: Qt gives a few errors (a full disk among
+// them) in English whatever the locale, glibc in the user's language.
+QString TSafeFile::ErrorString() const
+{
+    return State->Error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(State->Error));
+}
+
+bool TSafeFile::WritesInPlace() const { return State->Direct; }

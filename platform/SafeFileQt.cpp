@@ -42,9 +42,28 @@ void TSafeFile::SetDirectWriteFallback(bool on) { State->File.setDirectWriteFall
 
 void TSafeFile::SetUnnamedTemporary(bool) {}
 
+// QSaveFile replaces the name it was given; links are the platform's own.
+void TSafeFile::SetReplaceEntry(bool) {}
+
+void TSafeFile::SetFaultForTests(std::function<int(TSafeFileStep)>) {}
+
+bool TSafeFile::Reserve(qint64) { return State->File.isOpen(); }
+
+bool TSafeFile::WritesInPlace() const { return false; }
+
 bool TSafeFile::Open() { return State->File.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
 
 bool TSafeFile::Write(const char* data, qint64 size) { return State->File.write(data, size) == size; }
+
+bool TSafeFile::WriteFrom(QFile& source)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 got = source.read(buffer, qint64(sizeof buffer));
+        if (got == 0) return true;
+        if (got < 0 || !Write(buffer, got)) return false;
+    }
+}
 
 void TSafeFile::SetMode(unsigned bits) { State->Mode = bits & 0777; }
 

@@ -44,7 +44,7 @@ double ParseFloatLoose(const QString& text, double defaultValue)
     bool ok = false;
     const double value = locale.toDouble(kept, &ok);
     if (!ok)
-        throw EConvertError(QString("'%1' is not a valid floating point value").arg(kept).toStdString());
+        throw EConvertError(EConvertError::TTarget::Float, text.mid(from, to - from));  // as typed
     return value;
 }
 

@@ -17,11 +17,29 @@ int32_t RoundHalfEven(double v)
     return int32_t(r);
 }
 
+namespace {
+
+std::string WindowMessage(EConvertError::TTarget target, const QString& text)
+{
+    const char* what = target == EConvertError::TTarget::Integer ? "целым числом" : "числом";
+    return QString::fromUtf8("«%1» не является %2").arg(text, QString::fromUtf8(what)).toStdString();
+}
+
+}  // namespace
+
+EConvertError::EConvertError(TTarget target, const QString& text)
+    : std::runtime_error(WindowMessage(target, text)), Target(target), Text(text)
+{
+}
+
+QString EConvertError::EnglishMessage() const
+{
+    return QString("'%1' is not a valid %2 value").arg(Text, Target == TTarget::Integer ? "integer" : "floating point");
+}
+
 int32_t StrToIntStrict(const QString& text)
 {
-    const auto fail = [&text]() {
-        return EConvertError(QString("'%1' is not a valid integer value").arg(text).toStdString());
-    };
+    const auto fail = [&text]() { return EConvertError(EConvertError::TTarget::Integer, text); };
     const QString t = text.trimmed();
     int i = 0;
     bool negative = false;

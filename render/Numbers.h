@@ -26,10 +26,16 @@ inline int32_t WrapSub(int32_t a, int32_t b)
 }
 
 // The conversion error of a typed field that is not a number; the editor's
-// standard error box shows what() and the command stops.
+// standard error box shows what() and the command stops. what() speaks the
+// window's language ("«abc» не является целым числом"); glbtool, whose
+// messages are English, words it itself from Target and Text.
 class EConvertError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class TTarget { Integer, Float };
+    EConvertError(TTarget target, const QString& text);
+    QString EnglishMessage() const;  // "'abc' is not a valid integer value"
+    TTarget Target;
+    QString Text;  // the text that is not a number
 };
 
 // Strict decimal int32 conversion for typed fields (optional sign, digits,

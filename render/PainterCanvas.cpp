@@ -108,6 +108,19 @@ bool DrawnAsHugeEllipse(QPainter& painter, const QRectF& box, double penDeviceWi
 
 }  // namespace
 
+void TPainterCanvas::SetPatternScale(double scale)
+{
+    PatternScale = std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+QBrush TPainterCanvas::PatternBrush(bool whiteTransparent) const
+{
+    QBrush brush(whiteTransparent ? WhiteTransparent(State.Brush.Pattern) : State.Brush.Pattern);
+    if (PatternScale != 1)
+        brush.setTransform(QTransform::fromScale(PatternScale, PatternScale));
+    return brush;
+}
+
 bool TPainterCanvas::PatternAsImage() const
 {
     return !TextureBrushes && State.Brush.Style == TBrushStyle::Pattern && !State.Brush.Pattern.isNull();
@@ -128,7 +141,7 @@ void TPainterCanvas::FillPatternAsImage(const QPainterPath& devicePath)
         QPainter p(&fill);
         const bool mask = State.Pen.Mode == TPenMode::Mask;
         p.setPen(Qt::NoPen);
-        p.setBrush(QBrush(mask ? WhiteTransparent(State.Brush.Pattern) : State.Brush.Pattern));
+        p.setBrush(PatternBrush(mask));
         p.setBrushOrigin(-box.topLeft());
         p.translate(-box.topLeft());
         p.drawPath(devicePath);
@@ -256,7 +269,7 @@ void TPainterCanvas::ApplyBrush()
         if (b.Pattern.isNull())
             Painter.setBrush(Qt::NoBrush);
         else
-            Painter.setBrush(QBrush(maskOnVector ? WhiteTransparent(b.Pattern) : b.Pattern));
+            Painter.setBrush(PatternBrush(maskOnVector));
         return;
     case TBrushStyle::Solid:
         if (maskOnVector && (b.Color & 0xFFFFFF) == 0xFFFFFF)

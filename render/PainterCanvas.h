@@ -13,6 +13,7 @@
 
 #include "Canvas.h"
 
+#include <QBrush>
 #include <QPointF>
 #include <QTransform>
 
@@ -36,6 +37,11 @@ public:
     TSize TextExtent(const QString& text) override;
     void DrawImage(const TRect& dest, const QImage& image) override;
 
+    // Device pixels per pixel of a pattern brush's tile (1 unless set). A
+    // picture played onto a finer device than it was drawn for (a printer)
+    // sets the ratio, so that its patterns keep their size on paper.
+    void SetPatternScale(double scale);
+
 private:
     // Points mapped to device pixels, rounded as GDI rounds them.
     const std::vector<QPointF>& MapPoints(const std::vector<TPoint>& pts, const QTransform& t);
@@ -57,4 +63,6 @@ private:
     bool TextureBrushes = true;
     std::vector<QPointF> Mapped;
     double PenDeviceWidth = 0;  // of the pen last applied; 0 for no pen
+    double PatternScale = 1;
+    QBrush PatternBrush(bool whiteTransparent) const;
 };

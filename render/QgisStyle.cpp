@@ -1,6 +1,8 @@
 #include "QgisStyle.h"
 
 #include "AreaCommon.h"
+#include "QgisStyleLines.h"
+#include "QgisStyleSvg.h"
 #include "SymbolExport.h"
 #include "SymbolLists.h"
 
@@ -8,6 +10,7 @@
 #include <QSet>
 #include <QXmlStreamWriter>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,7 +27,7 @@ constexpr int32_t BaseLineAndSymbol = 34;
 // counts the distance square to the lines, which for the diagonals is the
 // period divided by the square root of 2.
 constexpr double ScreenPixelMm = 25.4 / 96.0;
-constexpr double HatchPeriodMm = 8 * ScreenPixelMm;
+constexpr double HatchPeriodMm = HatchPeriodHmm / 100.0;
 constexpr double DiagonalHatchSpacingMm = HatchPeriodMm * 0.70710678118654752;
 
 const char Black[] = "0,0,0,255";
@@ -107,10 +110,15 @@ private:
     }
 
     // The sign as an SVG marker: our export is a square centred on the
-    // symbol's origin, so the marker's centre is the origin.
+    // symbol's origin, so the marker's centre is the origin. A sign of one
+    // colour takes QGIS's colour parameter, so the colour button recolours it.
     void SvgMarkerLayer(const TGisSymbol& symbol)
     {
-        const QByteArray svg = SymbolSvgBytes(symbol);
+        QByteArray svg = SymbolSvgBytes(symbol);
+        const std::optional<int32_t> single = SingleSignColor(symbol);
+        if (single)
+            svg = WithColorParameter(svg, *single);
+        const QString color = single ? QgisColor(*single) : QString(Black);
         BeginLayer("SvgMarker", {
             {"name", "base64:" + QString::fromLatin1(svg.toBase64())},
             {"size", Mm(2.0 * ExportHalfSide(symbol))},
@@ -122,8 +130,8 @@ private:
             {"horizontal_anchor_point", "1"},
             {"vertical_anchor_point", "1"},
             {"scale_method", "diameter"},
-            {"color", Black},
-            {"outline_color", Black},
+            {"color", color},
+            {"outline_color", color},
             {"outline_width", "0"},
             {"outline_width_unit", "MM"},
         });
@@ -139,14 +147,58 @@ private:
 
     void SimpleLineLayer(bool drawn)
     {
-        BeginLayer("SimpleLine", {
-            {"line_color", Black},
+        TQgisSimpleLine line;
+        line.WidthMm = ScreenPixelMm;
+        SimpleLineLayer(line, drawn);
+    }
+
+    // Dashes keep round caps, as our pens have: both add half the pen at
+    // each end. QGIS must not stretch or restart the pattern at corners,
+    // since ours runs on round them.
+    void SimpleLineLayer(const TQgisSimpleLine& line, bool drawn = true)
+    {
+        TProps props{
+            {"line_color", QgisColor(line.Color)},
             {"line_style", drawn ? "solid" : "no"},
-            {"line_width", Num(ScreenPixelMm)},
+            {"line_width", Num(line.WidthMm)},
             {"line_width_unit", "MM"},
+            {"offset", Num(line.OffsetMm)},
+            {"offset_unit", "MM"},
             {"capstyle", "round"},
             {"joinstyle", "round"},
+        };
+        if (line.Dashed) {
+            props.insert(props.end(), {
+                {"use_custom_dash", "1"},
+                {"customdash", Num(line.DashMm) + ";" + Num(line.GapMm)},
+                {"customdash_unit", "MM"},
+                {"dash_pattern_offset", Num(line.DashOffsetMm)},
+                {"dash_pattern_offset_unit", "MM"},
+                {"align_dash_pattern", "0"},
+                {"tweak_dash_pattern_on_corners", "0"},
+            });
+        }
+        BeginLayer("SimpleLine", props);
+        Xml.writeEndElement();
+    }
+
+    // Markers every repeat, turned with the segment under each (no
+    // averaging of the direction, which QGIS would otherwise do over 4 mm).
+    void MarkerLineLayer(const TQgisMarkerLine& marker)
+    {
+        BeginLayer("MarkerLine", {
+            {"placement", "interval"},
+            {"interval", Num(marker.IntervalMm)},
+            {"interval_unit", "MM"},
+            {"offset_along_line", Num(marker.OffsetAlongMm)},
+            {"offset_along_line_unit", "MM"},
+            {"offset", "0"},
+            {"offset_unit", "MM"},
+            {"rotate", "1"},
+            {"average_angle_length", "0"},
+            {"average_angle_unit", "MM"},
         });
+        MarkerSubSymbol(marker.Sign);
         Xml.writeEndElement();
     }
 
@@ -157,32 +209,20 @@ private:
         Xml.writeEndElement();
     }
 
-    // The sign's copies are centred on every Length of the line, the first
-    // half a Length from its start, turned with the segment they sit on.
+    // The base line of the fixed indices under the style's own layers.
     void LineSymbol(const TGisSymbol& symbol, int32_t index, const QString& name)
     {
         BeginSymbol("line", name, QgisSymbolTags(symbol));
         const bool baseLine = index == BaseLineOnly || index == BaseLineAndSymbol;
-        const bool sign = index != NoLine && index != BaseLineOnly && index != NoLineEither && symbol.Length > 0;
-        if (baseLine || !sign)
+        const bool sign = index != NoLine && index != BaseLineOnly && index != NoLineEither;
+        const std::vector<TQgisLineLayer> layers = sign ? QgisLineLayers(symbol) : std::vector<TQgisLineLayer>{};
+        if (baseLine || layers.empty())
             SimpleLineLayer(baseLine);
-        if (sign) {
-            BeginLayer("MarkerLine", {
-                {"placement", "interval"},
-                {"interval", Mm(symbol.Length)},
-                {"interval_unit", "MM"},
-                {"offset_along_line", Mm(symbol.Length / 2.0)},
-                {"offset_along_line_unit", "MM"},
-                {"offset", "0"},
-                {"offset_unit", "MM"},
-                {"rotate", "1"},
-                // Each copy turns with its own segment, as ours do; QGIS
-                // would otherwise average the direction over 4 mm.
-                {"average_angle_length", "0"},
-                {"average_angle_unit", "MM"},
-            });
-            MarkerSubSymbol(symbol);
-            Xml.writeEndElement();
+        for (const TQgisLineLayer& layer : layers) {
+            if (layer.IsMarker)
+                MarkerLineLayer(layer.Marker);
+            else
+                SimpleLineLayer(layer.Line);
         }
         Xml.writeEndElement();
     }

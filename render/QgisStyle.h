@@ -1,7 +1,7 @@
 // A library's symbols as a QGIS style (the XML that QGIS's Style Manager
-// imports): point signs as SVG markers, line styles as marker lines repeating
-// the sign, area fills as point patterns or, for the standard hatch indices,
-// line-pattern fills. Each sign travels as our own SVG, embedded.
+// imports): point signs as SVG markers, line styles as simple lines and
+// marker lines along the line, area fills as point patterns or, for the
+// standard hatch indices, line-pattern fills. Each sign travels as our own SVG, embedded.
 #pragma once
 
 #include "GisMapTypes.h"

@@ -52,22 +52,24 @@ TDeviceResolution SquareResolution(int32_t halfSide, double devicePixels)
     return res;
 }
 
-// Paints onto a raster whose square side is `devicePixels`.
+// Hatch lines in device units of a square of `devicePixels` across: their
+// distance at the sign's real size, scaled with the picture.
+double HatchSpacing(int32_t halfSide, double devicePixels)
+{
+    return HatchPeriodHmm * devicePixels / (2.0 * halfSide);
+}
+
+// Paints onto any device whose square side is `devicePixels`. Hatches are
+// drawn as lines at the one spacing of every writer (see HatchPeriodHmm), on
+// rasters too: a raster's hatch brush would repeat every 8 of its pixels,
+// whatever the picture's size.
 void PaintCentred(QPainter& painter, const TGisSymbol& symbol, int32_t halfSide, double devicePixels)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    TPainterCanvas canvas(painter, SquareResolution(halfSide, devicePixels));
-    DrawCentred(canvas, symbol, halfSide);
-}
-
-// The same onto a vector device. Hatch lines keep the spacing they have in
-// a raster export of the same nominal size (8 pixels).
-void PaintCentredVector(QPainter& painter, const TGisSymbol& symbol, int32_t halfSide, double devicePixels,
-                        int32_t sizePx)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double outputPixels = sizePx > 0 ? sizePx : DefaultPngSize;
-    TVectorHatchCanvas canvas(painter, SquareResolution(halfSide, devicePixels), 8 * devicePixels / outputPixels);
+    // Patterns and pictures in a PDF are kept without loss (Qt would store
+    // them as JPEG).
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    TVectorHatchCanvas canvas(painter, SquareResolution(halfSide, devicePixels), HatchSpacing(halfSide, devicePixels));
     DrawCentred(canvas, symbol, halfSide);
 }
 
@@ -105,7 +107,7 @@ bool WriteSvg(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QIODev
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
-    PaintCentredVector(painter, symbol, halfSide, side, sizePx);
+    PaintCentred(painter, symbol, halfSide, side);
     return painter.end();
 }
 
@@ -121,7 +123,7 @@ bool WritePdf(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveF
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
-    PaintCentredVector(painter, symbol, halfSide, pdf.width(), sizePx);
+    PaintCentred(painter, symbol, halfSide, pdf.width());
     return painter.end();
 }
 

@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <optional>
 
+// Hatch lines lie 8 pixels of a 96-dpi screen apart at the sign's real size
+// (2.117 mm between horizontal or vertical lines), as the previews and the
+// editor show them; every writer draws them so, scaled with its picture.
+inline constexpr double HatchPeriodHmm = 8 * 2540.0 / 96.0;
+
 enum class TExportFormat { Svg, Png, Wmf, Pdf };
 
 // "svg", "png", "wmf" or "pdf" (any case); nothing for anything else.

@@ -369,15 +369,27 @@ private:
         });
     }
 
+    // A line of two points goes as a move and a line to: libwmf (the reader
+    // of ImageMagick and others) draws nothing for a two-point polyline.
+    void WriteLine(const std::vector<QPointF>& pts)
+    {
+        if (pts.size() != 2) {
+            WritePoints(Polyline, pts);
+            return;
+        }
+        RecordWith(MoveTo, [&](TWriter& w) { w.I16(Clamp16(pts[0].y())), w.I16(Clamp16(pts[0].x())); });
+        RecordWith(LineTo, [&](TWriter& w) { w.I16(Clamp16(pts[1].y())), w.I16(Clamp16(pts[1].x())); });
+    }
+
     void WritePolyline(const std::vector<QPointF>& pts)
     {
         if (std::all_of(pts.begin(), pts.end(), InRange)) {
-            WritePoints(Polyline, pts);
+            WriteLine(pts);
             return;
         }
         for (const auto& piece : ClipPolyline(pts, RangeBox()))
             if (piece.size() >= 2)
-                WritePoints(Polyline, piece);
+                WriteLine(piece);
     }
 
     void WritePolygon(const std::vector<QPointF>& pts)

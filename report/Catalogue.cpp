@@ -11,10 +11,13 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,7 +34,10 @@ constexpr double PageMarginMm = 12;
 constexpr double HeadingMm = 12;
 constexpr double FooterMm = 8;
 constexpr double PictureHeightMm = 30;
-constexpr double TextHeightMm = 16;
+// Below the picture: at least this much text, more when an entry's lines
+// need it at the column width.
+constexpr double MinTextHeightMm = 16;
+constexpr double NameGapMm = 0.5;
 constexpr double CellGapMm = 4;
 const QString FontFamily = QStringLiteral("DejaVu Sans");
 
@@ -65,6 +71,82 @@ bool HasSize(const TGisSymbol& s)
 {
     return s.Length > 0 && s.Height > 0;
 }
+
+// The sign's nominal size, as stored (0.01 mm), in millimetres.
+QString SizeMm(const TGisSymbol& s)
+{
+    const auto mm = [](int32_t hundredths) { return QString::number(hundredths / 100.0, 'f', 2); };
+    return QString("%1 × %2 мм").arg(mm(s.Length), mm(s.Height));
+}
+
+// An entry's text: the name in bold, then the attribute lines.
+struct TEntryText {
+    QString Name;
+    QString Lines;
+};
+
+TEntryText EntryText(const TGisSymbol& s, int32_t index, double factor, const QStringList& kinds,
+                     const QStringList& groups)
+{
+    const QString sizeNote = s.Kind == 1 || HasSize(s) ? QString("рисунок %1").arg(CatalogueFactorText(factor))
+                                                      : QStringLiteral("размеры не заданы");
+    return {CatalogueName(s),
+            QString("Код %1 · номер %2 · индекс %3\n%4 · масштаб %5\nРазмер %6 · %7\nГруппа: %8")
+                .arg(s.Code).arg(s.Number).arg(index)
+                .arg(ListName(kinds, s.Kind), ScaleRange(s), SizeMm(s), sizeNote, ListName(groups, s.Group))};
+}
+
+// Text wrapped at a width, at word boundaries (anywhere only in a word
+// wider than the column); measured and drawn from the same layout, so that
+// the room given is the room used.
+class TWrappedText {
+public:
+    TWrappedText(const QString& text, const QFont& font, QPaintDevice* device, double width)
+    {
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const double leading = std::max(0.0, QFontMetricsF(font, device).leading());
+        for (const QString& paragraph : text.split('\n')) {
+            auto layout = std::make_unique<QTextLayout>(paragraph, font, device);
+            layout->setTextOption(option);
+            layout->beginLayout();
+            for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+                line.setLineWidth(width);
+                line.setPosition(QPointF(0, Height));
+                Height += line.height() + leading;
+            }
+            layout->endLayout();
+            Layouts.push_back(std::move(layout));
+        }
+    }
+
+    void Draw(QPainter& painter, QPointF topLeft) const
+    {
+        for (const auto& layout : Layouts)
+            layout->draw(&painter, topLeft);
+    }
+
+    double Height = 0;
+
+private:
+    std::vector<std::unique_ptr<QTextLayout>> Layouts;
+};
+
+struct TEntryFonts {
+    QFont Name;
+    QFont Text;
+};
+
+// The entry's name and its other lines, laid out at the column's width.
+struct TEntryLayout {
+    TWrappedText Name;
+    TWrappedText Lines;
+
+    TEntryLayout(const TEntryText& text, const TEntryFonts& fonts, double width, QPaintDevice* device)
+        : Name(text.Name, fonts.Name, device, width), Lines(text.Lines, fonts.Text, device, width)
+    {
+    }
+};
 
 }  // namespace
 
@@ -161,7 +243,21 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
     const std::vector<int32_t> order = CatalogueOrder(library, marked, options.SortByNumber);
     const QSizeF area = device.pageLayout().paintRect(QPageLayout::Millimeter).size();
     const double cellW = area.width() / columns;
-    const double cellH = PictureHeightMm + TextHeightMm + CellGapMm;
+    const QStringList kinds = SymbolKindNames();
+    const QStringList groups = SymbolGroupNames();
+    const TEntryFonts fonts{Font(8, true), Font(7)};
+    const double sy0 = device.logicalDpiY() / 25.4;
+    // Every cell is as tall as the entry that needs most room: all lines of
+    // every entry show whole, however narrow the columns. The factor only
+    // changes the picture's note, whose widest text is measured here.
+    double textHeightMm = MinTextHeightMm;
+    for (const int32_t index : order) {
+        const TGisSymbol& s = library.Items[std::size_t(index)];
+        const TEntryLayout layout(EntryText(s, index, MaxEnlargement, kinds, groups), fonts,
+                                  (cellW - CellGapMm) * device.logicalDpiX() / 25.4, &device);
+        textHeightMm = std::max(textHeightMm, (layout.Name.Height + layout.Lines.Height) / sy0 + NameGapMm + 1.5);
+    }
+    const double cellH = PictureHeightMm + textHeightMm + CellGapMm;
     const int rows = std::max(1, int((area.height() - HeadingMm - FooterMm) / cellH));
     const int perPage = rows * columns;
     const int pages = std::max<int>(1, int((order.size() + perPage - 1) / perPage));
@@ -170,13 +266,13 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
     if (!painter.begin(&device))
         return -1;
     painter.setRenderHint(QPainter::Antialiasing);
+    // Patterns kept without loss: Qt stores a PDF's images as JPEG otherwise.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     const double sx = device.logicalDpiX() / 25.4, sy = device.logicalDpiY() / 25.4;
     const auto box = [&](double x, double y, double w, double h) { return QRectF(x * sx, y * sy, w * sx, h * sy); };
-    const QStringList kinds = SymbolKindNames();
-    const QStringList groups = SymbolGroupNames();
     const QString heading = options.Heading.isEmpty() ? QStringLiteral("Каталог условных знаков")
                                                       : QString("Каталог условных знаков: %1").arg(options.Heading);
-    const QFont headingFont = Font(11, true), smallFont = Font(8), nameFont = Font(8, true), textFont = Font(7);
+    const QFont headingFont = Font(11, true), smallFont = Font(8);
     const int32_t boxW = RoundHalfEven((cellW - CellGapMm) * 100), boxH = int32_t(PictureHeightMm * 100);
 
     std::size_t next = 0;
@@ -207,27 +303,12 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
             const TMetafile picture = CataloguePicture(library, index, boxW, boxH, &factor);
             PaintPictureInBox(painter, picture, box(x, y, boxW / 100.0, boxH / 100.0));
 
-            const QString sizeNote = s.Kind == 1 || HasSize(s)
-                ? QString("рисунок %1").arg(CatalogueFactorText(factor))
-                : QStringLiteral("размеры не заданы");
-            const QString text = QString("Код %1 · номер %2 · индекс %3\n%4 · масштаб %5 · %6\nГруппа: %7")
-                                     .arg(s.Code).arg(s.Number).arg(index)
-                                     .arg(ListName(kinds, s.Kind), ScaleRange(s), sizeNote, ListName(groups, s.Group));
-            const QRectF textBox = box(x, y + PictureHeightMm + 1, cellW - CellGapMm, TextHeightMm - 1);
+            const QRectF textBox = box(x, y + PictureHeightMm + 1, cellW - CellGapMm, textHeightMm - 1);
+            const TEntryLayout layout(EntryText(s, index, factor, kinds, groups), fonts, textBox.width(), &device);
             painter.save();
-            painter.setClipRect(textBox);
             painter.setPen(Qt::black);
-            painter.setFont(nameFont);
-            QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
-            wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            const QString name = CatalogueName(s);
-            const QFontMetricsF nameMetrics(nameFont, &device);
-            const QRectF nameRect = nameMetrics.boundingRect(QRectF(0, 0, textBox.width(), textBox.height() / 2),
-                                                             Qt::TextWordWrap, name);
-            const double nameH = std::min(nameRect.height(), textBox.height() / 2);
-            painter.drawText(QRectF(textBox.topLeft(), QSizeF(textBox.width(), nameH)), name, wrap);
-            painter.setFont(textFont);
-            painter.drawText(textBox.adjusted(0, nameH + 0.5 * sy, 0, 0), text, wrap);
+            layout.Name.Draw(painter, textBox.topLeft());
+            layout.Lines.Draw(painter, textBox.topLeft() + QPointF(0, layout.Name.Height + NameGapMm * sy));
             painter.restore();
         }
     }

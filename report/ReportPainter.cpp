@@ -121,9 +121,12 @@ void PaintPictureInBox(QPainter& painter, const TMetafile& picture, const QRectF
     res.PixelsPerHmmX = box.width() / picture.WidthHmm();
     res.PixelsPerHmmY = box.height() / picture.HeightHmm();
     res.FontDpi = res.PixelsPerHmmY * 2540.0;
-    const double spacing = HatchSpacingPixels * res.PixelsPerHmmX / picture.Reference().PixelsPerHmmX;
+    // Hatches and pattern tiles are in pixels of the screen the picture was
+    // drawn for; on paper they keep the size they had there.
+    const double reference = res.PixelsPerHmmX / picture.Reference().PixelsPerHmmX;
     {
-        TVectorHatchCanvas canvas(painter, res, spacing);
+        TVectorHatchCanvas canvas(painter, res, HatchSpacingPixels * reference);
+        canvas.SetPatternScale(reference);
         picture.Play(canvas);
     }
     painter.restore();
@@ -189,6 +192,8 @@ bool PrintReport(const TReportDescription& description, const TReportVariables& 
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Patterns kept without loss: Qt stores a PDF's images as JPEG otherwise.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     PaintReportPage(painter, device.logicalDpiX(), device.logicalDpiY(), description, variables, pictures);
     return painter.end();
 }

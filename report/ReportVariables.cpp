@@ -18,8 +18,14 @@ TReportVariables PreviewSheetVariables(const QString& startFolder, int32_t wmfWi
     v[SymbolNameVariable] = SymbolNameText(symbol);
     v[SymbolCodeVariable] = QString::number(symbol.Code);
     v[SymbolNumberVariable] = QString::number(symbol.Number);
-    v[PrintDateVariable] = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    v[PrintDateVariable] = SheetDate(QDate::currentDate());
     return v;
+}
+
+QString SheetDate(const QDate& date)
+{
+    // The sheet's words are Russian, whatever the user's locale.
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(date, QLocale::ShortFormat);
 }
 
 QString ReportStartPath(const QString& folder)

@@ -8,7 +8,7 @@
 namespace {
 
 const char kHelp[] =
-    "usage: glbtool build JSON OUT.glb\n"
+    "usage: glbtool build [--force] JSON OUT.glb\n"
     "\n"
     "Writes a current-version (\"GISSYMBOL6\") symbol library OUT.glb from JSON in\n"
     "the form that 'glbtool dump' prints (see 'glbtool dump --help').\n"
@@ -28,11 +28,15 @@ const char kHelp[] =
     "Bad input is refused with a one-line message naming the place, e.g.\n"
     "\"symbols[2].strokes[0].points[1]: expected a pair [x, y] of integers\", exit\n"
     "code 1, and OUT.glb is left as it was (the file is written to a temporary\n"
-    "file beside it and renamed over it only when complete).\n";
+    "file beside it and renamed over it only when complete). An OUT.glb whose\n"
+    "owner may not write it is refused unless --force is given.\n";
 
-int RunBuild(const QStringList& args)
+int RunBuild(const QStringList& arguments)
 {
-    if (!CheckFileArgs("build", args, 2, "JSON OUT.glb")) return 1;
+    QStringList args = arguments;
+    const bool force = TakeForce(args);
+    if (!CheckFileArgs("build", args, 2, "[--force] JSON OUT.glb")) return 1;
+    if (!MayReplace("build", args[1], force)) return 1;
     QFile in(args[0]);
     if (!in.open(QIODevice::ReadOnly))
         return Fail(QString("build: cannot open %1: %2").arg(args[0], in.errorString()));

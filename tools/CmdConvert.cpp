@@ -12,7 +12,7 @@ TGisSymbols* KeptLibrary = nullptr;
 namespace {
 
 const char kHelp[] =
-    "usage: glbtool convert IN OUT\n"
+    "usage: glbtool convert [--force] IN OUT\n"
     "\n"
     "Reads the symbol library IN (current \"GISSYMBOL6\" or older \"GISSYMBOLS\"\n"
     "version) as the editor loads it and writes it to OUT in the current version,\n"
@@ -21,11 +21,15 @@ const char kHelp[] =
     "is written. IN and OUT may be the same file.\n"
     "\n"
     "A damaged IN is refused with a one-line message and exit code 1, and OUT is\n"
-    "left as it was; OUT is replaced only once it has been written completely.\n";
+    "left as it was; OUT is replaced only once it has been written completely.\n"
+    "An OUT whose owner may not write it is refused unless --force is given.\n";
 
-int RunConvert(const QStringList& args)
+int RunConvert(const QStringList& arguments)
 {
-    if (!CheckFileArgs("convert", args, 2, "IN OUT")) return 1;
+    QStringList args = arguments;
+    const bool force = TakeForce(args);
+    if (!CheckFileArgs("convert", args, 2, "[--force] IN OUT")) return 1;
+    if (!MayReplace("convert", args[1], force)) return 1;
     KeptLibrary = new TGisSymbols;
     TGisSymbols& library = *KeptLibrary;
     TFileResult r = ReadLibrary(LocalName(args[0]), library, false);

@@ -99,6 +99,8 @@ bool WritePdf(const TMetafile& picture, QSize pixels, QSaveFile& file)
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
+    // Patterns kept without loss: Qt stores a PDF's images as JPEG otherwise.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     PlayVector(picture, painter);
     return painter.end();
 }
@@ -174,7 +176,7 @@ int RunPreviewChecked(const QStringList& args)
     } catch (const EUsageError& e) {
         return Fail(QString("preview: %1").arg(QString::fromUtf8(e.what())));
     } catch (const EConvertError& e) {
-        return Fail(QString("preview: %1").arg(QString::fromUtf8(e.what())));
+        return Fail(QString("preview: %1").arg(e.EnglishMessage()));
     }
 }
 

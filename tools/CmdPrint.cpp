@@ -123,7 +123,7 @@ int RunPrintChecked(const QStringList& args)
     } catch (const EUsageError& e) {
         return Fail(QString("print: %1").arg(QString::fromUtf8(e.what())));
     } catch (const EConvertError& e) {
-        return Fail(QString("print: %1").arg(QString::fromUtf8(e.what())));
+        return Fail(QString("print: %1").arg(e.EnglishMessage()));
     }
 }
 

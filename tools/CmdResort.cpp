@@ -5,7 +5,7 @@
 namespace {
 
 const char kHelp[] =
-    "usage: glbtool resort IN OUT\n"
+    "usage: glbtool resort [--force] IN OUT\n"
     "\n"
     "Reads the symbol library IN (either version) and writes to OUT, in the current\n"
     "version, its symbols ordered by number, then scale-from, then code, all\n"
@@ -14,11 +14,15 @@ const char kHelp[] =
     "No backup copy is written; IN and OUT may be the same file.\n"
     "\n"
     "A damaged IN is refused with a one-line message and exit code 1, and OUT is\n"
-    "left as it was; OUT is replaced only once it has been written completely.\n";
+    "left as it was; OUT is replaced only once it has been written completely.\n"
+    "An OUT whose owner may not write it is refused unless --force is given.\n";
 
-int RunResort(const QStringList& args)
+int RunResort(const QStringList& arguments)
 {
-    if (!CheckFileArgs("resort", args, 2, "IN OUT")) return 1;
+    QStringList args = arguments;
+    const bool force = TakeForce(args);
+    if (!CheckFileArgs("resort", args, 2, "[--force] IN OUT")) return 1;
+    if (!MayReplace("resort", args[1], force)) return 1;
     TGisSymbols library;
     TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
     if (!r.Ok) return FileFailure("resort", args[0], r);

@@ -10,6 +10,7 @@ TCommand ExportCommand();
 TCommand PreviewCommand();
 TCommand PrintCommand();
 TCommand CatalogueCommand();
+TCommand ThumbnailCommand();
 
 const std::vector<TCommand>& AllCommands()
 {
@@ -23,6 +24,7 @@ const std::vector<TCommand>& AllCommands()
         PreviewCommand(),
         PrintCommand(),
         CatalogueCommand(),
+        ThumbnailCommand(),
     };
     return commands;
 }

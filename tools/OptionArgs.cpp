@@ -39,7 +39,7 @@ int32_t TOptionArgs::Int(const QString& name, int32_t fallback) const
     try {
         return StrToIntStrict(Values.value(name));
     } catch (const EConvertError& e) {
-        throw EUsageError(QString("--%1: %2").arg(name, QString::fromUtf8(e.what())).toStdString());
+        throw EUsageError(QString("--%1: %2").arg(name, e.EnglishMessage()).toStdString());
     }
 }
 
@@ -80,7 +80,7 @@ std::vector<TPoint> TOptionArgs::Points(const QString& name) const
         const QStringList xy = item.split(',');
         try {
             if (xy.size() != 2)
-                throw EConvertError("");
+                throw EConvertError(EConvertError::TTarget::Integer, item);
             points.push_back({StrToIntStrict(xy[0]), StrToIntStrict(xy[1])});
         } catch (const EConvertError&) {
             throw EUsageError(

@@ -1,6 +1,7 @@
 #include "ToolFiles.h"
 
 #include "Commands.h"
+#include "FileStamp.h"
 
 #include <QFile>
 
@@ -28,6 +29,20 @@ bool CheckFileArgs(const char* command, const QStringList& args, int count, cons
         return false;
     }
     return true;
+}
+
+bool TakeForce(QStringList& args)
+{
+    return args.removeAll(QStringLiteral("--force")) > 0;
+}
+
+bool MayReplace(const char* command, const QString& fileName, bool force)
+{
+    const std::optional<TFileStamp> there = FileStampOf(LocalName(fileName));
+    if (force || !there || !OwnerMayNotWrite(*there)) return true;
+    Fail(QString("%1: %2 is read-only (its owner may not write it); give --force to replace it")
+             .arg(command, fileName));
+    return false;
 }
 
 int FileFailure(const char* command, const QString& fileName, const TFileResult& result)

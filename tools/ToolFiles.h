@@ -16,6 +16,14 @@ std::string LocalName(const QString& fileName);
 // option; prints the failure and returns false otherwise.
 bool CheckFileArgs(const char* command, const QStringList& args, int count, const char* usage);
 
+// Takes the option "--force" out of `args`; whether it was there.
+bool TakeForce(QStringList& args);
+
+// Whether `fileName` may be written: a file whose owner has no write
+// permission is replaced only with --force (`force`); otherwise the refusal
+// is printed, naming the file, and false returned.
+bool MayReplace(const char* command, const QString& fileName, bool force);
+
 // Prints the failure of a read or write of `fileName` on one line and
 // returns the failure exit code.
 int FileFailure(const char* command, const QString& fileName, const TFileResult& result);

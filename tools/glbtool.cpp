@@ -60,6 +60,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString name = args.takeFirst();
+    if (name == "--version") {
+        std::printf("glbtool %s\n", GLYPHSMITH_VERSION);
+        return 0;
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return 0;

@@ -103,7 +103,7 @@ void TMain::Timer1Timer()
 {
   Timer1->stop();
   ProcessMessages();
-  RunInstall(args_, *this);
+  status_ = RunInstall(args_, *this);
 }
 
 void TMain::closeEvent(QCloseEvent* event)

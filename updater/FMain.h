@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstallSequence.h"
 #include "ProgressState.h"
 #include "UpdaterArgs.h"
 #include "UpdaterHost.h"
@@ -19,6 +20,8 @@ public:
 
   const TUpdaterArgs& Args() const { return args_; }
   const TProgressState& ProgressState() const { return progress_; }
+  // How the install sequence ended (Done until it has run).
+  TInstallStatus Status() const { return status_; }
 
   // TUpdaterHost
   bool WindowExists(const QString& title) override;
@@ -50,5 +53,6 @@ private:
 
   TUpdaterArgs args_;
   TProgressState progress_;
+  TInstallStatus status_ = TInstallStatus::Done;
   bool closeAllowed_ = false; // the user cannot cut the work short
 };

@@ -6,10 +6,19 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 // A long list of failures is cut short: the box must still fit the screen.
 constexpr std::size_t MaxListedErrors = 20;
+
+// Every box about a failed update ends so: the user should not have to
+// guess what state the program is in.
+QString NotInstalled()
+{
+  return QStringLiteral("\r\nОновлення не встановлено, папку інсталяції залишено без змін.");
+}
 
 QString ArchiveErrorsText(const QString& archive, const std::vector<TExtractError>& errors)
 {
@@ -21,16 +30,16 @@ QString ArchiveErrorsText(const QString& archive, const std::vector<TExtractErro
   }
   if (errors.size() > MaxListedErrors)
     text += QStringLiteral("\r\n… (ще %1)").arg(errors.size() - MaxListedErrors);
-  return text;
+  return text + NotInstalled();
 }
 
 } // namespace
 
-void RunInstall(const TUpdaterArgs& args, TUpdaterHost& host)
+TInstallStatus RunInstall(const TUpdaterArgs& args, TUpdaterHost& host)
 {
   if (args.WaitTitle.isEmpty()) {
     host.CloseWindow();
-    return;
+    return TInstallStatus::Done;
   }
 
   int n = 0;
@@ -40,35 +49,45 @@ void RunInstall(const TUpdaterArgs& args, TUpdaterHost& host)
     ++n;
   }
 
-  if (n >= WaitPauses)
+  TInstallStatus status = TInstallStatus::Done;
+  if (n >= WaitPauses) {
     host.ShowMessage(UpdaterTexts::TimedOut(args.WaitTitle));
-  else if (!args.ZipFiles.isEmpty())
-    ExtractArchives(args, host);
+    status = TInstallStatus::TimedOut;
+  } else if (!args.ZipFiles.isEmpty() && !ExtractArchives(args, host)) {
+    status = TInstallStatus::Failed;
+  }
   // The window has gone and there is nothing to install: a quiet success.
   host.CloseWindow();
+  return status;
 }
 
-void ExtractArchives(const TUpdaterArgs& args, TUpdaterHost& host)
+bool ExtractArchives(const TUpdaterArgs& args, TUpdaterHost& host, const TFaultHook& faults)
 {
-  if (args.ZipFiles.isEmpty()) return;
+  if (args.ZipFiles.isEmpty()) return true;
 
   const QString& first = args.ZipFiles.front();
   const QString folder = first.isEmpty() ? QString() : QFileInfo(first).path();
   if (folder.isEmpty() || !QDir::setCurrent(folder)) {
     host.ShowError(QStringLiteral("I/O error 3: не вдалося перейти до папки \"%1\"")
                        .arg(QDir::toNativeSeparators(folder)));
-    return;
+    return false;
   }
 
-  for (const QString& archive : args.ZipFiles) {
-    const std::vector<TExtractError> errors = ExtractArchive(
-        archive, args.InstallPath,
-        [&host](TProgressKind kind, qint64 size) {
-          host.Progress(kind, size);
-          host.ProcessMessages();
-        });
-    if (!errors.empty()) host.ShowError(ArchiveErrorsText(archive, errors));
-  }
+  const TInstallResult result = InstallArchives(
+      args.ZipFiles, args.InstallPath,
+      [&host](TProgressKind kind, qint64 size) {
+        host.Progress(kind, size);
+        host.ProcessMessages();
+      },
+      faults);
+  if (!result.Recovered.isEmpty())
+    std::fprintf(stderr, "updater: an interrupted update of %s was %s first\n",
+                 qPrintable(QDir::toNativeSeparators(args.InstallPath.isEmpty() ? folder : args.InstallPath)),
+                 qPrintable(result.Recovered));
+  if (!result.FolderError.isEmpty())
+    host.ShowError(result.FolderError + NotInstalled());
+  for (const TArchiveErrors& failed : result.Failed) host.ShowError(ArchiveErrorsText(failed.Archive, failed.Errors));
+  return result.Installed;
 }
 
 void OpenAtExit(const TUpdaterArgs& args, TUpdaterHost& host)

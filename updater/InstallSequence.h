@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstallTransaction.h"
 #include "UpdaterArgs.h"
 #include "UpdaterHost.h"
 
@@ -7,14 +8,24 @@
 inline constexpr int WaitPauses = 100;
 inline constexpr int WaitPauseMs = 1000;
 
+// How the updater ends, as its exit status: a caller that waits for it can
+// tell whether the update went in.
+enum class TInstallStatus {
+  Done = 0,     // installed, or nothing was asked for
+  Failed = 1,   // not installed: the installation is as it was
+  TimedOut = 2, // the awaited window never closed: nothing was installed
+};
+
 // Waits for the window titled WaitTitle to go, extracts the archives and
 // closes the window. Every way through ends with host.CloseWindow().
-void RunInstall(const TUpdaterArgs& args, TUpdaterHost& host);
+TInstallStatus RunInstall(const TUpdaterArgs& args, TUpdaterHost& host);
 
-// Changes the working folder to that of the first archive, then extracts
-// every archive in order under InstallPath. A failing archive is reported and
-// the next one is tried.
-void ExtractArchives(const TUpdaterArgs& args, TUpdaterHost& host);
+// Changes the working folder to that of the first archive, then installs
+// all archives under InstallPath as one update: every file of every archive,
+// or, after any failure, none. Each archive with something wrong gets a
+// message box of its own. True when the update went in.
+bool ExtractArchives(const TUpdaterArgs& args, TUpdaterHost& host,
+                     const TFaultHook& faults = {});
 
 // What happens when the window has closed: after a second, ExecProgram is
 // opened with InstallPath as its working folder.

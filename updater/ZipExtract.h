@@ -1,8 +1,10 @@
 #pragma once
 
+#include "InstallTransaction.h"
 #include "ProgressState.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -17,12 +19,31 @@ struct TExtractError {
 
 using TProgressSink = std::function<void(TProgressKind kind, qint64 size)>;
 
-// Extracts every entry of `archive` under `baseDir`, with its folders,
-// overwriting existing files. Reports the total before the first entry,
-// the bytes written as it goes and the end of the archive. A faulty entry is
-// skipped and listed; the rest of the archive is still extracted. Each file
-// is written beside its target under a temporary name and renamed into place
-// only when complete, so a damaged entry never replaces a good file.
+// What became of an update.
+struct TArchiveErrors {
+  QString Archive;
+  std::vector<TExtractError> Errors;
+};
+struct TInstallResult {
+  bool Installed = false;
+  QString FolderError;                 // the installation folder could not be used
+  std::vector<TArchiveErrors> Failed;  // archives with something wrong, in the order given
+  QString Recovered;                   // what became of a killed run's update (see TInstallTransaction)
+};
+
+// Installs every entry of every archive under `baseDir` (the working folder
+// when empty), with their folders, overwriting existing files: all of them
+// or, after any failure, none. First every entry of every archive is checked
+// (readable, inside the folder, no link on its way), and any refusal is
+// reported for all entries at once; then, archive by archive, each file is
+// written beside its target, reporting the archive's total first, the bytes
+// written as it goes and the end of the archive, and the first failure
+// (damaged data, full disk) stops there; last, all files are renamed into
+// place. Of several entries for one path the last wins.
+TInstallResult InstallArchives(const QStringList& archives, const QString& baseDir,
+                               const TProgressSink& progress, const TFaultHook& faults = {});
+
+// One archive alone; the errors found, none when it was installed.
 std::vector<TExtractError> ExtractArchive(const QString& archive, const QString& baseDir,
                                           const TProgressSink& progress);
 

@@ -30,5 +30,7 @@ int main(int argc, char* argv[])
   window.show();
   const int result = app.exec();
   OpenAtExit(window.Args(), window);
-  return result;
+  // A failed or timed-out update ends with a non-zero status, so that a
+  // caller waiting for the updater can tell.
+  return result != 0 ? result : int(window.Status());
 }

@@ -1,9 +1,15 @@
 // The load and save commands with files that cannot be taken as they are:
 // a refused load never makes the next save overwrite the refused file, a
 // library without a file asks for one, extra bytes open with a warning, and
-// the open dialog starts in the start folder at every load.
+// the open dialog starts in the start folder at every load. Saving over a
+// file someone else has written since, or over a read-only one, asks first;
+// a save or backup that fails says why in an error box.
 #include "EditorWindowFixture.h"
 #include "LibraryFixtures.h"
+#include "SafeFile.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -146,6 +152,101 @@ TEST_F(FileCommands, TheOpenDialogStartsInTheStartFolderAtEveryLoad)
     for (const TFileDialogOptions& shown : Prompts.OpenDialogsShown)
         EXPECT_EQ(shown.InitialDir, Main->StartDir);
     EXPECT_EQ(Prompts.OpenDialogsShown[1].FileName, other) << "the library's file is proposed";
+}
+
+// Another program (a second editor, glbtool convert) writes the library
+// while it is open: "Сохранить" and the close prompt's Yes ask first, and No
+// saves nothing and keeps the edits and the window.
+TEST_F(FileCommands, ASaveOverAFileChangedOnDiskAsksFirst)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    Prompts.OpenAnswers = {path};
+    Start();
+    Main->SymbolLibrary.Items[2].Code = 3333;  // our edit
+    TGisSymbols theirs = MakeLibrary(4);
+    theirs.Items[3].Code = 4444;
+    Write("lib.glb", theirs);
+    const QByteArray theirBytes = Bytes(path);
+    const QString question = QString::fromUtf8("изменён на диске");
+
+    Prompts.YesNoAnswers = {false};
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    ASSERT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Questions[0].contains(question)) << Prompts.Questions[0].toStdString();
+    EXPECT_TRUE(Prompts.Questions[0].contains(path));
+    EXPECT_EQ(Bytes(path), theirBytes);
+
+    Prompts.YesNoAnswers = {true, false};  // save the changes? yes; overwrite? no
+    Main->close();
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_EQ(Prompts.Questions.size(), 3);
+    EXPECT_EQ(Bytes(path), theirBytes);
+    EXPECT_EQ(Main->SymbolLibrary.Items[2].Code, 3333);
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+
+    Prompts.YesNoAnswers = {true};
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
+    EXPECT_EQ(back.Count, 3);
+    EXPECT_EQ(back.Items[2].Code, 3333);
+    // Our own save is what the file now is: the next one does not ask.
+    const int asked = Prompts.Questions.size();
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    EXPECT_EQ(Prompts.Questions.size(), asked);
+}
+
+// A library its owner may not write is replaced only when the user says so,
+// and stays read-only.
+TEST_F(FileCommands, AReadOnlyLibraryIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString path = Write("ro.glb", MakeLibrary(3));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    Prompts.OpenAnswers = {path};
+    Start();
+    const QByteArray before = Bytes(path);
+    Main->SymbolLibrary.Items[1].Code = 2222;
+
+    Prompts.YesNoAnswers = {false};
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    ASSERT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Questions[0].contains(QString::fromUtf8("защищён от записи"))) << Prompts.Questions[0].toStdString();
+    EXPECT_EQ(Bytes(path), before);
+
+    Prompts.YesNoAnswers = {true};
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
+    EXPECT_EQ(back.Items[1].Code, 2222);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// A failed save and a backup that could not be made are errors with their
+// cause, in the error box; the load goes on and the file stays as it was.
+TEST_F(FileCommands, FailuresNameTheirCauseInTheErrorBox)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    WriteBytes("lib.bak", "the good old backup");
+    TSafeFile::SetFaultForTests([](TSafeFileStep step) { return step == TSafeFileStep::Write ? ENOSPC : 0; });
+    Prompts.OpenAnswers = {path};
+    Start();
+    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_TRUE(Prompts.Errors[0].contains(Dir.filePath("lib.bak")));
+    EXPECT_TRUE(Prompts.Errors[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_EQ(Bytes(Dir.filePath("lib.bak")), "the good old backup");
+
+    const QByteArray before = Bytes(path);
+    Main->SymbolLibrary.Items[1].Code = 2222;
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    TSafeFile::SetFaultForTests({});
+    ASSERT_EQ(Prompts.Errors.size(), 2);
+    EXPECT_TRUE(Prompts.Errors[1].contains(path));
+    EXPECT_TRUE(Prompts.Errors[1].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_TRUE(Prompts.Messages.isEmpty()) << "not the information box";
+    EXPECT_EQ(Bytes(path), before);
 }
 
 }  // namespace

@@ -273,8 +273,8 @@ TEST(ApplyObjectPanel, AConversionErrorStopsThereAndKeepsWhatWasDone)
             ApplyObjectPanel(s, t, grid);
             ADD_FAILURE() << "no conversion error";
         } catch (const EConvertError& e) {
-            EXPECT_STREQ(e.what(), byCentre ? "'2147483797' is not a valid integer value"
-                                            : "'2147483947' is not a valid integer value");
+            EXPECT_STREQ(e.what(), byCentre ? "«2147483797» не является целым числом"
+                                            : "«2147483947» не является целым числом");
         }
         EXPECT_EQ(BoxOf(s), BoxOf(box)) << "the box does not wrap round away from its points";
         EXPECT_EQ(s.Points, box.Points);

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -300,7 +302,7 @@ TEST_F(ObjectWindow, AFieldThatIsNotANumberStopsTheApplyThere)
     Type(Main->edMaxX, "70");
     QTest::mouseClick(Main->Button4, Qt::LeftButton);
     ASSERT_EQ(Prompts.Errors.size(), 1);
-    EXPECT_TRUE(Prompts.Errors[0].contains("'x'"));
+    EXPECT_TRUE(Prompts.Errors[0].contains(QString::fromUtf8("«x» не является целым числом")));
     EXPECT_EQ(Stroke(0).PenColor, 255) << "read before the bad field";
     EXPECT_EQ(Stroke(0).PenWidth, 0);
     EXPECT_EQ(Stroke(0).Points, Pts({{10, 0}, {30, 20}, {50, 5}})) << "the move comes after";
@@ -513,6 +515,41 @@ TEST_F(ObjectWindow, MirrorTwiceOfAnOddWidthBox)
     const std::vector<TPoint> before = Stroke(3).Points;
     QTest::mouseClick(Main->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(Stroke(3).Points, before) << "two strokes selected";
+}
+
+}  // namespace
+
+namespace {
+
+// The point grid of a 150-point polyline: every number is shown whole, the
+// three columns still fit without sideways scrolling, and the grid starts at
+// its first rows for another stroke but keeps its place for the same one.
+TEST_F(ObjectWindow, ThePointGridShowsLargeNumbersAndStartsAtTheTopForAnotherStroke)
+{
+    QTableWidget* grid = Main->sPoints;
+    ShowSymbolCell(1, 0);
+    ASSERT_EQ(Main->CurrentSymbol, 2);
+    Select({0});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->rowCount(), 151);
+    const int textMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    EXPECT_GE(grid->columnWidth(0) - 2 * textMargin, grid->fontMetrics().horizontalAdvance("150"));
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), 24 + 71 + 67);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+
+    QScrollBar* rows = grid->verticalScrollBar();
+    rows->setValue(rows->maximum());
+    ASSERT_GT(rows->value(), 0);
+    TypeCell(149, 1, "7");
+    QTest::mouseClick(Main->Button4, Qt::LeftButton);  // the apply redraws the panel
+    EXPECT_EQ(Stroke(0).Points[149].X, 7);
+    EXPECT_GT(rows->value(), 0) << "the same stroke keeps its rows";
+
+    ShowSymbolCell(0, 0);
+    Select({1});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows->value(), 0) << "another stroke starts at its first point";
+    EXPECT_EQ(grid->columnWidth(0), 24) << "two digits keep the designed width";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "TSelect.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,26 @@ TEST(KindDialog, AnswersTheKindOfTheButtonAndCancelOtherwise)
     EXPECT_EQ(dialog.Result(), "Cancel");
 }
 
+// Centred on the screen, not over its window, and again at every show after
+// the user moved it.
+TEST(KindDialog, OpensInTheMiddleOfTheScreen)
+{
+    QWidget window;
+    window.setGeometry(10, 10, 300, 200);
+    window.show();
+    TSelect dialog(&window);
+    const QPoint middle = window.screen()->availableGeometry().center();
+    for (int shown = 0; shown < 2; ++shown) {
+        QPoint at;
+        ChooseWith(dialog, [&] {
+            at = dialog.frameGeometry().center();
+            dialog.move(0, 0);
+            dialog.close();
+        });
+        EXPECT_LE((at - middle).manhattanLength(), 1) << "shown " << shown;
+    }
+}
+
 TEST(StartOptions, OpenAndShowAreReadAndAnythingElseIsRefused)
 {
     const TStartOptions none = ParseStartOptions({"glyphsmith"});
@@ -43,7 +64,7 @@ TEST(StartOptions, OpenAndShowAreReadAndAnythingElseIsRefused)
     EXPECT_EQ(both.ShowSymbol, 7);
 
     for (const QStringList& bad : {QStringList{"g", "--open"}, QStringList{"g", "--show", "-1"},
-                                   QStringList{"g", "--show", "x"}, QStringList{"g", "file.glb"}})
+                                   QStringList{"g", "--show", "x"}, QStringList{"g", "--file"}})
         EXPECT_FALSE(ParseStartOptions(bad).Error.isEmpty()) << bad.join(' ').toStdString();
 }
 

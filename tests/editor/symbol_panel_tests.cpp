@@ -402,13 +402,14 @@ TEST_F(SymbolWindow, ResortWritesTheSortedCopyToTheChosenFile)
     Main->N2->trigger();
     EXPECT_FALSE(QFile::exists(sorted));
 
-    // A file that cannot be written: the file command's message.
+    // A file that cannot be written: the file command's message, with its
+    // cause, in the error box.
     const QString unwritable = Dir.filePath("no-such-folder/sorted.glb");
     Prompts.SaveAnswers = {unwritable};
     Main->N2->trigger();
-    ASSERT_EQ(Prompts.Messages.size(), 1);
-    EXPECT_TRUE(Prompts.Messages[0].startsWith(U("Невозможно открыть файл "))) << Prompts.Messages[0].toStdString();
-    EXPECT_TRUE(Prompts.Messages[0].endsWith(" !"));
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_TRUE(Prompts.Errors[0].startsWith(U("Невозможно открыть файл ") + unwritable + " !\n"))
+        << Prompts.Errors[0].toStdString();
 }
 
 }  // namespace

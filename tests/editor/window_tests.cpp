@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString kSaveQuestion = QString::fromUtf8("Сохранить изменения ?");
@@ -173,13 +176,14 @@ TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
 
     Prompts.YesNoAnswers = {true};
     Main->close();
-    ASSERT_EQ(Prompts.Messages.size(), 1);
-    EXPECT_EQ(Prompts.Messages[0], QString::fromUtf8("Невозможно открыть файл ") + target + " !");
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_EQ(Prompts.Errors[0], QString::fromUtf8("Невозможно открыть файл ") + target + " !\n" +
+                                     QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_TRUE(Main->isVisible());
 
     Prompts.YesNoAnswers = {true};
     QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);  // the open dialog does not come
-    EXPECT_EQ(Prompts.Messages.size(), 2);
+    EXPECT_EQ(Prompts.Errors.size(), 2);
     EXPECT_EQ(Prompts.OpenDialogsShown.size(), 1u);
     EXPECT_EQ(Main->SymbolLibrary.Items[2].Code, 4242);
 
@@ -220,13 +224,13 @@ TEST_F(EditorWindow, TheGuardShowsAConversionErrorAndStopsTheCommand)
     Start();
     bool finished = false;
     EXPECT_FALSE(Main->Guard([&] {
-        throw EConvertError("'12a' is not a valid integer value");
+        throw EConvertError(EConvertError::TTarget::Integer, "12a");
         finished = true;
     }));
     EXPECT_FALSE(Main->Guard([] { throw std::runtime_error("disk full"); }));
     EXPECT_TRUE(Main->Guard([] {}));
     EXPECT_FALSE(finished);
-    EXPECT_EQ(Prompts.Errors, (QStringList{"'12a' is not a valid integer value", "disk full"}));
+    EXPECT_EQ(Prompts.Errors, (QStringList{QString::fromUtf8("«12a» не является целым числом"), "disk full"}));
 }
 
 TEST_F(EditorWindow, CursorFilesAreRegisteredFromTheStartFolder)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #ifdef __unix__
@@ -271,20 +273,26 @@ TEST(BackupFileNameTest, NameUpToTheFirstDotOfTheFileNameItself)
     for (const auto& [in, out] : cases) EXPECT_EQ(BackupFileName(in), out) << in;
 }
 
-TEST_F(LibraryFileTest, LoadWritesTheBackupFirstEvenOfADamagedFile)
+// The backup is of a file read and accepted: loading a damaged file later
+// keeps the good copy of the earlier load, byte for byte.
+TEST_F(LibraryFileTest, OnlyAFileReadAndAcceptedIsBackedUp)
 {
     const std::string file = Path("city.old.glb"), backup = Path("city.bak");
     const TGlbBytes good = CurrentFile();
     good.Save(file);
     TGlbBytes().Raw("stale").Save(backup);
     TGisSymbols lib;
-    ASSERT_TRUE(ReadLibrary(file, lib).Ok);
+    const TFileResult r = ReadLibrary(file, lib);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_TRUE(r.BackupError.empty()) << r.BackupError;
     EXPECT_EQ(ReadWholeFile(backup), good.Bytes) << "an existing backup is overwritten";
 
-    const std::string damaged = Path("broken.glb");
-    TGlbBytes().Raw("NOTALIBRARY!!!").Save(damaged);
-    EXPECT_FALSE(ReadLibrary(damaged, lib).Ok);
-    EXPECT_EQ(ReadWholeFile(Path("broken.bak")), "NOTALIBRARY!!!");
+    for (const char* damaged : {"NOTALIBRARY!!!", "GISSYMBOL6\x05"}) {
+        TGlbBytes().Raw(damaged).Save(file);
+        EXPECT_FALSE(ReadLibrary(file, lib).Ok);
+        EXPECT_EQ(ReadWholeFile(backup), good.Bytes) << damaged;
+    }
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"city.bak", "city.old.glb"}));
 
     const std::string plain = Path("plain");
     good.Save(plain);
@@ -292,22 +300,39 @@ TEST_F(LibraryFileTest, LoadWritesTheBackupFirstEvenOfADamagedFile)
     EXPECT_FALSE(std::filesystem::exists(Path("plain.bak"))) << "no backup when not asked for";
 }
 
-// A read-only library's backup may still be written by the next load; a
-// read-only backup left from before is replaced as the folder allows.
-TEST_F(LibraryFileTest, TheBackupOfAReadOnlyLibraryCanBeReplacedAtTheNextLoad)
+// The backup gets the library's permissions, never wider than they are (an
+// old backup's looser mode is not kept), and a read-only backup is replaced
+// at the next load all the same: the rename is the folder's business.
+TEST_F(LibraryFileTest, TheBackupHasTheLibrarysModeAndIsReplacedAtTheNextLoad)
 {
     namespace fs = std::filesystem;
     const std::string file = Path("ro.glb"), backup = Path("ro.bak");
-    const TGlbBytes good = CurrentFile();
-    good.Save(file);
-    TGlbBytes().Raw("stale").Save(backup);
-    fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    TGisSymbols lib;
-    ASSERT_TRUE(ReadLibrary(file, lib).Ok);
-    EXPECT_EQ(ReadWholeFile(backup), good.Bytes);
-    EXPECT_NE(fs::status(backup).permissions() & fs::perms::owner_write, fs::perms::none);
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    struct TCase {
+        fs::perms Library;
+        fs::perms OldBackup;
+    };
+    const fs::perms r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const std::vector<TCase> cases = {
+        {r, r},
+        {fs::perms::owner_read | fs::perms::owner_write, fs::perms::all},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Library));
+        fs::remove(file);
+        TGlbBytes good = CurrentFile();
+        good.Raw(std::to_string(int(c.Library)));  // a tail of its own, kept by the backup
+        good.Save(file);
+        TGlbBytes().Raw("stale").Save(backup);
+        fs::permissions(backup, c.OldBackup);
+        fs::permissions(file, c.Library);
+        TGisSymbols lib;
+        const TFileResult read = ReadLibrary(file, lib);
+        ASSERT_TRUE(read.Ok);
+        EXPECT_TRUE(read.BackupError.empty()) << read.BackupError;
+        EXPECT_EQ(ReadWholeFile(backup), good.Bytes);
+        EXPECT_EQ(fs::status(backup).permissions(), c.Library);
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    }
 }
 
 TEST_F(LibraryFileTest, AFileNamedLikeItsBackupIsNotCopiedOntoItself)
@@ -328,18 +353,21 @@ TEST_F(LibraryFileTest, WriteFailureShowsTheMessageAndLeavesNoFile)
     const TFileResult r = WriteLibrary(file, TGisSymbols{});
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Error, TFileError::CannotWrite);
-    EXPECT_EQ(r.Message, "Невозможно открыть файл " + file + " !");
+    EXPECT_EQ(r.Message, "Невозможно открыть файл " + file + " !\n" + std::strerror(ENOENT));
+    EXPECT_EQ(r.Detail, std::strerror(ENOENT));
     EXPECT_FALSE(ResortLibrary(file, TGisSymbols{}).Ok);
 
     const std::string folder = Path("afolder");
     QDir().mkpath(QString::fromStdString(folder));
-    EXPECT_EQ(WriteLibrary(folder, TGisSymbols{}).Message, "Невозможно открыть файл " + folder + " !");
+    EXPECT_EQ(WriteLibrary(folder, TGisSymbols{}).Message,
+              "Невозможно открыть файл " + folder + " !\n" + std::strerror(EISDIR));
 }
 
 #ifdef __unix__
-// A save that fails half way (here: the file size limit, as a full disk
-// would) leaves the old file whole and no temporary file behind: at once, and
-// after several buffers have gone to the writing thread.
+// A save that fails (here: the file size limit, as a full disk would) leaves
+// the old file whole and no temporary file behind. The room for the whole
+// file is asked for first, so the failure comes before any byte is written;
+// the tests of injected failures cover the writes themselves.
 TEST_F(LibraryFileTest, SaveThatFailsHalfWayKeepsTheOldFileWhole)
 {
     const std::string file = Path("keep.glb");
@@ -367,7 +395,7 @@ TEST_F(LibraryFileTest, SaveThatFailsHalfWayKeepsTheOldFileWhole)
         std::signal(SIGXFSZ, oldHandler);
 
         EXPECT_FALSE(r.Ok);
-        EXPECT_EQ(r.Message, "Невозможно открыть файл " + file + " !");
+        EXPECT_EQ(r.Message, "Файл " + file + " не сохранён: " + std::strerror(EFBIG) + ". Прежний файл не изменён.");
         EXPECT_EQ(ReadWholeFile(file), old.Bytes);
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"keep.glb"});
     }

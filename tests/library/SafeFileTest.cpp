@@ -10,7 +10,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstring>
+#include <string>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -155,4 +159,47 @@ TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledNamedWriteLeft)
     ASSERT_TRUE(next.Open() && next.Write("new", 3) && next.Commit());
     EXPECT_EQ(Files(), (QStringList{"lib", "other"}));
     EXPECT_EQ(Bytes(Path("lib")), "new");
+}
+
+// The reason is the system's text in the user's language (glibc's own
+// translations), also for the errors Qt would give in English whatever the
+// locale, a full disk among them.
+TEST_F(SafeFileTest, TheReasonIsInTheUsersLanguage)
+{
+    const QByteArray savedLanguage = qgetenv("LANGUAGE");
+    const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+    qputenv("LANGUAGE", "ru");
+    std::setlocale(LC_ALL, "C.UTF-8");
+    const QString russian = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    TSafeFile::SetFaultForTests([](TSafeFileStep step) { return step == TSafeFileStep::Write ? ENOSPC : 0; });
+    QString reason;
+    {
+        TSafeFile file(Path("lib"));
+        EXPECT_TRUE(file.Open());
+        EXPECT_FALSE(file.Write("new", 3));
+        EXPECT_FALSE(file.Commit());
+        reason = file.ErrorString();
+    }
+    TSafeFile::SetFaultForTests({});
+    qputenv("LANGUAGE", savedLanguage);
+    std::setlocale(LC_ALL, savedLocale.c_str());
+    EXPECT_FALSE(QFile::exists(Path("lib")));
+    if (russian == QLatin1String("No space left on device")) GTEST_SKIP() << "glibc's Russian messages are not installed";
+    EXPECT_EQ(reason, QString::fromUtf8("На устройстве не осталось свободного места"));
+}
+
+// A temporary named from the start (as on file systems without unnamed
+// ones) still fits beside a target whose name is as long as names may be.
+TEST_F(SafeFileTest, ANamedTemporaryFitsBesideTheLongestName)
+{
+    const QString name = Path(std::string(255, 'n').c_str());
+    for (const char* bytes : {"one", "two"}) {
+        TSafeFile file(name);
+        file.SetUnnamedTemporary(false);
+        ASSERT_TRUE(file.Open()) << file.ErrorString().toStdString();
+        ASSERT_TRUE(file.Write(bytes, 3));
+        ASSERT_TRUE(file.Commit()) << file.ErrorString().toStdString();
+        EXPECT_EQ(Bytes(name), bytes);
+    }
+    EXPECT_EQ(Files().size(), 1);
 }

@@ -6,20 +6,30 @@ image that is not blank; a line and a polygon drawn with the line and fill
 symbols; and each point sign drawn by QGIS at the size of our own picture of
 it, the two pictures inked in the same place.
 
-usage: qgis_style_check.py GLBTOOL LIBRARY WORKDIR [--pictures DIR]
+Every line style is also drawn by QGIS and by our own line renderer along a
+sine wave, a zigzag of right angles and a small circle at 300 dpi: nearly all
+of our ink must have QGIS ink close by, and the other way round. A sign of one
+colour must take the colour QGIS's colour button gives it.
 
+usage: qgis_style_check.py GLBTOOL LIBRARY WORKDIR --line-along HELPER
+                           [--pictures DIR]
+
+HELPER is tests/qgis/line_along.cpp built (our renderer along any polyline).
 With --pictures, also writes the side-by-side pictures of docs/qgis-export.md
 into DIR (our renderer left, QGIS right) and skips nothing else.
 
 Runs under Debian's python3 with python3-qgis, on the offscreen platform.
 """
+import base64
 import json
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
 import numpy as np
+from scipy.ndimage import distance_transform_edt
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 
@@ -27,6 +37,7 @@ from qgis.core import (QgsApplication, QgsRenderContext, QgsStyle,  # noqa: E402
                        QgsSymbol, QgsUnitTypes)
 from qgis.PyQt.QtCore import QPointF, QSize, Qt  # noqa: E402
 from qgis.PyQt.QtGui import QColor, QImage, QPainter, QPolygonF  # noqa: E402
+from qgis.PyQt.QtSvg import QSvgRenderer  # noqa: E402
 
 KINDS = {0: "Фон", 1: "Обозначение", 2: "Линия"}
 TYPES = {0: QgsSymbol.Fill, 1: QgsSymbol.Marker, 2: QgsSymbol.Line}
@@ -145,14 +156,21 @@ def side_by_side(ours, theirs, path):
     out.save(path)
 
 
+def option(name):
+    return sys.argv[sys.argv.index(name) + 1] if name in sys.argv else None
+
+
 def main():
     glbtool, library, workdir = sys.argv[1:4]
-    pictures = sys.argv[sys.argv.index("--pictures") + 1] if "--pictures" in sys.argv else None
+    pictures = option("--pictures")
+    line_along = option("--line-along")
     os.makedirs(workdir, exist_ok=True)
     style_path = os.path.join(workdir, "signs.xml")
     run(glbtool, "export", library, "--format", "qgis-style", "--out", style_path)
     dump = json.loads(run(glbtool, "dump", library))["symbols"]
-    written = {e.get("name"): e.get("tags", "") for e in ET.parse(style_path).getroot().find("symbols")}
+    symbols_xml = ET.parse(style_path).getroot().find("symbols")
+    written = {e.get("name"): e.get("tags", "") for e in symbols_xml}
+    recolourable = {e.get("name") for e in symbols_xml if carries_colour_parameter(e)}
 
     app = QgsApplication([], False)
     app.initQgis()
@@ -189,6 +207,19 @@ def main():
                 fail("%r: nothing drawn on the test figure" % name)
         if item["kind"] == 1 and item["strokes"]:
             compare_point(glbtool, library, workdir, index, name, symbol)
+        if name in recolourable:
+            check_recolour(name, symbol)
+
+    if not recolourable:
+        fail("no sign carries QGIS's colour parameter")
+    if line_along:
+        worst = compare_lines(line_along, library, workdir, style, dump)
+        if pictures:
+            write_line_pictures(worst, pictures)
+    else:
+        fail("--line-along not given: the line styles were not compared")
+
+    check_hatch_spacing(glbtool, workdir, style)
 
     if pictures:
         write_pictures(glbtool, library, workdir, style, dump, pictures)
@@ -219,6 +250,223 @@ def compare_point(glbtool, library, workdir, index, name, symbol):
     shared = len(ours & near) / len(ours)
     if shared < 0.9:
         fail("%r: only %.0f%% of our ink is inked by QGIS" % (name, 100 * shared))
+
+
+def carries_colour_parameter(element):
+    """Whether the symbol's own (top-level) SVG marker has QGIS's colour
+    parameter in it."""
+    for layer in element.findall("layer"):
+        for prop in layer.findall("prop"):
+            if prop.get("k") == "name" and prop.get("v", "").startswith("base64:"):
+                if b"param(fill)" in base64.b64decode(prop.get("v")[7:]):
+                    return True
+    return False
+
+
+def recoloured_pixels(symbol, colour):
+    recoloured = symbol.clone()
+    recoloured.setColor(colour)
+    image = draw_point(recoloured, 64).convertToFormat(QImage.Format_ARGB32)
+    raw = np.frombuffer(image.constBits().asstring(image.sizeInBytes()), dtype=np.uint8)
+    return raw.reshape(64, image.bytesPerLine())[:, :64 * 4].reshape(64, 64, 4).astype(np.int32)
+
+
+def check_recolour(name, symbol):
+    """QGIS's colour button (the symbol's colour) recolours the whole sign:
+    drawn in magenta and in cyan, every coloured pixel differs (white parts
+    stay white)."""
+    magenta = recoloured_pixels(symbol, QColor(255, 0, 255))
+    cyan = recoloured_pixels(symbol, QColor(0, 255, 255))
+    coloured = lambda p: (p[:, :, 3] > 200) & (p[:, :, :3].min(axis=2) < 230)
+    inked = coloured(magenta) | coloured(cyan)
+    changed = np.abs(magenta - cyan)[:, :, :3].max(axis=2) > 60
+    if inked.sum() == 0 or (changed & inked).sum() < 0.9 * inked.sum():
+        fail("%r: the colour button does not recolour the sign" % name)
+
+
+# Line styles are compared at print resolution along three curves (mm,
+# Y down): a sine wave of 10 mm amplitude and 40 mm wavelength, a zigzag
+# turning by 90 degrees, and a circle of 4 mm radius.
+LINE_DPI = 300.0
+LINE_PX_PER_MM = LINE_DPI / 25.4
+NEAR_PX = 3
+MARGIN_MM = 12
+
+
+# Vertices about 1 mm apart, as on a digitised line at map scale.
+LINE_STEP_MM = 1.0
+# Our renderer cuts an oval that straddles a vertex down to the part after
+# it, or leaves it out; QGIS draws every marker whole. A style of ovals along
+# a curve therefore keeps a lower share (docs/qgis-export.md).
+NEAR_SHARE = 0.9
+NEAR_SHARE_OVAL_STYLES = {1109: 0.75}  # by code: "Живопліт"
+
+
+def line_curves():
+    step = LINE_STEP_MM
+    n = round(80 / step)
+    sine = [(MARGIN_MM + 80 * i / n, MARGIN_MM + 10 + 10 * np.sin(2 * np.pi * (80 * i / n) / 40)) for i in range(n + 1)]
+    zigzag = [(MARGIN_MM + 10 * i, MARGIN_MM + (10 if i % 2 else 0)) for i in range(7)]
+    m = max(8, round(2 * np.pi * 4 / step))
+    circle = [(MARGIN_MM + 4 * np.cos(2 * np.pi * i / m), MARGIN_MM + 4 * np.sin(2 * np.pi * i / m))
+              for i in range(m + 1)]
+    return {"sine": (sine, (104, 44)), "zigzag": (zigzag, (84, 34)), "circle": (circle, (24, 24))}
+
+
+def draw_qgis_line(symbol, points_mm, size_px):
+    image = QImage(size_px[0], size_px[1], QImage.Format_ARGB32_Premultiplied)
+    image.fill(Qt.white)
+    painter, ctx = context_for(image, LINE_PX_PER_MM)
+    polygon = QPolygonF([QPointF(x * LINE_PX_PER_MM, y * LINE_PX_PER_MM) for x, y in points_mm])
+    symbol.startRender(ctx)
+    symbol.renderPolyline(polygon, None, ctx)
+    symbol.stopRender(ctx)
+    painter.end()
+    return image
+
+
+def near_share(ours, theirs):
+    """The share of `ours` inked pixels with a `theirs` pixel within NEAR_PX."""
+    if not ours.any():
+        return 1.0
+    if not theirs.any():
+        return 0.0
+    distance = distance_transform_edt(~theirs)
+    return float((distance[ours] <= NEAR_PX).mean())
+
+
+def compare_lines(line_along, library, workdir, style, dump):
+    """Every line style along every curve, ours against QGIS's; returns the
+    three worst cases with their pictures."""
+    results = []
+    curves = line_curves()
+    for index, item in enumerate(dump):
+        if item["kind"] != 2 or may_be_blank(index, item):
+            continue
+        name = ("%d %s" % (item["code"], " ".join(item["name"].split()))).strip()
+        symbol = style.symbol(name)
+        for label, (points, (w_mm, h_mm)) in curves.items():
+            size = (round(w_mm * LINE_PX_PER_MM), round(h_mm * LINE_PX_PER_MM))
+            points = [(round(x, 2), round(y, 2)) for x, y in points]
+            ours_path = os.path.join(workdir, "line-%d-%s.png" % (index, label))
+            run(line_along, library, str(index), str(LINE_DPI), "%dx%d" % size, ours_path,
+                *["%.2f,%.2f" % p for p in points])
+            ours_image = QImage(ours_path)
+            theirs_image = draw_qgis_line(symbol, points, size)
+            ours, theirs = ink_array(ours_image) > 0.5, ink_array(theirs_image) > 0.5
+            a, b = near_share(ours, theirs), near_share(theirs, ours)
+            results.append((min(a, b), a, b, name, label, ours_image, theirs_image))
+            wanted = NEAR_SHARE_OVAL_STYLES.get(item["code"], NEAR_SHARE)
+            if a < wanted or b < wanted:
+                fail("%r along the %s: %.0f%% of our ink near QGIS's, %.0f%% of QGIS's near ours"
+                     % (name, label, 100 * a, 100 * b))
+    results.sort(key=lambda r: r[0])
+    for score, a, b, name, label, _, _ in results[:3]:
+        print("worst: %r along the %s: %.1f%% / %.1f%%" % (name, label, 100 * a, 100 * b))
+    return results[:3]
+
+
+def write_line_pictures(worst, pictures):
+    os.makedirs(pictures, exist_ok=True)
+    for rank, (_, _, _, _, _, ours, theirs) in enumerate(worst, 1):
+        side_by_side(ours, theirs, os.path.join(pictures, "qgis-line-worst-%d.png" % rank))
+
+
+# Hatch lines are 8 pixels of a 96-dpi screen apart at the sign's real size,
+# in every writer and in QGIS.
+HATCH_MM = 8 * 25.4 / 96
+
+
+def hatch_period_mm(image, px_per_mm):
+    """The distance between the horizontal hatch lines in the middle of the
+    picture, from the first line's centre to the last's, in mm."""
+    ink = ink_array(image)
+    h, w = ink.shape
+    profile = ink[h // 10:h - h // 10, w // 4:w - w // 4].mean(axis=1)
+    if profile.max() <= 0:
+        return None
+    on = profile > 0.5 * profile.max()
+    centres, start = [], None
+    for row, value in enumerate(list(on) + [False]):
+        if value and start is None:
+            start = row
+        elif not value and start is not None:
+            weights = profile[start:row]
+            centres.append((np.arange(start, row) * weights).sum() / weights.sum())
+            start = None
+    if len(centres) < 3:
+        return None
+    return (centres[-1] - centres[0]) / (len(centres) - 1) / px_per_mm
+
+
+def check_hatch_spacing(glbtool, workdir, style):
+    """A sign holding a 12-mm square of horizontal hatch, exported as SVG,
+    PDF and PNG at several sizes and drawn by QGIS from the style: the lines
+    are the same distance apart at the sign's real size everywhere, as are
+    those of the standard horizontal hatch fill in QGIS."""
+    folder = os.path.join(workdir, "hatch")
+    os.makedirs(folder, exist_ok=True)
+    stroke = {"kind": 2, "reserved1": 0, "reserved2": 0, "brushStyle": 2, "brushColor": 0,
+              "penColor": 0xFFFFFF, "penWidth": 0, "points": [[-600, -600], [600, 600]]}
+    sign = {"name": "hatch", "kind": 1, "length": 1200, "height": 1200, "code": 1, "number": 1, "group": 0,
+            "scaleFrom": 500, "scaleTo": 10000, "strokes": [stroke]}
+    fixture_json = os.path.join(folder, "hatch.json")
+    with open(fixture_json, "w") as f:
+        json.dump({"symbols": [sign]}, f)
+    fixture = os.path.join(folder, "hatch.glb")
+    run(glbtool, "build", fixture_json, fixture)
+
+    def export(fmt, size):
+        out = os.path.join(folder, "%s-%s" % (fmt, size or "real"))
+        extra = ["--size", str(size)] if size else []
+        return run(glbtool, "export", fixture, "--symbol", "0", "--format", fmt, "--out", out, *extra).strip()
+
+    # The sign's square in mm, from the real-size SVG's view box.
+    real_svg = export("svg", None)
+    side_mm = float(re.search(r'viewBox="0 0 (\d+)', open(real_svg).read()).group(1)) / 100
+    measured = {}
+    side_px = 500
+    for size in (32, None, 256):
+        label = size or "real size"
+        svg = QImage(side_px, side_px, QImage.Format_ARGB32_Premultiplied)
+        svg.fill(Qt.transparent)
+        painter = QPainter(svg)
+        QSvgRenderer(export("svg", size)).render(painter)
+        painter.end()
+        measured["SVG, %s" % label] = hatch_period_mm(svg, side_px / side_mm)
+
+        pdf = export("pdf", size)
+        page_mm = size * 25.4 / 96 if size else side_mm
+        dpi = side_px / (page_mm / 25.4)
+        prefix = os.path.join(folder, "pdf-%s" % (size or "real"))
+        run("pdftoppm", "-r", "%.4f" % dpi, "-png", "-singlefile", pdf, prefix)
+        measured["PDF, %s" % label] = hatch_period_mm(QImage(prefix + ".png"), QImage(prefix + ".png").width() / side_mm)
+
+        png = QImage(export("png", size))
+        measured["PNG, %s" % label] = hatch_period_mm(png, png.width() / side_mm)
+
+    fixture_style = os.path.join(folder, "hatch.xml")
+    run(glbtool, "export", fixture, "--format", "qgis-style", "--out", fixture_style)
+    hatch_style = QgsStyle()
+    hatch_style.createMemoryDatabase()
+    hatch_style.importXml(fixture_style)
+    marker = hatch_style.symbol(hatch_style.symbolNames()[0])
+    measured["QGIS, the sign"] = hatch_period_mm(draw_point(marker, side_px), side_px / side_mm)
+
+    fill = style.symbol([n for n in style.symbolNames() if n.startswith("7 ")][0])
+    image = QImage(400, 400, QImage.Format_ARGB32_Premultiplied)
+    image.fill(Qt.transparent)
+    painter, ctx = context_for(image, 20)
+    fill.startRender(ctx)
+    fill.renderPolygon(QPolygonF([QPointF(0, 0), QPointF(400, 0), QPointF(400, 400), QPointF(0, 400)]), None, None, ctx)
+    fill.stopRender(ctx)
+    painter.end()
+    measured["QGIS, the horizontal hatch fill"] = hatch_period_mm(image, 20)
+
+    for label, period in measured.items():
+        print("hatch: %s: %s mm" % (label, period and round(period, 3)))
+        if period is None or abs(period - HATCH_MM) > 0.05 * HATCH_MM:
+            fail("hatch lines %s mm apart in %s, not %.3f" % (period and round(period, 3), label, HATCH_MM))
 
 
 def write_pictures(glbtool, library, workdir, style, dump, pictures):

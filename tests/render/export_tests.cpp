@@ -112,9 +112,10 @@ TEST(SymbolExport, SvgIsCleanVectorThatRenders)
     // The origin is the centre: the red square is there, the corners are empty.
     EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0);
-    // The cross-hatched triangle shows green lines and gaps between them.
+    // The cross-hatched triangle shows green lines and gaps between them
+    // (2.117 mm apart at real size: about 50 pixels here).
     int green = 0, empty = 0;
-    for (int x = 150; x < 175; ++x) {
+    for (int x = 130; x < 190; ++x) {
         const QColor c = image.pixelColor(x, 90);
         green += c.green() > 128 && c.red() < 128 ? 1 : 0;
         empty += c.alpha() == 0 ? 1 : 0;

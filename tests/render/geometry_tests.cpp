@@ -44,6 +44,11 @@ TEST(ParseFloatLoose, SeparatorWithoutDigitsRaisesTheConversionError)
     LocaleScope scope(QLocale::c());
     for (const char* in : {",", ".", "-.", "a."})
         EXPECT_THROW(ParseFloatLoose(QString(in), 0), EConvertError) << in;
+    try {
+        ParseFloatLoose("a.", 0);
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "«a.» не является числом") << "the window's language, the text as typed";
+    }
 }
 
 TEST(RotatePoint, TurnsCounterClockwiseFromXTowardsY)

@@ -39,7 +39,8 @@ TEST(StrToIntStrict, RejectsEverythingElseWithTheConversionError)
             StrToIntStrict(QString(in));
             ADD_FAILURE() << "accepted '" << in << "'";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(in) + "' is not a valid integer value");
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("«%1» не является целым числом").arg(in));
+            EXPECT_EQ(e.EnglishMessage(), QString("'%1' is not a valid integer value").arg(in));
         }
     }
 }

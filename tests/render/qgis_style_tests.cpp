@@ -3,6 +3,8 @@
 #include "Cp1251.h"
 #include "GisMapTypes.h"
 #include "QgisStyle.h"
+#include "QgisStyleLines.h"
+#include "QgisStyleSvg.h"
 
 #include <QXmlStreamReader>
 
@@ -89,8 +91,9 @@ TEST(QgisStyle, EachKindAndIndexBecomesItsQgisSymbol)
     };
     const TCase cases[] = {
         {40, 1, "marker", {"SvgMarker"}},
-        {40, 2, "line", {"MarkerLine", "MarkerLine/SvgMarker"}},
-        {34, 2, "line", {"SimpleLine", "MarkerLine", "MarkerLine/SvgMarker"}},
+        // The test symbol's one stroke lies along the axis: a dashed line.
+        {40, 2, "line", {"SimpleLine"}},
+        {34, 2, "line", {"SimpleLine", "SimpleLine"}},
         {1, 2, "line", {"SimpleLine"}},
         {40, 0, "fill", {"PointPatternFill", "PointPatternFill/SvgMarker"}},
         {0, 0, "fill", {"SimpleFill"}},
@@ -112,14 +115,24 @@ TEST(QgisStyle, SizesRepeatsAndHatchesInMillimetres)
 {
     TGisSymbols library;
     library.Items.assign(41, Symbol(2, 600, 300));
+    // A tick across the line, 1 mm before the copy's middle.
+    library.Items[40].Strokes.push_back(MakeStroke(skPolyline, {{-100, -50}, {-100, 50}}));
     const TReadSymbol line = WriteOne(library, 40);
-    ASSERT_EQ(line.Props.size(), 2u);
-    EXPECT_EQ(line.Props[0].at("interval"), "6");
-    EXPECT_EQ(line.Props[0].at("offset_along_line"), "3");
-    EXPECT_EQ(line.Props[0].at("rotate"), "1");
-    EXPECT_EQ(line.Props[0].at("placement"), "interval");
-    EXPECT_TRUE(line.Props[1].at("name").startsWith("base64:"));
+    ASSERT_EQ(line.Layers, (QStringList{"SimpleLine", "MarkerLine", "MarkerLine/SvgMarker"}));
+    EXPECT_EQ(line.Props[0].at("use_custom_dash"), "1");
+    EXPECT_EQ(line.Props[0].at("customdash"), "0.8;5.2");
+    EXPECT_EQ(line.Props[0].at("dash_pattern_offset"), "3.4");
+    EXPECT_EQ(line.Props[0].at("tweak_dash_pattern_on_corners"), "0");
+    EXPECT_EQ(line.Props[1].at("interval"), "6");
+    EXPECT_EQ(line.Props[1].at("offset_along_line"), "2");
+    EXPECT_EQ(line.Props[1].at("rotate"), "1");
+    EXPECT_EQ(line.Props[1].at("average_angle_length"), "0");
+    EXPECT_EQ(line.Props[1].at("placement"), "interval");
+    EXPECT_TRUE(line.Props[2].at("name").startsWith("base64:"));
+    // The marker's square fits the tick alone (reach 50 + pen 5, margin 3 + 1).
+    EXPECT_EQ(line.Props[2].at("size"), "1.18");
 
+    library.Items[40].Strokes.pop_back();
     // The marker is the square of our SVG export, centred on the origin.
     library.Items[40].Kind = 1;
     const TReadSymbol point = WriteOne(library, 40);
@@ -167,4 +180,129 @@ TEST(QgisStyle, NamesAndTagsSurviveXml)
     EXPECT_EQ(read[0].Tags.split(','),
               (QStringList{QString::fromUtf8("будівлі; будинки та їх частини"), QString::fromUtf8("Обозначение"),
                            QString::fromUtf8("№ 3"), QString::fromUtf8("1:500–1:10000")}));
+}
+
+TEST(QgisLineLayers, StrokesAlongTheAxisBecomeLinesBesideTheDrawnLine)
+{
+    struct TCase {
+        const char* What;
+        std::vector<TPoint> Points;
+        bool Dashed;
+        double Dash, Gap, DashOffset, Offset;
+    };
+    // Repeat 6 mm; a copy's run positions go from 0 to 600 (x + 300).
+    const TCase cases[] = {
+        {"the whole repeat", {{-300, 0}, {300, 0}}, false, 0, 0, 0, 0},
+        {"longer than the repeat", {{-500, 0}, {200, 0}, {900, 0}}, false, 0, 0, 0, 0},
+        {"drawn right to left", {{300, 0}, {-300, 0}}, false, 0, 0, 0, 0},
+        {"left of the line: QGIS offsets right for positive", {{-300, 45}, {300, 45}}, false, 0, 0, 0, -0.45},
+        {"a dash from run position 0", {{-300, 0}, {100, 0}}, true, 4, 2, 0, 0},
+        {"a dash in the middle", {{-40, -20}, {40, -20}}, true, 0.8, 5.2, 3.4, 0.2},
+        {"a dash reaching past the copy's start", {{-400, 0}, {-200, 0}}, true, 2, 4, 1, 0},
+    };
+    for (const TCase& c : cases) {
+        TGisSymbol symbol;
+        symbol.Kind = 2;
+        symbol.Length = 600;
+        symbol.Height = 100;
+        TGisStroke stroke = MakeStroke(skPolyline, c.Points);
+        stroke.PenColor = 0x28781E;
+        stroke.PenWidth = 5;
+        symbol.Strokes = {stroke};
+        const std::vector<TQgisLineLayer> layers = QgisLineLayers(symbol);
+        ASSERT_EQ(layers.size(), 1u) << c.What;
+        ASSERT_FALSE(layers[0].IsMarker) << c.What;
+        const TQgisSimpleLine& line = layers[0].Line;
+        EXPECT_EQ(line.Dashed, c.Dashed) << c.What;
+        EXPECT_NEAR(line.OffsetMm, c.Offset, 1e-9) << c.What;
+        EXPECT_EQ(line.Color, 0x28781E) << c.What;
+        // Pens below 0.1 mm are drawn 0.1 mm wide by our renderers.
+        EXPECT_NEAR(line.WidthMm, 0.1, 1e-9) << c.What;
+        if (c.Dashed) {
+            EXPECT_NEAR(line.DashMm, c.Dash, 1e-9) << c.What;
+            EXPECT_NEAR(line.GapMm, c.Gap, 1e-9) << c.What;
+            EXPECT_NEAR(line.DashOffsetMm, c.DashOffset, 1e-9) << c.What;
+        }
+    }
+}
+
+TEST(QgisLineLayers, DecorationsBecomeMarkersAtTheirOwnPlaceAlongTheLine)
+{
+    TGisSymbol symbol;
+    symbol.Kind = 2;
+    symbol.Length = 1000;
+    symbol.Height = 200;
+    symbol.Strokes = {
+        MakeStroke(skPolyline, {{-250, -80}, {-250, 80}}),  // a tick across
+        MakeStroke(skOval, {{210, -15}, {240, 15}}),        // a dot on the axis
+        MakeStroke(skPolyline, {{-600, 30}, {-580, 30}}),   // a dash beside, before the copy
+        MakeStroke(skPolyline, {{100, 0}}),                 // a single point
+        MakeStroke(skPolygon, {}),                          // nothing to draw
+    };
+    const std::vector<TQgisLineLayer> layers = QgisLineLayers(symbol);
+    ASSERT_EQ(layers.size(), 4u);
+    const double along[] = {2.5, 7.25, 9.1, 6};
+    const int32_t middle[] = {-250, 225, -590, 100};
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        ASSERT_EQ(layers[i].IsMarker, i != 2) << i;
+        if (!layers[i].IsMarker)
+            continue;
+        const TQgisMarkerLine& m = layers[i].Marker;
+        EXPECT_NEAR(m.IntervalMm, 10, 1e-9) << i;
+        EXPECT_NEAR(m.OffsetAlongMm, along[i], 1e-9) << i;
+        // The stroke moved along the line so that its middle is the origin;
+        // across the line it keeps its place. No frame widens the marker.
+        ASSERT_EQ(m.Sign.Strokes.size(), 1u);
+        const TGisStroke& moved = m.Sign.Strokes[0];
+        const TGisStroke& original = symbol.Strokes[i];
+        EXPECT_EQ(moved.Points[0].X, original.Points[0].X - middle[i]) << i;
+        EXPECT_EQ(moved.Points[0].Y, original.Points[0].Y) << i;
+        EXPECT_EQ(moved.MinX + moved.MaxX, original.MinX + original.MaxX - 2 * middle[i]) << i;
+        EXPECT_EQ(m.Sign.Length, 0);
+        EXPECT_EQ(m.Sign.Height, 0);
+    }
+    // The beside-dash wraps into the repeat: it starts 0 mm into each copy.
+    EXPECT_NEAR(layers[2].Line.OffsetMm, -0.3, 1e-9);
+    EXPECT_NEAR(layers[2].Line.DashMm, 0.2, 1e-9);
+
+    symbol.Length = 0;
+    EXPECT_TRUE(QgisLineLayers(symbol).empty());
+}
+
+TEST(QgisStyleSvg, OneColouredSignsTakeQgisColourParameter)
+{
+    const auto stroke = [](uint8_t kind, int32_t pen, uint8_t brushStyle, int32_t brush) {
+        TGisStroke s = MakeStroke(kind, {{0, 0}, {100, 100}});
+        s.PenColor = pen;
+        s.BrushStyle = brushStyle;
+        s.BrushColor = brush;
+        return s;
+    };
+    struct TCase {
+        const char* What;
+        std::vector<TGisStroke> Strokes;
+        std::optional<int32_t> Color;
+    };
+    const int32_t green = 0x28781E, red = 0x0000FF, white = 0xFFFFFF;
+    const TCase cases[] = {
+        {"one pen colour", {stroke(skPolyline, green, 0, red), stroke(skPolyline, green, 0, red)}, green},
+        {"white fill stays paper", {stroke(skOval, green, 0, white)}, green},
+        {"filled in the pen's colour", {stroke(skPolygon, green, 0, green)}, green},
+        {"a clear brush's colour is not drawn", {stroke(skOval, green, 1, red)}, green},
+        {"two colours", {stroke(skPolyline, green, 0, white), stroke(skPolyline, red, 0, white)}, std::nullopt},
+        {"pen and fill differ", {stroke(skRectangle, green, 0, red)}, std::nullopt},
+        {"only white", {stroke(skPolyline, white, 0, white)}, std::nullopt},
+        {"no strokes", {}, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        TGisSymbol symbol;
+        symbol.Strokes = c.Strokes;
+        EXPECT_EQ(SingleSignColor(symbol), c.Color) << c.What;
+    }
+
+    const QByteArray svg = "<g fill=\"#1e7828\" stroke=\"#1E7828\"><g fill=\"none\" stroke=\"#ffffff\">"
+                           "<g fill=\"#000000\"><g stroke-width=\"#1e7828\">";
+    EXPECT_EQ(WithColorParameter(svg, green).toStdString(),
+              "<g fill=\"param(fill) #1e7828\" stroke=\"param(fill) #1e7828\"><g fill=\"none\" stroke=\"#ffffff\">"
+              "<g fill=\"#000000\"><g stroke-width=\"#1e7828\">");
 }

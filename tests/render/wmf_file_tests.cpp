@@ -294,3 +294,53 @@ TEST(WmfFile, ImageMagickReadsOurFiles)
 }
 
 }  // namespace
+
+namespace {
+
+// libwmf draws nothing for a two-point polyline record: such lines (a
+// railway's ticks, a whole sign of straight strokes) must still show.
+TEST(WmfFile, ImageMagickDrawsLinesOfTwoPoints)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert-im6.q16"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "convert-im6.q16 (libmagickcore-6.q16-6-extra) is not installed";
+    QTemporaryDir dir;
+    struct TCase {
+        const char* Name;
+        std::vector<TPoint> Line;
+    };
+    const TCase cases[] = {
+        {"two points", {{1000, -5000}, {9000, -5000}}},
+        {"three points", {{1000, -5000}, {5000, -5000}, {9000, -5000}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMetafile picture(10000, 10000);
+        {
+            TMetafileCanvas canvas(picture);
+            canvas.SetMapMode(TMapMode::HiMetric);
+            canvas.SetPenWidth(300);
+            canvas.Polyline(c.Line);
+        }
+        const QString wmf = dir.filePath("line.wmf");
+        ASSERT_TRUE(picture.SaveToWmf(wmf));
+        // Our own reader still sees one polyline through the same points.
+        const std::optional<TMetafile> back = TMetafile::LoadFromWmf(wmf);
+        ASSERT_TRUE(back);
+        const QStringList trace = back->TraceLines();
+        EXPECT_EQ(trace.filter(QStringLiteral("polyline ")).size(), 1) << trace.join('\n').toStdString();
+
+        QProcess p;
+        p.start(convert, {wmf, wmf + ".png"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QImage png = QImage(wmf + ".png").convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(png.isNull()) << p.readAllStandardError().toStdString();
+        // The middle row of the picture is inked from one end of the line to the other.
+        int dark = 0;
+        for (int x = 0; x < png.width(); ++x)
+            dark += qGray(png.pixel(x, png.height() / 2)) < 128;
+        EXPECT_GT(dark, png.width() * 7 / 10);
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSizeF>
 #include <QTemporaryDir>
 
@@ -31,6 +32,21 @@ TEST(ReportVariables, StartPathHasNoTrailingSeparatorExceptAtTheRoot)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ReportStartPath(in), QDir::toNativeSeparators(out)) << in;
+}
+
+TEST(ReportVariables, SheetDatesAreInTheSheetsLanguageWhateverTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(SheetDate(QDate(2026, 12, 5)), "05.12.2026");
+    TGisSymbol symbol;
+    const TReportVariables v = PreviewSheetVariables("/srv/maps", 100, 100, 0, symbol);
+    // Around midnight the day may turn between the two readings.
+    EXPECT_TRUE(v.value(PrintDateVariable) == SheetDate(QDate::currentDate()) ||
+                v.value(PrintDateVariable) == SheetDate(QDate::currentDate().addDays(-1)))
+        << v.value(PrintDateVariable).toStdString();
+    EXPECT_EQ(v.value(StartPathVariable), QDir::toNativeSeparators("/srv/maps"));
+    QLocale::setDefault(saved);
 }
 
 TEST(ReportVariables, NamesInBracketsAreReplacedUnknownOnesStay)

@@ -3,6 +3,7 @@
 #include "GlbBytes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -288,6 +289,35 @@ TEST_F(GlbtoolTest, ExtraBytesAreAWarningAndAFolderIsRefused)
     }
     EXPECT_EQ(ReadWholeFile(StdPath("out.glb")), b.Bytes.substr(0, b.Bytes.size() - 4));
     ExpectOneLineFailure(Glbtool({"dump", Dir.path()}), "не обычный файл");
+}
+
+// An OUT whose owner may not write it is not replaced without --force; with
+// it, it is, and stays read-only. The refusal names the file.
+TEST_F(GlbtoolTest, AReadOnlyOutputIsReplacedOnlyWithForce)
+{
+    TGlbBytes in;
+    in.Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 0, 5, 5, 7, 1, 0, 0, 0});
+    in.Save(StdPath("in.glb"));
+    WriteText("in.json", Glbtool({"dump", Path("in.glb")}).Out);
+    const std::vector<QStringList> commands = {
+        {"convert", Path("in.glb")},
+        {"resort", Path("in.glb")},
+        {"build", Path("in.json")},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command[0].toStdString());
+        WriteText("ro.glb", "read-only, keep me");
+        ASSERT_TRUE(QFile::setPermissions(Path("ro.glb"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const TRun refused = Glbtool(command + QStringList{Path("ro.glb")});
+        ExpectOneLineFailure(refused, StdPath("ro.glb"));
+        EXPECT_NE(refused.Err.find("--force"), std::string::npos) << refused.Err;
+        EXPECT_EQ(ReadWholeFile(StdPath("ro.glb")), "read-only, keep me");
+
+        const TRun forced = Glbtool(QStringList{command[0], "--force"} + command.mid(1) + QStringList{Path("ro.glb")});
+        EXPECT_EQ(forced.Code, 0) << forced.Err;
+        EXPECT_EQ(ReadWholeFile(StdPath("ro.glb")), in.Bytes);
+        EXPECT_EQ(QFileInfo(Path("ro.glb")).permissions() & (QFile::WriteOwner | QFile::ReadOwner), QFile::ReadOwner);
+    }
 }
 
 }  // namespace

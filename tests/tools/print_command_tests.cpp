@@ -154,15 +154,17 @@ TEST_F(PrintTools, CatalogueHasEverySymbolOnNumberedA4Pages)
     const QString pdf = Dir.filePath("catalogue.pdf");
     const TRun r = Glbtool({"catalogue", Library, "--out", pdf});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_EQ(r.Out, "3 pages\n");  // ten symbols a page in two columns
+    // Eight symbols a page in two columns: every cell is as tall as the
+    // entry with most text.
+    EXPECT_EQ(r.Out, "4 pages\n");
     const QString info = Info(pdf);
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains("595 x 842 pts (A4)")) << info.toStdString();
     const QString text = Text(pdf);
-    for (const char* expected : {"Каталог условных знаков: lib.glb", "Ліс хвойний", "Страница 3 из 3", "рослинність",
+    for (const char* expected : {"Каталог условных знаков: lib.glb", "Ліс хвойний", "Страница 4 из 4", "рослинність",
                                  "масштаб 1:500 – 1:10000", "Код 1088 · номер 88", "размеры не заданы"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
-    for (int page = 1; page <= 3; ++page)
+    for (int page = 1; page <= 4; ++page)
         EXPECT_GT(Inked(pdf, page), 500) << page;
     EXPECT_LT(text.indexOf(QString::fromUtf8("Знак 0")), text.indexOf(QString::fromUtf8("Знак 24")));
 }
@@ -172,7 +174,7 @@ TEST_F(PrintTools, CatalogueColumnsAndOrderByNumber)
     const QString pdf = Dir.filePath("by-number.pdf");
     const TRun r = Glbtool({"catalogue", Library, "--out", pdf, "--columns", "1", "--sort", "number"});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_EQ(r.Out, "5 pages\n");
+    EXPECT_EQ(r.Out, "7 pages\n");
     const QString text = Text(pdf);
     EXPECT_GT(text.indexOf(QString::fromUtf8("Знак 0")), text.indexOf(QString::fromUtf8("Знак 24")));
 

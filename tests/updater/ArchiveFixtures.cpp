@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 bool RunTool(const QString& program, const QStringList& args, const QString& workDir)
 {
   QProcess process;
@@ -50,6 +52,28 @@ QMap<QString, QByteArray> ReadTree(const QString& dir)
     files.insert(QDir(dir).relativeFilePath(path), ReadBytes(path));
   }
   return files;
+}
+
+QMap<QString, QByteArray> FolderSnapshot(const QString& dir)
+{
+  QMap<QString, QByteArray> entries;
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+    const QByteArray mode = ' ' + QByteArray::number(st.st_mode & 07777, 8);
+    QByteArray value;
+    if (S_ISLNK(st.st_mode))
+      value = "link -> " + QFile::encodeName(QFile::symLinkTarget(path));
+    else if (S_ISDIR(st.st_mode))
+      value = "folder" + mode;
+    else
+      value = "file" + mode + ' ' + ReadBytes(path);
+    entries.insert(QDir(dir).relativeFilePath(path), value);
+  }
+  return entries;
 }
 
 QByteArray ReadBytes(const QString& path)

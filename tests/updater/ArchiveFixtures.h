@@ -26,5 +26,10 @@ QMap<QString, QByteArray> ReadTree(const QString& dir);
 
 QByteArray ReadBytes(const QString& path);
 
+// Everything under `dir`, links never followed: relative name -> its kind,
+// permission bits and bytes (a file), its target (a link) or nothing more (a
+// folder). Two equal snapshots are the same folder, hidden files included.
+QMap<QString, QByteArray> FolderSnapshot(const QString& dir);
+
 // Deterministic, poorly compressible bytes.
 QByteArray NoiseBytes(int size, quint32 seed);

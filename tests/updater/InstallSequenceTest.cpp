@@ -132,6 +132,7 @@ TEST_F(InstallSequenceTest, WaitsOneSecondPerLookAndGivesUpAfterAHundredPauses)
     int Pauses;
     bool Installed;
   };
+  // A time-out is a failure of its own (exit status 2).
   // Gone at once: no pause. Gone at the 101st look comes too late: the
   // hundredth pause has been made.
   for (const TCase c : {TCase{1, 0, true}, TCase{4, 3, true}, TCase{100, 99, true},
@@ -140,9 +141,10 @@ TEST_F(InstallSequenceTest, WaitsOneSecondPerLookAndGivesUpAfterAHundredPauses)
     TScriptedHost host;
     host.WindowThere = [&c](int look) { return c.GoneAtLook == 0 || look < c.GoneAtLook; };
 
-    RunInstall(args, host);
+    const TInstallStatus status = RunInstall(args, host);
 
     SCOPED_TRACE(c.GoneAtLook);
+    EXPECT_EQ(status, c.Installed ? TInstallStatus::Done : TInstallStatus::TimedOut);
     EXPECT_EQ(host.Pauses, std::vector<int>(std::size_t(c.Pauses), 1000));
     EXPECT_EQ(host.Looks, c.Pauses + 1);
     EXPECT_GE(host.MessagesProcessed, c.Pauses);
@@ -170,7 +172,7 @@ TEST_F(InstallSequenceTest, ArchivesGoInCommandLineOrderFromTheFirstArchivesFold
   const TUpdaterArgs args = Args({first, second});
   TScriptedHost host;
 
-  RunInstall(args, host);
+  EXPECT_EQ(RunInstall(args, host), TInstallStatus::Done);
 
   EXPECT_EQ(host.Log, (QStringList{"look:Редактор", "archive", "archive", "close"}));
   EXPECT_EQ(host.FoldersAtTotal, (QStringList{Path(QStringLiteral("one")), Path(QStringLiteral("one"))}));
@@ -184,7 +186,10 @@ TEST_F(InstallSequenceTest, ArchivesGoInCommandLineOrderFromTheFirstArchivesFold
   EXPECT_TRUE(host.Errors.isEmpty());
 }
 
-TEST_F(InstallSequenceTest, AFailingArchiveIsReportedByNameAndTheNextOneStillInstalled)
+// The archives are one update: a missing archive and a refused entry keep
+// the good archive out too. Each faulty archive has its own box, which says
+// that nothing was installed, and the updater ends with a failure.
+TEST_F(InstallSequenceTest, AFailingArchiveKeepsTheWholeUpdateOutAndEachIsReported)
 {
   const QString good = Path(QStringLiteral("good.zip"));
   MakeArchive(good, {{QStringLiteral("f.txt"), "new"}});
@@ -197,17 +202,19 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
     z.writestr('g.txt', b'yes')
 )"),
                         {partly}));
-  const TUpdaterArgs args = Args({missing, partly, good});
+  const TUpdaterArgs args = Args({good, missing, partly});
+  WriteTree(args.InstallPath, {{QStringLiteral("f.txt"), "old"}});
   TScriptedHost host;
 
-  RunInstall(args, host);
+  EXPECT_EQ(RunInstall(args, host), TInstallStatus::Failed);
 
   ASSERT_EQ(host.Errors.size(), 2);
   EXPECT_TRUE(host.Errors[0].contains(missing));
   EXPECT_TRUE(host.Errors[1].contains(partly));
   EXPECT_TRUE(host.Errors[1].contains(QStringLiteral("../outside.txt")));
-  EXPECT_EQ(ReadBytes(Path(QStringLiteral("install/g.txt"))), QByteArray("yes"));
-  EXPECT_EQ(ReadBytes(Path(QStringLiteral("install/f.txt"))), QByteArray("new"));
+  for (const QString& box : host.Errors)
+    EXPECT_TRUE(box.endsWith(QStringLiteral("\r\nОновлення не встановлено, папку інсталяції залишено без змін.")));
+  EXPECT_EQ(ReadTree(args.InstallPath), (QMap<QString, QByteArray>{{QStringLiteral("f.txt"), "old"}}));
   EXPECT_EQ(host.Log.back(), QStringLiteral("close"));
 }
 
@@ -218,7 +225,7 @@ TEST_F(InstallSequenceTest, UnusableFirstArchiveFolderStopsBeforeAnyArchive)
 
   for (const QString& first : {QString(), Path(QStringLiteral("no-such-folder/u.zip"))}) {
     TScriptedHost host;
-    RunInstall(Args({first, good}), host);
+    EXPECT_EQ(RunInstall(Args({first, good}), host), TInstallStatus::Failed);
 
     ASSERT_EQ(host.Errors.size(), 1);
     EXPECT_TRUE(host.Errors[0].startsWith(QStringLiteral("I/O error")));

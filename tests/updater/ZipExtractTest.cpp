@@ -177,7 +177,9 @@ TEST_F(ZipExtractTest, ArchiveOfEmptyFilesFillsTheGaugeAndResetsIt)
   EXPECT_EQ(Positions(run.Events), (std::vector<int>{1, GaugeRange, 1}));
 }
 
-TEST_F(ZipExtractTest, EntriesLeavingTheFolderAndSymlinksAreRefusedTheRestExtracted)
+// Each entry that would land outside the folder is named, and then nothing
+// at all is installed: not even the harmless files or the folder itself.
+TEST_F(ZipExtractTest, EntriesLeavingTheFolderAndSymlinksAreRefusedAndNothingIsInstalled)
 {
   const QString dest = Path(QStringLiteral("deep/install"));
   const QString absoluteTarget = Path(QStringLiteral("absolute-escape.txt"));
@@ -186,18 +188,8 @@ TEST_F(ZipExtractTest, EntriesLeavingTheFolderAndSymlinksAreRefusedTheRestExtrac
 
   const TRun run = Extract(archive, dest);
 
-  EXPECT_EQ(ReadTree(dest), (QMap<QString, QByteArray>{
-                                {QStringLiteral("ok.txt"), "fine"},
-                                {QStringLiteral("nested/also-ok.txt"), "fine too"},
-                                {QStringLiteral("link/pwned.txt"), "bad?"},
-                            }));
-  EXPECT_FALSE(QFileInfo(QDir(dest).filePath(QStringLiteral("link"))).isSymLink());
-  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep/escape.txt"))));
-  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep/escape2.txt"))));
-  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep/escape4.txt"))));
-  EXPECT_FALSE(QFileInfo::exists(absoluteTarget));
-  EXPECT_EQ(ReadTree(tmp.path()).size(), 4); // the archive and the three good files
-
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deep"))));
+  EXPECT_EQ(ReadTree(tmp.path()).keys(), QStringList{QStringLiteral("hostile.zip")});
   for (const QString& refused : {QStringLiteral("../escape.txt"), QStringLiteral("sub/../../escape2.txt"),
                                  absoluteTarget, QStringLiteral("C:\\escape3.txt"),
                                  QStringLiteral("..\\escape4.txt"), QStringLiteral("link")})
@@ -205,7 +197,7 @@ TEST_F(ZipExtractTest, EntriesLeavingTheFolderAndSymlinksAreRefusedTheRestExtrac
   EXPECT_EQ(run.Errors.size(), 6u);
 }
 
-TEST_F(ZipExtractTest, DamagedEntryLeavesTheOldFileAndNoLeftoversOthersAreExtracted)
+TEST_F(ZipExtractTest, DamagedEntryLeavesEveryOldFileAndNoLeftovers)
 {
   const QString src = Path(QStringLiteral("src"));
   QByteArray victim;
@@ -219,16 +211,15 @@ TEST_F(ZipExtractTest, DamagedEntryLeavesTheOldFileAndNoLeftoversOthersAreExtrac
                       src));
   ASSERT_TRUE(RunPython(PythonArchives::Damage, {archive, QStringLiteral("b-victim.txt")}));
   const QString dest = Path(QStringLiteral("install"));
-  WriteTree(dest, {{QStringLiteral("b-victim.txt"), "the good old file"}});
+  WriteTree(dest, {{QStringLiteral("a-first.txt"), "old first"}, {QStringLiteral("b-victim.txt"), "the good old file"}});
 
   const TRun run = Extract(archive, dest);
 
   ASSERT_EQ(run.Errors.size(), 1u);
   EXPECT_EQ(run.Errors[0].Entry, QStringLiteral("b-victim.txt"));
   EXPECT_FALSE(run.Errors[0].Reason.isEmpty());
-  EXPECT_EQ(ReadTree(dest), (QMap<QString, QByteArray>{{QStringLiteral("a-first.txt"), "first"},
-                                                        {QStringLiteral("b-victim.txt"), "the good old file"},
-                                                        {QStringLiteral("c-last.txt"), "last"}}));
+  EXPECT_EQ(ReadTree(dest), (QMap<QString, QByteArray>{{QStringLiteral("a-first.txt"), "old first"},
+                                                        {QStringLiteral("b-victim.txt"), "the good old file"}}));
   EXPECT_EQ(run.Events.back().Kind, TProgressKind::EndOfBatch);
 }
 
@@ -325,16 +316,14 @@ TEST(SafeRelativePath, KeepsInsideNamesAndRefusesEscapes)
 
 namespace {
 
-// argv: archive. Files with the Unix modes named after them, and a damaged
-// entry "victim.txt".
+// argv: archive. Files with the Unix modes named after them.
 const QString ModesArchive = QStringLiteral(R"(
 import sys, zipfile
 out = sys.argv[1]
 with zipfile.ZipFile(out, 'w') as z:
     for name, mode, data in [('all.sh', 0o777, b'new'), ('setid', 0o4755, b'new'), ('sticky', 0o1777, b'new'),
                              ('private.txt', 0o600, b'new'), ('group.txt', 0o664, b'new'),
-                             ('readonly.txt', 0o644, b'new'), ('tool', 0o644, b'new'),
-                             ('victim.txt', 0o644, b''.join(b'record %d\n' % i for i in range(20000)))]:
+                             ('readonly.txt', 0o644, b'new'), ('tool', 0o644, b'new')]:
         info = zipfile.ZipInfo(name)
         info.compress_type = zipfile.ZIP_DEFLATED
         info.create_system = 3
@@ -350,26 +339,22 @@ mode_t ModeOf(const QString& path)
 
 // A new file takes the stored mode less the umask and never a set-id or
 // sticky bit; a replaced file keeps the mode it had (a read-only file stays
-// read-only); a failed write leaves the old file and its mode.
+// read-only).
 TEST_F(ZipExtractTest, ModesFollowTheUmaskAndReplacedFilesKeepTheirs)
 {
   const QString archive = Path(QStringLiteral("modes.zip"));
   ASSERT_TRUE(RunPython(ModesArchive, {archive}));
-  ASSERT_TRUE(RunPython(PythonArchives::Damage, {archive, QStringLiteral("victim.txt")}));
   const QString dest = Path(QStringLiteral("install"));
-  WriteTree(dest, {{QStringLiteral("readonly.txt"), "old"}, {QStringLiteral("tool"), "old"},
-                   {QStringLiteral("victim.txt"), "the good old file"}});
+  WriteTree(dest, {{QStringLiteral("readonly.txt"), "old"}, {QStringLiteral("tool"), "old"}});
   const auto at = [&](const char* name) { return QDir(dest).filePath(QString::fromLatin1(name)); };
   ASSERT_EQ(::chmod(QFile::encodeName(at("readonly.txt")).constData(), 0444), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(at("tool")).constData(), 0755), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(at("victim.txt")).constData(), 0444), 0);
 
   const mode_t oldMask = ::umask(022);
   const TRun run = Extract(archive, dest);
   ::umask(oldMask);
 
-  ASSERT_EQ(run.Errors.size(), 1u);
-  EXPECT_EQ(run.Errors[0].Entry, QStringLiteral("victim.txt"));
+  EXPECT_TRUE(run.Errors.empty());
   struct TCase {
     const char* Name;
     mode_t Mode;
@@ -377,13 +362,12 @@ TEST_F(ZipExtractTest, ModesFollowTheUmaskAndReplacedFilesKeepTheirs)
   };
   for (const TCase& c : {TCase{"all.sh", 0755, "new"}, TCase{"setid", 0755, "new"}, TCase{"sticky", 0755, "new"},
                          TCase{"private.txt", 0600, "new"}, TCase{"group.txt", 0644, "new"},
-                         TCase{"readonly.txt", 0444, "new"}, TCase{"tool", 0755, "new"},
-                         TCase{"victim.txt", 0444, "the good old file"}}) {
+                         TCase{"readonly.txt", 0444, "new"}, TCase{"tool", 0755, "new"}}) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(ModeOf(at(c.Name)), c.Mode) << std::oct << ModeOf(at(c.Name));
     EXPECT_EQ(ReadBytes(at(c.Name)), QByteArray(c.Content));
   }
-  EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden).size(), 8) << "no temporary file left";
+  EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden).size(), 7) << "no temporary file left";
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#include "WrapPanel.h"
+
+#include <QResizeEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+
+TPanelFlow FlowPanelGroups(const std::vector<TPanelGroup>& groups, int width, int margin, int gap, int rowPitch)
+{
+    TPanelFlow flow;
+    flow.Offsets.assign(groups.size(), QPoint(0, 0));
+    std::size_t i = 0;
+    while (i < groups.size() && groups[i].Right + margin <= width)
+        ++i;
+    int row = 0;
+    int x = margin;
+    bool rowEmpty = true;
+    for (; i < groups.size(); ++i) {
+        const int w = groups[i].Right - groups[i].Left;
+        if (row == 0 || (!rowEmpty && x + w + margin > width)) {
+            ++row;
+            x = margin;
+            rowEmpty = true;
+        }
+        flow.Offsets[i] = QPoint(x - groups[i].Left, row * rowPitch);
+        x += w + gap;
+        rowEmpty = false;
+    }
+    flow.Rows = row + 1;
+    return flow;
+}
+
+TWrapPanel::TWrapPanel(int designedHeight, QWidget* parent) : QFrame(parent), DesignedHeight(designedHeight)
+{
+    setFixedHeight(designedHeight);
+}
+
+void TWrapPanel::AddGroup(const std::vector<QWidget*>& widgets)
+{
+    TPanelGroup extent{INT_MAX, INT_MIN};
+    std::vector<TPlaced> members;
+    for (QWidget* w : widgets) {
+        extent.Left = std::min(extent.Left, w->x());
+        extent.Right = std::max(extent.Right, w->x() + w->width());
+        members.push_back({w, w->pos()});
+    }
+    Groups.push_back(extent);
+    Members.push_back(std::move(members));
+}
+
+QSize TWrapPanel::minimumSizeHint() const
+{
+    int widest = 0;
+    for (const TPanelGroup& g : Groups)
+        widest = std::max(widest, g.Right - g.Left);
+    return {widest + 2 * Margin, DesignedHeight};
+}
+
+void TWrapPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    Arrange(event->size().width());
+}
+
+void TWrapPanel::Arrange(int width)
+{
+    const TPanelFlow flow = FlowPanelGroups(Groups, width, Margin, Gap, RowPitch);
+    for (std::size_t g = 0; g < Groups.size(); ++g)
+        for (const TPlaced& m : Members[g])
+            m.Widget->move(m.Designed + flow.Offsets[g]);
+    CurrentRows = flow.Rows;
+    // The panel grows by a row for each row of groups it wraps onto.
+    setFixedHeight(DesignedHeight + (flow.Rows - 1) * RowPitch);
+}

@@ -1,0 +1,175 @@
+// The main window's layout: the designed places at the designed size, and a
+// window smaller than that which still reaches every control.
+#include "EditorWindowFixture.h"
+#include "LibraryFixtures.h"
+#include "WrapPanel.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The top panel's groups as designed: files, previews, scale and angle,
+// mouse position, symbol buttons, object buttons, tools.
+const std::vector<TPanelGroup> kTopGroups = {{12, 175},  {218, 467}, {485, 641}, {664, 725},
+                                             {728, 778}, {793, 943}, {972, 1147}};
+
+TEST(PanelFlow, GroupsStayWhileTheyFitThenWrapInOrder)
+{
+    const auto flow = [](int width) { return FlowPanelGroups(kTopGroups, width, 12, 12, 48); };
+
+    for (const int wide : {1280, 1159}) {
+        const TPanelFlow f = flow(wide);
+        EXPECT_EQ(f.Rows, 1) << wide;
+        for (const QPoint& o : f.Offsets)
+            EXPECT_EQ(o, QPoint(0, 0)) << wide;
+    }
+
+    // One pixel short for the tools: only they move, to the next row's start.
+    const TPanelFlow tools = flow(1158);
+    EXPECT_EQ(tools.Rows, 2);
+    EXPECT_EQ(tools.Offsets[5], QPoint(0, 0));
+    EXPECT_EQ(tools.Offsets[6], QPoint(12 - 972, 48));
+
+    // 800: the object buttons and the tools share the second row.
+    const TPanelFlow narrow = flow(800);
+    EXPECT_EQ(narrow.Rows, 2);
+    EXPECT_EQ(narrow.Offsets[4], QPoint(0, 0));
+    EXPECT_EQ(narrow.Offsets[5], QPoint(12 - 793, 48));
+    EXPECT_EQ(narrow.Offsets[6], QPoint(12 + 150 + 12 - 972, 48));
+
+    // At every width the groups lie inside the panel (a group wider than the
+    // panel at its left margin) and never on one another.
+    for (int width = 180; width <= 1300; ++width) {
+        const TPanelFlow f = flow(width);
+        std::vector<QRect> placed;
+        for (std::size_t g = 0; g < kTopGroups.size(); ++g) {
+            const QRect r(kTopGroups[g].Left + f.Offsets[g].x(), f.Offsets[g].y(),
+                          kTopGroups[g].Right - kTopGroups[g].Left, 40);
+            EXPECT_GE(r.left(), 12) << width;
+            EXPECT_TRUE(r.right() < width || r.left() == 12) << width << " group " << g;
+            for (const QRect& other : placed)
+                EXPECT_FALSE(r.intersects(other)) << width << " group " << g;
+            placed.push_back(r);
+        }
+        EXPECT_EQ(f.Rows, 1 + f.Offsets.back().y() / 48) << width;
+    }
+}
+
+class WindowLayout : public TEditorWindowFixture {
+protected:
+    QScrollArea* RightColumn() const { return Main->findChild<QScrollArea*>("Panel2Scroll"); }
+
+    // The widget's rectangle in the window, clipped to what its scroll areas show.
+    QRect Shown(const QWidget* w) const
+    {
+        const QRegion visible = w->visibleRegion();
+        return visible.isEmpty() ? QRect() : QRect(w->mapTo(Main.get(), visible.boundingRect().topLeft()),
+                                                   visible.boundingRect().size());
+    }
+
+    std::vector<QWidget*> TopPanelControls() const
+    {
+        std::vector<QWidget*> controls;
+        for (QWidget* w : Main->Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->isHidden())
+                controls.push_back(w);
+        return controls;
+    }
+
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(WindowLayout, AtTheDesignedSizeEveryControlIsInItsDesignedPlace)
+{
+    Prompts.OpenAnswers = {std::nullopt};
+    ShowWindow(1280, 826);
+    Settle();
+    ASSERT_EQ(Main->size(), QSize(1280, 826));
+    EXPECT_EQ(Main->Panel1->geometry(), QRect(0, 0, 1280, 59));
+
+    const struct { QWidget* w; QRect place; } top[] = {
+        {Main->BtnLoad, {12, 16, 75, 25}},     {Main->Button2, {100, 16, 75, 25}},
+        {Main->BitBtn5, {218, 32, 75, 20}},    {Main->BitBtn2, {392, 16, 75, 25}},
+        {Main->cbScale, {576, 8, 65, 21}},     {Main->cbRotate, {576, 31, 65, 21}},
+        {Main->sbSymbolNew, {728, 16, 25, 25}}, {Main->SpeedButton2, {918, 16, 25, 25}},
+        {Main->sbPick, {972, 16, 25, 25}},     {Main->sbRectangle, {1122, 16, 25, 25}},
+    };
+    for (const auto& c : top)
+        EXPECT_EQ(c.w->geometry(), c.place) << c.w->objectName().toStdString();
+    EXPECT_EQ(Main->Label31->pos(), QPoint(485, 34));
+    EXPECT_EQ(Main->Label2->pos(), QPoint(680, 35));
+
+    // The right column: 186 wide against the window's right edge, the symbol
+    // panel at its top, nothing to scroll.
+    QScrollArea* right = RightColumn();
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->geometry(), QRect(1280 - 186, 59, 186, 826 - 59));
+    EXPECT_EQ(Main->Panel3->geometry(), QRect(0, 0, 186, 329));
+    EXPECT_EQ(Main->Button3->geometry(), QRect(7, 304, 170, 17));
+    EXPECT_EQ(right->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Main->DrawGrid1->width(), 129);
+}
+
+// A window smaller than designed, as on a laptop or a small screen: every
+// control of the top panel lies inside the window, and the lowest controls of
+// the right column come into view by scrolling.
+TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
+{
+    Prompts.OpenAnswers = {std::nullopt};
+    ShowWindow(1000, 700);
+    Main->SymbolLibrary = MakeLibrary(1);
+    Main->ShowSymbol(0);
+    Main->Selection = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
+    Main->ShowObjectProperties();
+    ASSERT_TRUE(Main->panelObject->isVisible());
+
+    const struct { int width; int height; int rows; } screens[] = {
+        {1366, 768, 1}, {1024, 600, 2}, {800, 600, 2}, {640, 480, 3},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
+        Main->resize(s.width, s.height);
+        Settle();
+        ASSERT_EQ(Main->size(), QSize(s.width, s.height)) << "the window can be as small as the screen";
+        EXPECT_EQ(Main->Panel1->height(), 59 + (s.rows - 1) * TWrapPanel::RowPitch);
+
+        const QRect window = Main->rect();
+        for (QWidget* w : TopPanelControls())
+            EXPECT_TRUE(window.contains(QRect(w->mapTo(Main.get(), QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+
+        for (QWidget* lowest : std::initializer_list<QWidget*>{Main->Button3, Main->Button4}) {
+            RightColumn()->ensureWidgetVisible(lowest);
+            qobject_cast<QScrollArea*>(Main->panelObject)->ensureWidgetVisible(lowest);
+            RightColumn()->ensureWidgetVisible(lowest);
+            Settle();
+            const QRect shown = Shown(lowest);
+            EXPECT_EQ(shown.size(), lowest->size()) << lowest->objectName().toStdString() << " in full";
+            EXPECT_TRUE(window.contains(shown)) << lowest->objectName().toStdString();
+        }
+    }
+}
+
+// Without a window manager to maximize it, the window starts at the designed
+// size where the screen has room, and inside the screen where it has not.
+TEST_F(WindowLayout, TheWindowStartsInsideTheScreen)
+{
+    Main = std::make_unique<TMain>(Prompts);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(Main->size(), QSize(1280, 826).boundedTo(free.size()));
+    EXPECT_TRUE(free.contains(Main->geometry())) << "the offscreen screen is " << free.width() << " x " << free.height();
+}
+
+}  // namespace
