@@ -158,7 +158,10 @@ void ApplyObjectPanel(TGisStroke& s, const TObjectPanelTexts& t, TPointGridTexts
     s.PenColor = StrToIntStrict(t.PenColor);
     s.PenWidth = StrToIntStrict(t.PenWidth);
     s.BrushColor = StrToIntStrict(t.BrushColor);
-    s.BrushStyle = uint8_t(t.BrushStyleIndex);  // no item (-1) gives 255
+    // No item chosen: the list has none for the stroke's style (another
+    // program's value beyond 0..7), which stays as it is stored.
+    if (t.BrushStyleIndex >= 0)
+        s.BrushStyle = uint8_t(t.BrushStyleIndex);
 
     // Box edits move the stroke; a MaxX or MaxY edit replaces a MinX or MinY one.
     int64_t dx = 0;

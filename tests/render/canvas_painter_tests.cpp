@@ -3,6 +3,7 @@
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
 #include "SymbolPreview.h"
+#include "VectorHatchCanvas.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -424,5 +426,66 @@ TEST(PainterCanvas, AHugeEllipseAroundOrBesideTheDeviceDrawsAtOnce)
             c.Ellipse(1000, -Far, 1000 + Far, Far);
         });
         EXPECT_EQ(CountColor(image, White), 64 * 64) << "beside the device: nothing";
+    }
+}
+
+namespace {
+
+// A hatched polygon drawn on an SVG page of 120 x 90 pixels, rendered back.
+struct THatchedPage {
+    QByteArray Svg;
+    QImage Image;
+};
+
+THatchedPage HatchOnVectorPage(TBrushStyle style, const std::vector<TPoint>& polygon)
+{
+    THatchedPage page;
+    QBuffer buffer(&page.Svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(120, 90));
+    generator.setViewBox(QRect(0, 0, 120, 90));
+    {
+        QPainter painter(&generator);
+        TVectorHatchCanvas c(painter, {}, 8);
+        c.SetPenStyle(TPenStyle::Clear);
+        c.SetBrushStyle(style);
+        c.SetBrushColor(0);
+        c.Polygon(polygon);
+    }
+    page.Image = Surface(White, 120, 90);
+    QSvgRenderer renderer(page.Svg);
+    QPainter painter(&page.Image);
+    renderer.render(&painter);
+    return page;
+}
+
+}  // namespace
+
+// Hatch lines are made only where the page is: a polygon reaching to the
+// 32-bit limits hatches the page exactly as one just covering it does, and
+// the file stays as small (it used to take minutes and gigabytes).
+TEST(VectorHatchCanvas, APolygonFarBeyondThePageHatchesOnlyThePage)
+{
+    const std::vector<TPoint> covering{{-3, -3}, {123, -3}, {123, 93}, {-3, 93}};
+    const std::vector<TPoint> huge{{INT32_MIN + 1, INT32_MIN + 1}, {INT32_MAX, INT32_MIN + 1},
+                                   {INT32_MAX, INT32_MAX}, {INT32_MIN + 1, INT32_MAX}};
+    for (const TBrushStyle style : {TBrushStyle::Horizontal, TBrushStyle::Vertical, TBrushStyle::FDiagonal,
+                                    TBrushStyle::BDiagonal, TBrushStyle::Cross, TBrushStyle::DiagCross}) {
+        SCOPED_TRACE(int(style));
+        const THatchedPage near = HatchOnVectorPage(style, covering);
+        const THatchedPage far = HatchOnVectorPage(style, huge);
+        const int inked = 120 * 90 - CountColor(near.Image, White);
+        EXPECT_GT(inked, 120 * 90 / 16);
+        int differing = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const QRgb a = near.Image.pixel(x, y), b = far.Image.pixel(x, y);
+                if (std::abs(qGray(a) - qGray(b)) > 64)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_LT(far.Svg.size(), 4 * near.Svg.size() + 4096);
     }
 }
