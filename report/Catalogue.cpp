@@ -230,6 +230,8 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
             painter.drawText(textBox.adjusted(0, nameH + 0.5 * sy, 0, 0), text, wrap);
             painter.restore();
         }
+        if (options.PageDone)
+            options.PageDone(page + 1, pages);
     }
     return painter.end() ? pages : -1;
 }

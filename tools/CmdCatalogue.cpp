@@ -2,6 +2,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "OptionArgs.h"
+#include "TerminalProgress.h"
 #include "ToolFiles.h"
 
 #include <QFileInfo>
@@ -60,6 +61,8 @@ int RunCatalogue(const QStringList& args)
         return Fail(QString("catalogue: cannot write %1: %2").arg(out, pdfFile.errorString()));
     int pages = 0;
     {
+        TTerminalProgress progress("catalogue");
+        catalogue.PageDone = [&progress](int done, int total) { progress.Count(done, total, "pages"); };
         QPdfWriter pdf(&pdfFile);
         pdf.setResolution(600);
         pdf.setCreator("glyphsmith");
