@@ -85,10 +85,19 @@ QPolygonF ConvexHull(std::vector<QPointF> pts)
     return QPolygonF(QList<QPointF>(hull.begin(), hull.end()));
 }
 
+// How far a point is from the rectangle; 0 on or in it.
+double Distance(const QPointF& p, const QRectF& r)
+{
+    const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+    const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+    return std::hypot(dx, dy);
+}
+
 }  // namespace
 
-QPolygonF EllipseWithin(const QRectF& box, const QRectF& area)
+QPolygonF EllipseWithin(const QRectF& box, const QRectF& device, double margin)
 {
+    const QRectF area = device.adjusted(-margin, -margin, margin, margin);
     const QRectF b = box.normalized();
     const TEllipse e{b.center().x(), b.center().y(), b.width() / 2, b.height() / 2};
     if (!area.isValid() || !(e.A >= 0) || !(e.B >= 0))
@@ -111,10 +120,20 @@ QPolygonF EllipseWithin(const QRectF& box, const QRectF& area)
         const double t1 = cuts[i + 1];
         if (t1 <= t0 || !inside.contains(e.At((t0 + t1) / 2)))
             continue;
-        // Steps of half a unit along the outline; capped so that a thin
-        // ellipse still turns its ends in several steps.
-        for (double t = t0; t < t1; t += std::min(0.5 / std::max(e.Speed(t), 1e-9), 0.05))
-            pts.push_back(e.At(t));
+        // Steps of half a unit along the outline on the device, and of half
+        // the distance to it elsewhere: a chord then keeps more than half
+        // that distance away, so the few steps far off change nothing shown.
+        // No step turns by more than 0.05 radians, so that a thin ellipse
+        // still rounds its ends.
+        for (double t = t0; t < t1;) {
+            const QPointF p = e.At(t);
+            pts.push_back(p);
+            const double along = std::max(0.5, Distance(p, device) / 2);
+            const double next = t + std::min(along / std::max(e.Speed(t), 1e-9), 0.05);
+            if (!(next > t))
+                break;
+            t = next;
+        }
         pts.push_back(e.At(t1));
     }
     for (const QPointF& corner : {area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft()})

@@ -6,7 +6,9 @@
 #include <QPolygonF>
 #include <QRectF>
 
-// The intersection of the ellipse inscribed in `box` with `area`, as a
-// convex polygon whose curved sides follow the ellipse within half a unit.
-// Empty when they do not meet. Both rectangles in the same coordinates.
-QPolygonF EllipseWithin(const QRectF& box, const QRectF& area);
+// The intersection of the ellipse inscribed in `box` with `device` grown by
+// `margin` on every side, as a convex polygon. Its curved sides follow the
+// ellipse within half a unit on the device and ever more loosely away from
+// it, never coming nearer the device than the ellipse does. Empty when they
+// do not meet. All in the same coordinates.
+QPolygonF EllipseWithin(const QRectF& box, const QRectF& device, double margin);

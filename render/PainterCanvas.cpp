@@ -83,11 +83,12 @@ TEllipseReach EllipseReach(const QRectF& box, const QRectF& device, double margi
 }
 
 // Where a huge ellipse is concerned, what of it is drawn: nothing, the fill
-// of the whole device, or the part within `Area` (the device with room for
+// of the whole device, or the part within `Margin` of the device (room for
 // the pen), which is all that can show.
 struct THugeEllipse {
     TEllipseReach Reach = TEllipseReach::Across;
-    QRectF Area;
+    QRectF Device;
+    double Margin = 0;
 };
 
 // Empty for an ellipse Qt can draw itself. `box` is in the painter's
@@ -100,7 +101,7 @@ std::optional<THugeEllipse> HugeEllipse(const QPainter& painter, const QRectF& b
     const QRectF device = painter.worldTransform().inverted().mapRect(
         QRectF(0, 0, painter.device()->width(), painter.device()->height()));
     const double margin = std::max({penDeviceWidth, painter.pen().widthF(), 1.0}) / 2 + 2;
-    return THugeEllipse{EllipseReach(box, device, margin), device.adjusted(-margin, -margin, margin, margin)};
+    return THugeEllipse{EllipseReach(box, device, margin), device, margin};
 }
 
 }  // namespace
@@ -156,6 +157,14 @@ TPainterCanvas::~TPainterCanvas()
     Painter.restore();
 }
 
+const QTransform& TPainterCanvas::DeviceTransform()
+{
+    const TCanvasState& s = State;
+    if (!Kept.Valid || Kept.MapMode != s.MapMode || Kept.GraphicsMode != s.GraphicsMode || Kept.World != s.World)
+        Kept = {true, s.MapMode, s.GraphicsMode, s.World, LogicalToDevice()};
+    return Kept.Transform;
+}
+
 const std::vector<QPointF>& TPainterCanvas::MapPoints(const std::vector<TPoint>& pts, const QTransform& t)
 {
     Mapped.resize(pts.size());
@@ -200,8 +209,17 @@ void TPainterCanvas::ApplyPen(const QTransform& t)
     // Windows pen does; wider pens are whole device pixels.
     const double deviceWidth = RoundDevice(std::abs(p.Width) * DeviceScaleX(t));
     PenDeviceWidth = std::max(1.0, deviceWidth);
-    QPen pen(ToQColor(p.Color), PenDeviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    Painter.setPen(pen);
+    // Pens are kept for reuse: primitives in turns of a few colours (the
+    // copies of an area sign) would build and free a pen each.
+    for (TKeptPen& kept : KeptPens)
+        if (kept.Color == p.Color && kept.Width == PenDeviceWidth) {
+            Painter.setPen(kept.Pen);
+            return;
+        }
+    TKeptPen& slot = KeptPens[NextKeptPen];
+    NextKeptPen = (NextKeptPen + 1) % KeptPens.size();
+    slot = {p.Color, PenDeviceWidth, QPen(ToQColor(p.Color), PenDeviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)};
+    Painter.setPen(slot.Pen);
 }
 
 // Wide round-joined pens are the slow part of Qt's stroker: it measures
@@ -274,7 +292,7 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
 {
     if (pts.size() < 2 || DrawsNothing(false))
         return;
-    const QTransform t = LogicalToDevice();
+    const QTransform t = DeviceTransform();
     Painter.setWorldTransform(Base);
     ApplyPen(t);
     ApplyMode(true);
@@ -290,7 +308,7 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
 // transform it is drawn with.
 QTransform TPainterCanvas::BeginFilled()
 {
-    const QTransform t = LogicalToDevice();
+    const QTransform t = DeviceTransform();
     Painter.setWorldTransform(Base);
     ApplyPen(t);
     ApplyBrush();
@@ -343,7 +361,7 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
             if (Painter.brush().style() != Qt::NoBrush) {
                 const QPen pen = Painter.pen();
                 Painter.setPen(Qt::NoPen);
-                Painter.drawRect(huge->Area);
+                Painter.drawRect(huge->Device.adjusted(-1, -1, 1, 1));
                 Painter.setPen(pen);
             }
             return;
@@ -352,7 +370,7 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         // within reach of the device: Qt would flatten all of it first.
         const auto addEllipse = [&huge](QPainterPath& path, const QRectF& r) {
             if (huge) {
-                path.addPolygon(EllipseWithin(r, huge->Area));
+                path.addPolygon(EllipseWithin(r, huge->Device, huge->Margin));
                 path.closeSubpath();
             } else {
                 path.addEllipse(r);
@@ -360,7 +378,7 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         };
         const auto drawEllipse = [&](const QRectF& r) {
             if (huge)
-                Painter.drawPolygon(EllipseWithin(r, huge->Area));
+                Painter.drawPolygon(EllipseWithin(r, huge->Device, huge->Margin));
             else
                 Painter.drawEllipse(r);
         };
