@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "OptionArgs.h"
 #include "OutputFile.h"
+#include "TerminalProgress.h"
 #include "ToolFiles.h"
 
 #include <QFileInfo>
@@ -56,14 +57,20 @@ int RunCatalogue(const QStringList& args)
     PrintReadWarning("catalogue", read);
 
     int pages = 0;
-    const TOutputResult written = WriteOutput(out, [&](QIODevice& file) {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(600);
-        pdf.setCreator("glyphsmith");
-        pdf.setTitle("Каталог условных знаков: " + catalogue.Heading);
-        pages = PrintCatalogue(library, {}, catalogue, pdf);
-        return pages >= 0;
-    });
+    TOutputResult written;
+    {
+        // Cleared when it goes, before the page count is printed.
+        TTerminalProgress progress("catalogue");
+        catalogue.PageDone = [&progress](int done, int total) { progress.Count(done, total, "pages"); };
+        written = WriteOutput(out, [&](QIODevice& file) {
+            QPdfWriter pdf(&file);
+            pdf.setResolution(600);
+            pdf.setCreator("glyphsmith");
+            pdf.setTitle("Каталог условных знаков: " + catalogue.Heading);
+            pages = PrintCatalogue(library, {}, catalogue, pdf);
+            return pages >= 0;
+        });
+    }
     if (!written.Ok)
         return Fail("catalogue: " + OutputFailureText(out, written));
     std::printf(pages == 1 ? "%d page\n" : "%d pages\n", pages);
