@@ -1,5 +1,6 @@
 #include "ObjectPanel.h"
 
+#include "ModelEdits.h"
 #include "Numbers.h"
 
 #include <algorithm>
@@ -91,8 +92,7 @@ void CommitGrid(TGisStroke& s, const TPointGridTexts& grid)
             if (committed < s.Points.size()) {
                 s.Points[committed] = p;
             } else {
-                s.Points.push_back(p);
-                s.PointCount = int32_t(s.Points.size());
+                AppendPoint(s, p);
             }
             if (committed == 0 || p.X < s.MinX) s.MinX = p.X;
             if (committed == 0 || p.Y < s.MinY) s.MinY = p.Y;
@@ -105,8 +105,7 @@ void CommitGrid(TGisStroke& s, const TPointGridTexts& grid)
         UpdateStrokeBounds(s);
         throw;
     }
-    s.Points.resize(committed);
-    s.PointCount = int32_t(committed);
+    ResizePoints(s, committed);
 }
 
 }  // namespace
