@@ -227,7 +227,7 @@ TEST_F(PreviewButtons, AFullDiskKeepsLineWmfAndTmpWmf)
     if (!disk.Ok())
         GTEST_SKIP() << disk.Reason().toStdString();
     QDir::setCurrent(disk.Path());
-    Main->ShowSymbol(Tick);
+    Main->SwitchToSymbol(Tick);
     Drawn(Main->BitBtn3, "1", "0");
     const QByteArray line = FileBytes("line.wmf"), tmp = FileBytes("tmp.wmf");
     ASSERT_FALSE(line.isEmpty());
@@ -239,7 +239,7 @@ TEST_F(PreviewButtons, AFullDiskKeepsLineWmfAndTmpWmf)
     ASSERT_EQ(Prompts.Errors.size(), 1);
     EXPECT_TRUE(Prompts.Errors[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
         << Prompts.Errors[0].toStdString();
-    Main->ShowSymbol(Tick);  // rewrites the scratch picture, or tries to
+    Main->SwitchToSymbol(Tick);  // rewrites the scratch picture, or tries to
     EXPECT_EQ(FileBytes("line.wmf"), line);
     EXPECT_EQ(FileBytes("tmp.wmf"), tmp);
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden).size(), 3) << "no part files left";

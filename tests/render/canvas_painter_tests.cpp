@@ -460,6 +460,38 @@ THatchedPage HatchOnVectorPage(TBrushStyle style, const std::vector<TPoint>& pol
     QPainter painter(&page.Image);
     renderer.render(&painter);
     return page;
+}
+
+}  // namespace
+
+// Hatch lines are made only where the page is: a polygon reaching to the
+// 32-bit limits hatches the page exactly as one just covering it does, and
+// the file stays as small (it used to take minutes and gigabytes).
+TEST(VectorHatchCanvas, APolygonFarBeyondThePageHatchesOnlyThePage)
+{
+    const std::vector<TPoint> covering{{-3, -3}, {123, -3}, {123, 93}, {-3, 93}};
+    const std::vector<TPoint> huge{{INT32_MIN + 1, INT32_MIN + 1}, {INT32_MAX, INT32_MIN + 1},
+                                   {INT32_MAX, INT32_MAX}, {INT32_MIN + 1, INT32_MAX}};
+    for (const TBrushStyle style : {TBrushStyle::Horizontal, TBrushStyle::Vertical, TBrushStyle::FDiagonal,
+                                    TBrushStyle::BDiagonal, TBrushStyle::Cross, TBrushStyle::DiagCross}) {
+        SCOPED_TRACE(int(style));
+        const THatchedPage near = HatchOnVectorPage(style, covering);
+        const THatchedPage far = HatchOnVectorPage(style, huge);
+        const int inked = 120 * 90 - CountColor(near.Image, White);
+        EXPECT_GT(inked, 120 * 90 / 16);
+        int differing = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const QRgb a = near.Image.pixel(x, y), b = far.Image.pixel(x, y);
+                if (std::abs(qGray(a) - qGray(b)) > 64)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_LT(far.Svg.size(), 4 * near.Svg.size() + 4096);
+    }
+}
+
+namespace {
 
 // The ellipse as Qt draws it whole, the way the canvas draws one of a
 // usual size: the fill, then a one-pixel outline or a ring as wide as the pen.
@@ -503,32 +535,6 @@ int Differing(const QImage& a, const QImage& b)
 }
 
 }  // namespace
-
-// Hatch lines are made only where the page is: a polygon reaching to the
-// 32-bit limits hatches the page exactly as one just covering it does, and
-// the file stays as small (it used to take minutes and gigabytes).
-TEST(VectorHatchCanvas, APolygonFarBeyondThePageHatchesOnlyThePage)
-{
-    const std::vector<TPoint> covering{{-3, -3}, {123, -3}, {123, 93}, {-3, 93}};
-    const std::vector<TPoint> huge{{INT32_MIN + 1, INT32_MIN + 1}, {INT32_MAX, INT32_MIN + 1},
-                                   {INT32_MAX, INT32_MAX}, {INT32_MIN + 1, INT32_MAX}};
-    for (const TBrushStyle style : {TBrushStyle::Horizontal, TBrushStyle::Vertical, TBrushStyle::FDiagonal,
-                                    TBrushStyle::BDiagonal, TBrushStyle::Cross, TBrushStyle::DiagCross}) {
-        SCOPED_TRACE(int(style));
-        const THatchedPage near = HatchOnVectorPage(style, covering);
-        const THatchedPage far = HatchOnVectorPage(style, huge);
-        const int inked = 120 * 90 - CountColor(near.Image, White);
-        EXPECT_GT(inked, 120 * 90 / 16);
-        int differing = 0;
-        for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 120; ++x) {
-                const QRgb a = near.Image.pixel(x, y), b = far.Image.pixel(x, y);
-                if (std::abs(qGray(a) - qGray(b)) > 64)
-                    ++differing;
-            }
-        EXPECT_EQ(differing, 0);
-        EXPECT_LT(far.Svg.size(), 4 * near.Svg.size() + 4096);
-    }
 
 // An ellipse far larger than the device that crosses it is drawn as the
 // part that can show, with the pixels Qt gives the whole ellipse but for a
