@@ -49,7 +49,7 @@ QMap<QString, QByteArray> Contents(const QString& folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith("/.fill"))
+        if (path.endsWith("/.filler"))
             continue;
         QFile f(path);
         f.open(QIODevice::ReadOnly);
