@@ -100,8 +100,9 @@ void DrawViewGuides(TCanvas& canvas, const TViewMapping& m, int32_t length, int3
 
     // Top ruler: a tick every step, labelled in millimetres of the symbol
     // from the origin. The designed view records ticks up to the origin's
-    // distance past the right edge, and so does every other view.
-    const int64_t rightEnd = int64_t(m.ViewWidth) + std::max(m.ViewOriginX, 0);
+    // distance past the right edge; a view panned far to the right stops a
+    // picture's width past it.
+    const int64_t rightEnd = int64_t(m.ViewWidth) + std::clamp(m.ViewOriginX, 0, std::max(m.ViewWidth, 0));
     for (const int64_t x : GridLines(m.ViewOriginX, stepView, 0, rightEnd)) {
         RulerPen(canvas);
         Line(canvas, int32_t(x), -550, int32_t(x), -750);
