@@ -36,8 +36,7 @@ void TMain::ConnectZoom()
         void (TMain::*Handler)();
     };
     const TZoomKey keys[] = {
-        {&aZoomIn, "aZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-         nullptr},
+        {&aZoomIn, "aZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, nullptr},
         {&aZoomOut, "aZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, nullptr},
         {&aZoomFit, "aZoomFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TMain::ZoomToFit},
         {&aZoomDesigned, "aZoomDesigned", {QKeySequence(Qt::CTRL | Qt::Key_1)}, &TMain::ZoomToDesigned},
@@ -54,10 +53,9 @@ void TMain::ConnectZoom()
     }
     connect(aZoomIn, &QAction::triggered, this, [this] { Guard([this] { ZoomStep(1); }); });
     connect(aZoomOut, &QAction::triggered, this, [this] { Guard([this] { ZoomStep(-1); }); });
-    connect(Image1, &TImageView::Wheel, this,
-            [this](QPoint angleDelta, Qt::KeyboardModifiers modifiers, int x, int y) {
-                Guard([&] { Image1Wheel(angleDelta, modifiers, x, y); });
-            });
+    connect(Image1, &TImageView::Wheel, this, [this](QPoint angleDelta, Qt::KeyboardModifiers modifiers, int x, int y) {
+        Guard([&] { Image1Wheel(angleDelta, modifiers, x, y); });
+    });
     // Over the scroll box's own frame, not in its layout: shown or hidden,
     // they never change the image's size or the designed view.
     CanvasHScroll = new QScrollBar(Qt::Horizontal, ScrollBox1);
@@ -83,7 +81,7 @@ void TMain::UpdateCanvasScrollBars()
     const int64_t w = View.ViewWidth;
     const int64_t h = View.ViewHeight;
     const int64_t left = -int64_t(View.ViewOriginX);  // view's left edge, from the origin
-    const int64_t top = View.ViewOriginY;             // view's top edge, downwards from the origin
+    const int64_t top = View.ViewOriginY;  // view's top edge, downwards from the origin
     int64_t worldLeft = left, worldRight = left + w, worldTop = top, worldBottom = top + h;
     if (symbol) {
         const TSymbolBox box = SymbolExtent(*symbol);
@@ -164,8 +162,8 @@ void TMain::ZoomToFit()
     const TGisSymbol* symbol = ShownSymbol();
     if (!symbol)
         return;
-    SetZoom(FitZoom(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()),
-                    SymbolExtent(*symbol), kFitMargin));
+    SetZoom(FitZoom(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), SymbolExtent(*symbol),
+                    kFitMargin));
 }
 
 void TMain::ZoomToDesigned()

@@ -8,17 +8,23 @@
 
 namespace {
 
-constexpr std::array<int32_t, 24> kScaleSteps = {1,  2,  3,  4,  5,  6,  8,   10,  12,  15,  20,  25,
+constexpr std::array<int32_t, 24> kScaleSteps = {1,  2,  3,  4,  5,  6,   8,   10,  12,  15,  20,  25,
                                                  30, 40, 50, 60, 80, 100, 120, 150, 200, 250, 300, 400};
 
 // Far enough for any symbol at any scale, near enough that origin plus pan
 // plus a point at the largest scale stays a 32-bit number.
 constexpr int64_t kPanLimit = 100'000'000;
 
-int32_t ClampPan(int64_t v) { return int32_t(std::clamp(v, -kPanLimit, kPanLimit)); }
+int32_t ClampPan(int64_t v)
+{
+    return int32_t(std::clamp(v, -kPanLimit, kPanLimit));
+}
 
 // Rounded halves to even, bounded well inside 64 bits.
-int64_t Round64(double v) { return int64_t(std::nearbyint(std::clamp(v, -1e15, 1e15))); }
+int64_t Round64(double v)
+{
+    return int64_t(std::nearbyint(std::clamp(v, -1e15, 1e15)));
+}
 
 // The view position that keeps `fixed` still when the origin at `origin`
 // scales from `from` to `to`.

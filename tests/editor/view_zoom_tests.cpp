@@ -12,8 +12,14 @@
 namespace {
 
 // The symbol point at view position (vx, vy), unrounded.
-double SymbolX(const TViewMapping& m, int32_t vx) { return double(vx - m.ViewOriginX) / m.ViewScale; }
-double SymbolY(const TViewMapping& m, int32_t vy) { return double(vy - m.ViewOriginY) / m.ViewScale; }
+double SymbolX(const TViewMapping& m, int32_t vx)
+{
+    return double(vx - m.ViewOriginX) / m.ViewScale;
+}
+double SymbolY(const TViewMapping& m, int32_t vy)
+{
+    return double(vy - m.ViewOriginY) / m.ViewScale;
+}
 
 TEST(ViewZoom, ScaleStepsRunFromRealSizeTo400TimesAndStopAtTheEnds)
 {
@@ -55,7 +61,11 @@ TEST(ViewZoom, ZoomingKeepsThePointUnderTheCursorWhereItIs)
 TEST(ViewZoom, FitPutsTheWholeSymbolInTheViewAtTheLargestStepAndCentresIt)
 {
     TGisSymbol symbol = MakeSymbol("fit", 400, 200, 1, {MakeStroke(skRectangle, {{100, 50}, {900, 300}})});
-    symbol.Strokes[0].MinX = 100, symbol.Strokes[0].MinY = 50, symbol.Strokes[0].MaxX = 900, symbol.Strokes[0].MaxY = 300;
+    TGisStroke& stroke = symbol.Strokes[0];
+    stroke.MinX = 100;
+    stroke.MinY = 50;
+    stroke.MaxX = 900;
+    stroke.MaxY = 300;
     const TSymbolBox box = SymbolExtent(symbol);
     EXPECT_EQ(box.MinX, -200);
     EXPECT_EQ(box.MinY, -100);
@@ -95,8 +105,8 @@ TEST(ViewZoom, TheVertexReachKeepsItsSizeOnTheScreen)
         int32_t Scale;
         TPoint At;
         bool OnVertex;
-    } cases[] = {{10, {-12, 0}, true}, {20, {-12, 0}, false}, {20, {-7, 0}, true}, {2, {-60, 0}, true},
-                 {10, {-60, 0}, false}};
+    } cases[] = {
+        {10, {-12, 0}, true}, {20, {-12, 0}, false}, {20, {-7, 0}, true}, {2, {-60, 0}, true}, {10, {-60, 0}, false}};
     for (const auto& c : cases) {
         const TViewMapping view = MakeViewMapping(20000, 20000, TViewZoom{c.Scale, 0, 0});
         const TToolContext context{library, 0, selection, view};

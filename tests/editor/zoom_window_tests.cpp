@@ -11,6 +11,7 @@
 #include "WindowTest.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -43,7 +44,8 @@ protected:
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
         ShowWindow(790, 730);
         Main->SymbolLibrary = MakeLibrary(2);
-        Main->SymbolLibrary.Items[0] = MakeSymbol("zoom", 400, 400, 1, {MakeStroke(skRectangle, {{-50, -50}, {50, 50}})});
+        Main->SymbolLibrary.Items[0] =
+            MakeSymbol("zoom", 400, 400, 1, {MakeStroke(skRectangle, {{-50, -50}, {50, 50}})});
         Main->SetSymbolRowCount();
         Main->SwitchToSymbol(0);
         Main->ScrollBox1->setFocus();
@@ -67,6 +69,12 @@ protected:
         QWheelEvent e(p, Image()->mapToGlobal(p), QPoint(), angle, Qt::NoButton, mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(Image(), &e);
     }
+    // The scratch picture every redraw writes into the working folder.
+    static QByteArray ReadTmpWmf()
+    {
+        QFile file("tmp.wmf");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     void DrawRectangle(QPoint from, QPoint to)
     {
         QTest::mouseClick(Main->sbRectangle, Qt::LeftButton);
@@ -79,6 +87,8 @@ protected:
 TEST_F(ZoomWindow, KeysZoomAboutTheCentreFitTheSymbolAndReturnToTheDesignedView)
 {
     const QImage designed = Main->Image1->Rendered().copy();
+    const QByteArray designedWmf = ReadTmpWmf();
+    ASSERT_FALSE(designedWmf.isEmpty());
     EXPECT_EQ(Main->ZoomLabel->text(), QString::fromUtf8("×10"));
     const QPoint centre(Image()->width() / 2, Image()->height() / 2);
     const TPoint middle = At(centre);
@@ -107,6 +117,7 @@ TEST_F(ZoomWindow, KeysZoomAboutTheCentreFitTheSymbolAndReturnToTheDesignedView)
     Key(Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(Main->Zoom, TViewZoom{});
     EXPECT_EQ(Main->Image1->Rendered(), designed);
+    EXPECT_EQ(ReadTmpWmf(), designedWmf);
 }
 
 TEST_F(ZoomWindow, CtrlWheelZoomsAboutTheCursorAndTheZoomStaysAcrossSymbols)
