@@ -3,7 +3,7 @@
 #include "Numbers.h"
 #include "ReportPainter.h"
 #include "ScreenMetrics.h"
-#include "SymbolExport.h"
+#include "SymbolExtent.h"
 #include "SymbolLists.h"
 #include "Symbols.h"
 

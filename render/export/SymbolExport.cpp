@@ -4,6 +4,7 @@
 #include "OutputFile.h"
 #include "PainterCanvas.h"
 #include "StrokeDrawing.h"
+#include "SymbolExtent.h"
 #include "SymbolLists.h"
 #include "VectorHatchCanvas.h"
 
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr int32_t DefaultPngSize = 64;
-// An empty symbol still exports as a 1-mm square.
-constexpr int32_t EmptyHalfSide = 50;
 
 // Every stroke as the renderers draw it at scale 1 with its origin on the
 // square's centre; the canvas is in the 0.01-mm mapping, whose visible part
@@ -194,24 +193,6 @@ QString ExportExtension(TExportFormat format)
 QString ExportFileName(int32_t index, const TGisSymbol& symbol, TExportFormat format)
 {
     return QString("%1_code%2.%3").arg(index, 4, 10, QChar('0')).arg(symbol.Code).arg(ExportExtension(format));
-}
-
-int32_t ExportHalfSide(const TGisSymbol& symbol)
-{
-    int64_t reach = std::max(std::abs(int64_t(symbol.Length)), std::abs(int64_t(symbol.Height))) / 2;
-    for (const TGisStroke& stroke : symbol.Strokes) {
-        if (stroke.Kind > skPolygon)
-            continue;
-        // The renderers never draw a pen thinner than 10.
-        const int64_t halfPen = (std::max(stroke.PenWidth, 10) + 1) / 2;
-        for (const TPoint& p : stroke.Points)
-            reach = std::max({reach, std::abs(int64_t(p.X)) + halfPen, std::abs(int64_t(p.Y)) + halfPen});
-    }
-    if (reach == 0)
-        return EmptyHalfSide;
-    // A margin of 5 %, and room for antialiasing at the very edge.
-    const int64_t half = reach + (reach + 19) / 20 + 1;
-    return int32_t(std::min<int64_t>(half, 1 << 29));
 }
 
 QByteArray SymbolSvgBytes(const TGisSymbol& symbol)

@@ -3,6 +3,8 @@
 // of a square that its whole drawing fits into.
 #pragma once
 
+#include "SymbolExtent.h"
+
 #include "GisMapTypes.h"
 
 #include <QByteArray>
@@ -26,10 +28,6 @@ QString ExportExtension(TExportFormat format);
 // symbol's code.
 QString ExportFileName(int32_t index, const TGisSymbol& symbol, TExportFormat format);
 
-// Half the side of the exported square in symbol units: the farthest reach of
-// the strokes from the origin (pens included) or of the nominal frame,
-// whichever is larger, plus a small margin.
-int32_t ExportHalfSide(const TGisSymbol& symbol);
 
 struct TExportOptions {
     TExportFormat Format = TExportFormat::Svg;
