@@ -8,6 +8,7 @@
 #include "Numbers.h"
 #include "ScreenMetrics.h"
 #include "StrokeDrawing.h"
+#include "TaskControl.h"
 
 #include <QImage>
 #include <QPainter>
@@ -122,6 +123,7 @@ void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPo
     for (int64_t c = 0; c <= lastColumn; ++c) {
         const int32_t nodeX = RoundHalfEven(box.MinX + scaleX * tileW * double(c));
         for (int64_t r = 0; r <= lastRow; ++r) {
+            CheckCancel();
             const int32_t nodeY = RoundHalfEven(box.MaxY - scaleY * tileH * double(r));
             const auto place = [&](TPoint p) {
                 return TPoint{RoundHalfEven(scaleX * p.X + nodeX), RoundHalfEven(scaleY * p.Y + nodeY)};
