@@ -172,7 +172,7 @@ void TMain::ShowObjectProperties()
     WriteGrid(sPoints, PointGridTexts(*stroke));
     // Another stroke starts at its first point; a redraw of the same one
     // (after an edit) keeps the rows the user was looking at.
-    const std::pair<int32_t, int32_t> shown{Selection[0].SymbolIndex, Selection[0].StrokeIndex};
+    const std::pair<int32_t, int32_t> shown{Selection.Items[0].SymbolIndex, Selection.Items[0].StrokeIndex};
     if (shown != PointGridStroke) {
         sPoints->scrollToTop();
         sPoints->horizontalScrollBar()->setValue(0);
