@@ -35,8 +35,12 @@ protected:
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                // Accepting the override makes Escape come as a key press,
+                // never as some window's shortcut.
                 if (event->type() == QEvent::KeyPress)
                     Control.Cancel();
+                else
+                    event->accept();
                 return true;
             }
             return !InAllowed(watched);
