@@ -126,7 +126,11 @@ bool RunLongTask(QWidget* window, const QString& text, const std::function<void(
     QObject::connect(&showTimer, &QTimer::timeout, [&] {
         progress = std::make_unique<QProgressDialog>(text, QString::fromUtf8("Отмена"), 0, 0, window);
         progress->setWindowTitle(QString::fromUtf8("Подождите"));
-        progress->setWindowModality(Qt::ApplicationModal);
+        // Not modal for Qt: a modal window would swallow the keys of the
+        // others before the filter sees them, and without a window manager
+        // the progress window may never get the keyboard, losing Escape.
+        // The filter keeps the other windows from input all the same.
+        progress->setWindowModality(Qt::NonModal);
         progress->setMinimumDuration(0);
         progress->setAutoClose(false);
         progress->setAutoReset(false);

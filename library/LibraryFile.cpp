@@ -533,7 +533,6 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
             out.Put(stroke.Points.data(), stroke.Points.size() * kPointSize);
         }
     }
-    CheckCancel();  // the last moment: the flush to disk and the rename follow
     if (!out.Commit()) return NotSaved(fileName, out.ErrorText(), !out.WritesInPlace());
     TFileResult done;
     done.Stamp = FileStampOf(fileName);
