@@ -201,7 +201,7 @@ TEST_F(StoppedWork, ALoadKeepsTheLibraryItsFileAndMakesNoBackup)
     EXPECT_TRUE(Silent());
 }
 
-TEST_F(StoppedWork, TheChecksAndCopiesShowAndWriteNothing)
+TEST_F(StoppedWork, TheChecksCopiesAndPrintShowAndWriteNothing)
 {
     SetLongTaskStopForTests(true);
     Main->N1Click();  // the duplicate check: neither a pair nor "none found"
@@ -213,6 +213,9 @@ TEST_F(StoppedWork, TheChecksAndCopiesShowAndWriteNothing)
     Prompts.SaveAnswers = {resorted};
     Main->N2Click();
     EXPECT_EQ(FileBytes(resorted), before);
+
+    Main->BitBtn2Click();  // "Печать": its pictures are read first
+    EXPECT_EQ(Prompts.PrintPreviewsShown, 0);
 
     const QString style = Dir.filePath("style.xml");
     Prompts.SaveAnswers = {style};
