@@ -37,7 +37,7 @@ void LoadLibrary(TMain& main, const QString& file)
     lib.Count = 200;
     main.LibraryFile = file;
     main.SetSymbolRowCount();
-    main.ShowSymbol(0);
+    main.SwitchToSymbol(0);
 }
 
 void BM_CloseAfterThePrompt(benchmark::State& state)

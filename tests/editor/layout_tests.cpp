@@ -131,8 +131,8 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
     Prompts.OpenAnswers = {std::nullopt};
     ShowWindow(1000, 700);
     Main->SymbolLibrary = MakeLibrary(1);
-    Main->ShowSymbol(0);
-    Main->Selection = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
+    Main->SwitchToSymbol(0);
+    Main->Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
     Main->ShowObjectProperties();
     ASSERT_TRUE(Main->panelObject->isVisible());
 
