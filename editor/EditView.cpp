@@ -1,6 +1,7 @@
 #include "EditView.h"
 
 #include "SelectionGeometry.h"
+#include "ViewZoom.h"
 
 #include "Numbers.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kGridStep = 1000;  // view units between dots and ticks: ViewScale * 100
 constexpr int32_t kRulerFontSize = 200;
 
 int32_t HalfDown(int32_t v) { return RoundHalfEven(-v / 2.0); }
@@ -33,6 +33,32 @@ void RulerPen(TCanvas& canvas)
     canvas.SetPenColor(clBlack);
     canvas.SetFontColor(clBlack);
     canvas.SetFontSize(kRulerFontSize);
+}
+
+// The view positions origin + k * stepView strictly between low and high,
+// ascending.
+std::vector<int64_t> GridLines(int64_t origin, int64_t stepView, int64_t low, int64_t high)
+{
+    std::vector<int64_t> lines;
+    if (stepView <= 0)
+        return lines;
+    // The first k with origin + k * stepView > low (floor division).
+    const int64_t offset = low - origin;
+    int64_t k = offset >= 0 ? offset / stepView + 1 : -((-offset) / stepView);
+    if (origin + k * stepView <= low)
+        ++k;
+    for (int64_t v = origin + k * stepView; v < high; v += stepView)
+        lines.push_back(v);
+    return lines;
+}
+
+// A ruler's label: symbol units as millimetres, with the decimals the step
+// needs.
+QString RulerLabel(int64_t units, int32_t step)
+{
+    if (step % 100 == 0)
+        return QString::number(units / 100);
+    return QString::number(double(units) / 100.0, 'f', step % 10 == 0 ? 1 : 2);
 }
 
 bool IsSelected(const TGisSelection& selection, int32_t strokeIndex)
@@ -62,28 +88,36 @@ void DrawViewGuides(TCanvas& canvas, const TViewMapping& m, int32_t length, int3
     canvas.SetPenColor(clViewFrame);
     OutlineRect(canvas, left, bottom, right, top);
 
-    // A red dot every centimetre.
-    for (int32_t gx = kGridStep; gx < m.ViewWidth; gx += kGridStep)
-        for (int32_t gy = kGridStep; gy < m.ViewHeight; gy += kGridStep)
-            canvas.SetPixel(gx, -gy, clViewDot);
+    // A red dot at every ruler step both ways (each millimetre of the symbol,
+    // a centimetre apart, at the designed view).
+    const int32_t step = RulerStep(m.ViewScale);
+    const int64_t stepView = int64_t(step) * m.ViewScale;
+    const std::vector<int64_t> columns = GridLines(m.ViewOriginX, stepView, 0, m.ViewWidth);
+    const std::vector<int64_t> rows = GridLines(m.ViewOriginY, stepView, -int64_t(m.ViewHeight), 0);
+    for (const int64_t gx : columns)
+        for (auto gy = rows.rbegin(); gy != rows.rend(); ++gy)
+            canvas.SetPixel(int32_t(gx), int32_t(*gy), clViewDot);
 
-    // Top ruler: a tick every centimetre, labelled in millimetres of the
-    // symbol from the origin.
-    for (int32_t t = kGridStep - m.ViewOriginX; t < m.ViewWidth; t += kGridStep) {
+    // Top ruler: a tick every step, labelled in millimetres of the symbol
+    // from the origin. The designed view records ticks up to the origin's
+    // distance past the right edge; a view panned far to the right stops a
+    // picture's width past it.
+    const int64_t rightEnd = int64_t(m.ViewWidth) + std::clamp(m.ViewOriginX, 0, std::max(m.ViewWidth, 0));
+    for (const int64_t x : GridLines(m.ViewOriginX, stepView, 0, rightEnd)) {
         RulerPen(canvas);
-        Line(canvas, m.ViewOriginX + t, -550, m.ViewOriginX + t, -750);
-        const QString s = QString::number(RoundHalfEven(double(t) / m.ViewScale / 100.0));
+        Line(canvas, int32_t(x), -550, int32_t(x), -750);
+        const QString s = RulerLabel((x - m.ViewOriginX) / m.ViewScale, step);
         const TSize extent = canvas.TextExtent(s);
-        canvas.TextOut(m.ViewOriginX + t - RoundHalfEven(extent.cx / 2.0), -200, s);
+        canvas.TextOut(int32_t(x) - RoundHalfEven(extent.cx / 2.0), -200, s);
     }
 
     // Left ruler, counting downwards from the origin.
-    for (int32_t d = kGridStep; d < m.ViewHeight; d += kGridStep) {
+    for (auto y = rows.rbegin(); y != rows.rend(); ++y) {
         RulerPen(canvas);
-        Line(canvas, 650, -d, 850, -d);
-        const QString s = QString::number(RoundHalfEven(double(m.ViewOriginY + d) / m.ViewScale / 100.0));
+        Line(canvas, 650, int32_t(*y), 850, int32_t(*y));
+        const QString s = RulerLabel((m.ViewOriginY - *y) / m.ViewScale, step);
         const TSize extent = canvas.TextExtent(s);
-        canvas.TextOut(300, RoundHalfEven(extent.cy / 2.0) - d, s);
+        canvas.TextOut(300, RoundHalfEven(extent.cy / 2.0) + int32_t(*y), s);
     }
 }
 

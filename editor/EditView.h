@@ -1,5 +1,5 @@
 // Drawing the editing view: the guides around the symbol (axes, size bars,
-// frame, dot grid, rulers), its strokes ten times enlarged, and the handles
+// frame, dot grid, rulers), its strokes at the view's scale, and the handles
 // of the selection. Free functions on any canvas in the 0.01-mm mapping, so
 // that the window records them into its picture and tests can watch them.
 #pragma once

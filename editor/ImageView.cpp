@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 TImageView::TImageView(QWidget* parent) : QWidget(parent), Shown(0, 0, ScreenResolution())
 {
@@ -95,4 +96,13 @@ void TImageView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         emit DblClick();
     emit MouseDown(event->button(), {event->modifiers(), event->buttons(), true}, p.x(), p.y());
+}
+
+void TImageView::wheelEvent(QWheelEvent* event)
+{
+    // The window zooms and pans the view itself; the scroll box must not
+    // scroll the image away.
+    const QPoint p = event->position().toPoint();
+    emit Wheel(event->angleDelta(), event->modifiers(), p.x(), p.y());
+    event->accept();
 }

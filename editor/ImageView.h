@@ -35,6 +35,8 @@ signals:
     void MouseUp(Qt::MouseButton button, TMouseShift shift, int x, int y);
     void Click();
     void DblClick();
+    // A turn of the wheel over the image (angle in eighths of a degree).
+    void Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +44,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     TMetafile Shown;

@@ -30,6 +30,7 @@
 #include "SymbolFind.h"
 #include "UserPrompts.h"
 #include "ViewMapping.h"
+#include "ViewZoom.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -51,6 +52,7 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QScrollBar;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
@@ -76,6 +78,7 @@ public:
     // ---- View ----
     int32_t CurrentSymbol = 0;
     TViewMapping View;        // ViewScale, ViewWidth/Height, origin, OriginPixel
+    TViewZoom Zoom;           // the user's zoom and pan, kept across symbols and loads
     QImage CanvasSnapshot;    // the scroll box as last drawn, screen-sized
 
     // ---- Mouse editing and selection ----
@@ -238,6 +241,45 @@ public:
     TPoint ScreenToSymbol(int32_t px, int32_t py) const;
     void CaptureCanvasSnapshot();
 
+    // ---- Zoom and pan (TMainZoom.cpp) ----
+    // Ctrl + wheel about the cursor, Ctrl + "+" / "-" about the centre,
+    // Ctrl + 0 fits the symbol, Ctrl + 1 the designed view; the middle
+    // button, the wheel (Shift: across) and the scroll bars pan.
+    void SetZoom(const TViewZoom& zoom);
+    void ZoomStep(int32_t direction);  // about the canvas centre
+    void ZoomStepAt(int32_t direction, int32_t px, int32_t py);
+    void ZoomToFit();
+    void ZoomToDesigned();
+    void Image1Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, int32_t px, int32_t py);
+    // The middle button's drag; true when the event was the pan's.
+    bool PanMouseDown(Qt::MouseButton button, int32_t px, int32_t py);
+    bool PanMouseMove(int32_t px, int32_t py);
+    bool PanMouseUp(Qt::MouseButton button);
+    // The view units under pixel (px, py) of the image.
+    QPoint PixelToView(int32_t px, int32_t py) const;
+    QLabel* ZoomCaption = nullptr;  // "Увеличение"
+    QLabel* ZoomLabel = nullptr;  // "×10": times the real size
+    QAction* aZoomIn = nullptr;
+    QAction* aZoomOut = nullptr;
+    QAction* aZoomFit = nullptr;
+    QAction* aZoomDesigned = nullptr;
+    // Scroll bars over the canvas's right and bottom edges, shown while the
+    // symbol (with a margin) reaches beyond the view; their values are view
+    // units of the picture's top-left corner from the symbol's origin.
+    QScrollBar* CanvasHScroll = nullptr;
+    QScrollBar* CanvasVScroll = nullptr;
+    // Sets their ranges from the view just drawn and places them.
+    void UpdateCanvasScrollBars();
+    void CanvasScrolled();
+private:
+    void ConnectZoom();
+    void PlaceCanvasScrollBars();
+    void ShowZoomLabel();
+    std::optional<QPoint> PanPress;  // the pixel the middle button went down at
+    TViewZoom PanStart;
+    int32_t WheelZoomRest = 0;  // eighths of a degree not yet a zoom step
+public:
+
     // ---- Cursors (TMainCursors.cpp) ----
     void SetToolCursor(int32_t code);
 
@@ -373,8 +415,14 @@ public:
     void EditRedo();  // Ctrl+Y, Ctrl+Shift+Z, "Повторить"
     // A new library: no step of the old one applies to it.
     void ClearHistory();
-    // The undo keys belong to a text field while it has the focus.
+    // The undo keys belong to a text field while it has the focus, except
+    // in the field whose Enter has just applied its panel, as long as it
+    // has no edits of its own since.
     bool TextFieldHasFocus() const;
+    bool UndoKeysBelongToWindow() const;
+    // Called when Enter in the focused field has applied its panel.
+    void FieldApplied();
+    QWidget* AppliedField = nullptr;
     void UpdateHistoryActions();
     // "Найти": Ctrl+F opens the field over the list, F3 / Shift+F3 go to
     // the next / previous match.
@@ -415,6 +463,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape in the window cancels the canvas tool's drag or shape.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -99,10 +99,15 @@ void TMain::FindClose()
 
 void TMain::FindNext(int32_t direction)
 {
-    if (FindField->isHidden() || FindField->text().trimmed().isEmpty()) {
+    // Without a text the keys open the field. A field closed with its text
+    // still in it comes back and moves at once: the first press goes on
+    // from the symbol shown even when that one matches.
+    if (FindField->text().trimmed().isEmpty()) {
         FindOpen();
         return;
     }
+    if (FindField->isHidden())
+        FindOpen();
     FindFrom(CurrentSymbol + direction, direction);
 }
 

@@ -163,12 +163,28 @@ bool TMain::TextFieldHasFocus() const
            (combo && combo->isEditable());
 }
 
+bool TMain::UndoKeysBelongToWindow() const
+{
+    if (!TextFieldHasFocus())
+        return true;
+    // The apply refilled the field (not modified); a key typed since is
+    // the field's own edit again.
+    const auto* field = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    return field && field == AppliedField && !field->isModified();
+}
+
+void TMain::FieldApplied()
+{
+    AppliedField = QApplication::focusWidget();
+    UpdateHistoryActions();
+}
+
 void TMain::UpdateHistoryActions()
 {
     if (!aUndo)
         return;
     // A disabled action lets the key through to the text field's own undo.
-    const bool keys = !TextFieldHasFocus();
+    const bool keys = UndoKeysBelongToWindow();
     aUndo->setEnabled(keys && History.CanUndo());
     aRedo->setEnabled(keys && History.CanRedo());
     N3->setEnabled(History.CanUndo());
@@ -209,7 +225,11 @@ void TMain::ConnectHistory()
     ConnectGuarded(this, N3, &QAction::triggered, &TMain::EditUndo);
     ConnectGuarded(this, aRedo, &QAction::triggered, &TMain::EditRedo);
     ConnectGuarded(this, N4, &QAction::triggered, &TMain::EditRedo);
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateHistoryActions(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != AppliedField)
+            AppliedField = nullptr;
+        UpdateHistoryActions();
+    });
 
     ConnectFind();
     UpdateHistoryActions();

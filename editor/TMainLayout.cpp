@@ -197,6 +197,8 @@ void TMain::BuildLayout()
     ConnectExport();
 
     ConnectHistory();
+
+    ConnectZoom();
 }
 
 QToolButton* TMain::MakeSpeedButton(QWidget* parent, const char* name, int left, int top)
@@ -309,6 +311,13 @@ QWidget* TMain::BuildTopPanel()
     panel->AddGroup({sbSymbolNew, sbSymbolDel});
     panel->AddGroup({sbObjectNew, sbObjectDel, sbObjectFront, sbObjectBack, SpeedButton1, SpeedButton2});
     panel->AddGroup({sbPick, sbEdit, sbPolygon, sbLine, sbSection, sbEllipse, sbRectangle});
+    // The view's zoom, after the tools, laid out like the X= / Y= pair.
+    ZoomCaption = MakeLabel(panel, "ZoomCaption", "Увеличение", 1160, 12);
+    ZoomLabel = MakeLabel(panel, "ZoomLabel", "×10", 1160, 35);
+    ZoomLabel->resize(ZoomCaption->width(), ZoomLabel->height());
+    for (QLabel* label : {ZoomCaption, ZoomLabel})
+        label->setToolTip(U("Ctrl + колесо, Ctrl + «+» / «−»: увеличение; Ctrl + 0: вписать; Ctrl + 1: обычный вид"));
+    panel->AddGroup({ZoomCaption, ZoomLabel});
     return panel;
 }
 

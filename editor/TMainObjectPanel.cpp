@@ -222,14 +222,18 @@ void TMain::cbBrushStyleClick()
 
 void TMain::edPenColorKeyUp(int key)
 {
-    if (IsEnterKey(key))
+    if (IsEnterKey(key)) {
         Button4Click();
+        FieldApplied();
+    }
 }
 
 void TMain::edLeftKeyUp(int key)
 {
-    if (IsEnterKey(key))
+    if (IsEnterKey(key)) {
         Button4Click();
+        FieldApplied();
+    }
 }
 
 void TMain::edPenColorDblClick()

@@ -80,8 +80,10 @@ void TMain::Button3Click()
 
 void TMain::Edit3KeyUp(int key)
 {
-    if (IsEnterKey(key))
+    if (IsEnterKey(key)) {
         Button3Click();
+        FieldApplied();
+    }
 }
 
 void TMain::SpeedButton3Click()

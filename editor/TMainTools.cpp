@@ -10,7 +10,9 @@
 #include "ScreenMetrics.h"
 #include "ToolFeedback.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -48,6 +50,9 @@ void TMain::ConnectTools()
     });
     connect(Image1, &TImageView::DblClick, this, [this] { Guard([this] { Image1DblClick(); }); });
     connect(Image1, &TImageView::Click, this, [this] { Guard([this] { Image1Click(); }); });
+    // Escape reaches the window wherever the focus is (a drag grabs the
+    // mouse, not the keyboard).
+    qApp->installEventFilter(this);
 }
 
 void TMain::ActivateTool(TToolButton button)
@@ -169,12 +174,17 @@ void TMain::sbRectangleClick()
 
 void TMain::Image1MouseDown(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py)
 {
+    // The middle button pans the view and is no tool's.
+    if (PanMouseDown(button, px, py))
+        return;
     const TToolEvent event{ScreenToSymbol(px, py), button, shift};
     ApplyToolEffects(Tools.Active().Press(ToolContext(), event));
 }
 
 void TMain::Image1MouseMove(TMouseShift shift, int32_t px, int32_t py)
 {
+    if (PanMouseMove(px, py))
+        return;
     const TToolEvent event{ScreenToSymbol(px, py), Qt::NoButton, shift};
     Label1->setText(QString::number(event.At.X));
     Label2->setText(QString::number(event.At.Y));
@@ -186,6 +196,8 @@ void TMain::Image1MouseMove(TMouseShift shift, int32_t px, int32_t py)
 
 void TMain::Image1MouseUp(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py)
 {
+    if (PanMouseUp(button) || button == Qt::MiddleButton)
+        return;
     TEditScope edit(*this, Tools.Active().EditLabel());
     const TToolEvent event{ScreenToSymbol(px, py), button, shift};
     ApplyToolEffects(Tools.Active().Release(ToolContext(), event));
@@ -200,6 +212,33 @@ void TMain::Image1DblClick()
 void TMain::CancelTool()
 {
     ApplyToolEffects(Tools.Active().Cancel(ToolContext()));
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape belongs to the canvas only while a drag or a shape is under
+    // way; otherwise it goes on to the field, list or box that has it.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        const TCanvasTool& tool = Tools.Active();
+        if (widget && widget->window() == this && (tool.IsPressed() || tool.HasUnfinishedShape())) {
+            Guard([this] { CancelTool(); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Resize && watched == ScrollBox1 && CanvasHScroll)
+        PlaceCanvasScrollBars();
+    // The line edit claims Ctrl+Z for its own undo; right after its Enter
+    // applied the panel, with nothing typed since, the step is the window's.
+    if (event->type() == QEvent::ShortcutOverride && watched == AppliedField && UndoKeysBelongToWindow()) {
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (aUndo->shortcuts().contains(keys) || aRedo->shortcuts().contains(keys)) {
+            UpdateHistoryActions();
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMain::Image1Click()

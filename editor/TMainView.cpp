@@ -53,7 +53,7 @@ void TMain::ShowSymbol()
     const TGisSymbol& symbol = *shown;
     FillSymbolPanel(symbol);
 
-    View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()));
+    View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), Zoom);
     TMetafile picture(View.ViewWidth, View.ViewHeight, ScreenResolution());
     {
         TMetafileCanvas canvas(picture);
@@ -70,6 +70,7 @@ void TMain::ShowSymbol()
     // a folder that cannot take it does not stop the redraw.
     picture.SaveScratchWmf("tmp.wmf");
     Image1->SetPicture(std::move(picture));
+    UpdateCanvasScrollBars();
     CaptureCanvasSnapshot();
 }
 

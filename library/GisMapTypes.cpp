@@ -1,5 +1,7 @@
 #include "GisMapTypes.h"
 
+#include "ModelEdits.h"
+
 #include <utility>
 
 void UpdateStrokeBounds(TGisStroke& stroke)
@@ -23,8 +25,7 @@ TGisStroke MakeStroke(uint8_t kind, std::vector<TPoint> points)
 {
     TGisStroke stroke;
     stroke.Kind = kind;
-    stroke.PointCount = int32_t(points.size());
-    stroke.Points = std::move(points);
+    SetPoints(stroke, std::move(points));
     UpdateStrokeBounds(stroke);
     return stroke;
 }

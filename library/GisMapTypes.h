@@ -62,17 +62,18 @@ static_assert(sizeof(TGisSymbolsHeader) == 14, "library header is 14 bytes");
 static_assert(sizeof(TGisSymbolRecord) == 133, "symbol record is 133 bytes");
 static_assert(sizeof(TGisStrokeRecord) == 36, "stroke record is 36 bytes");
 
-// Invariant: PointCount == Points.size().
+// Invariant: PointCount == Points.size(), kept by the mutators of
+// ModelEdits.h.
 struct TGisStroke : TGisStrokeRecord {
     std::vector<TPoint> Points;
 };
 
-// Invariant: StrokeCount == Strokes.size().
+// Invariant: StrokeCount == Strokes.size() (ModelEdits.h).
 struct TGisSymbol : TGisSymbolRecord {
     std::vector<TGisStroke> Strokes;
 };
 
-// Invariant: Count == Items.size(). A library never read from a file has ten
+// Invariant: Count == Items.size() (ModelEdits.h). A library never read from a file has ten
 // zero bytes as its signature.
 struct TGisSymbols : TGisSymbolsHeader {
     std::vector<TGisSymbol> Items;

@@ -1,6 +1,7 @@
 #include "LibraryFile.h"
 
 #include "HeapReserve.h"
+#include "ModelEdits.h"
 #include "RegularFile.h"
 #include "SafeFile.h"
 #include "TaskControl.h"
@@ -635,8 +636,7 @@ TGisSymbols ResortedLibrary(const TGisSymbols& library)
     TGisSymbols sorted;
     std::memcpy(sorted.Signature, kSignature6, 10);
     sorted.Items.reserve(order.size());
-    for (int32_t i : order) sorted.Items.push_back(library.Items[std::size_t(i)]);  // deep copy
-    sorted.Count = int32_t(sorted.Items.size());
+    for (int32_t i : order) AppendSymbol(sorted, library.Items[std::size_t(i)]);  // deep copy
     return sorted;
 }
 

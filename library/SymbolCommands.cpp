@@ -1,6 +1,7 @@
 #include "SymbolCommands.h"
 
 #include "Cp1251.h"
+#include "ModelEdits.h"
 #include "TaskControl.h"
 
 #include <algorithm>
@@ -36,10 +37,9 @@ int32_t NextSymbolCode(const TGisSymbols& library)
 int32_t AddSymbol(TGisSymbols& library, uint8_t kind)
 {
     const int32_t code = NextSymbolCode(library);
-    TGisSymbol& symbol = library.Items.emplace_back();
+    TGisSymbol& symbol = AppendSymbol(library);
     symbol.Kind = kind;
     symbol.Code = code;
-    library.Count = int32_t(library.Items.size());
     return library.Count - 1;
 }
 

@@ -117,6 +117,11 @@ bool TMetafile::SaveScratchWmf(const QString& path, QString* error) const
     return WriteWmf(*Impl, path, error, false);
 }
 
+QByteArray TMetafile::WmfFileBytes() const
+{
+    return WmfBytes(*Impl);
+}
+
 std::optional<TMetafile> TMetafile::LoadFromWmf(const QString& path, QString* error)
 {
     return ReadWmf(path, error);

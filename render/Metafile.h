@@ -43,6 +43,8 @@ public:
     // The same for a picture rewritten at every redraw ("tmp.wmf"): replaced
     // whole by a rename, but without waiting for the disk to confirm it.
     bool SaveScratchWmf(const QString& path, QString* error = nullptr) const;
+    // The bytes SaveToWmf writes, for a caller that writes them itself.
+    QByteArray WmfFileBytes() const;
     static std::optional<TMetafile> LoadFromWmf(const QString& path, QString* error = nullptr);
 
     // One line per primitive in drawing order (see glbtool trace).

@@ -30,6 +30,16 @@ uint32_t TMetafileCanvas::StateFor()
     if (LastState >= 0 && std::size_t(LastState) < m.States.size() &&
         SameState(m.States[std::size_t(LastState)], State, m.Images))
         return uint32_t(LastState);
+    // A symbol's strokes take turns with a few states: one of the last few
+    // is reused rather than a copy added for every primitive (an area of
+    // small copies recorded millions).
+    constexpr std::size_t recent = 8;
+    for (std::size_t i = m.States.size(), seen = 0; i > 0 && seen < recent; --i, ++seen) {
+        if (int64_t(i - 1) != LastState && SameState(m.States[i - 1], State, m.Images)) {
+            LastState = int64_t(i - 1);
+            return uint32_t(LastState);
+        }
+    }
     TRecordState s;
     s.Pen = State.Pen;
     s.BrushStyle = State.Brush.Style;

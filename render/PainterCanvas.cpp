@@ -1,6 +1,7 @@
 #include "PainterCanvas.h"
 
 #include "CanvasText.h"
+#include "EllipseClip.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -80,30 +82,26 @@ TEllipseReach EllipseReach(const QRectF& box, const QRectF& device, double margi
     return TEllipseReach::Around;
 }
 
-// True when the ellipse in `box` (device pixels) is huge and has been dealt
-// with here: left out where it misses the device, or drawn as the fill that
-// covers the whole device where it lies all around it.
-bool DrawnAsHugeEllipse(QPainter& painter, const QRectF& box, double penDeviceWidth)
+// Where a huge ellipse is concerned, what of it is drawn: nothing, the fill
+// of the whole device, or the part within `Margin` of the device (room for
+// the pen), which is all that can show.
+struct THugeEllipse {
+    TEllipseReach Reach = TEllipseReach::Across;
+    QRectF Device;
+    double Margin = 0;
+};
+
+// Empty for an ellipse Qt can draw itself. `box` is in the painter's
+// coordinates, which only scale and move the device's.
+std::optional<THugeEllipse> HugeEllipse(const QPainter& painter, const QRectF& box, double penDeviceWidth)
 {
-    if (std::max(box.width(), box.height()) <= kHugeEllipse || !painter.device())
-        return false;
-    const QRectF device(0, 0, painter.device()->width(), painter.device()->height());
+    if (std::max(box.width(), box.height()) <= kHugeEllipse || !painter.device() ||
+        painter.worldTransform().type() > QTransform::TxScale || !painter.worldTransform().isInvertible())
+        return std::nullopt;
+    const QRectF device = painter.worldTransform().inverted().mapRect(
+        QRectF(0, 0, painter.device()->width(), painter.device()->height()));
     const double margin = std::max({penDeviceWidth, painter.pen().widthF(), 1.0}) / 2 + 2;
-    switch (EllipseReach(box, device, margin)) {
-    case TEllipseReach::Outside:
-        return true;
-    case TEllipseReach::Around:
-        if (painter.brush().style() != Qt::NoBrush) {
-            const QPen pen = painter.pen();
-            painter.setPen(Qt::NoPen);
-            painter.drawRect(device.adjusted(-1, -1, 1, 1));
-            painter.setPen(pen);
-        }
-        return true;
-    case TEllipseReach::Across:
-        break;
-    }
-    return false;
+    return THugeEllipse{EllipseReach(box, device, margin), device, margin};
 }
 
 }  // namespace
@@ -172,6 +170,14 @@ TPainterCanvas::~TPainterCanvas()
     Painter.restore();
 }
 
+const QTransform& TPainterCanvas::DeviceTransform()
+{
+    const TCanvasState& s = State;
+    if (!Kept.Valid || Kept.MapMode != s.MapMode || Kept.GraphicsMode != s.GraphicsMode || Kept.World != s.World)
+        Kept = {true, s.MapMode, s.GraphicsMode, s.World, LogicalToDevice()};
+    return Kept.Transform;
+}
+
 const std::vector<QPointF>& TPainterCanvas::MapPoints(const std::vector<TPoint>& pts, const QTransform& t)
 {
     Mapped.resize(pts.size());
@@ -216,8 +222,17 @@ void TPainterCanvas::ApplyPen(const QTransform& t)
     // Windows pen does; wider pens are whole device pixels.
     const double deviceWidth = RoundDevice(std::abs(p.Width) * DeviceScaleX(t));
     PenDeviceWidth = std::max(1.0, deviceWidth);
-    QPen pen(ToQColor(p.Color), PenDeviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    Painter.setPen(pen);
+    // Pens are kept for reuse: primitives in turns of a few colours (the
+    // copies of an area sign) would build and free a pen each.
+    for (TKeptPen& kept : KeptPens)
+        if (kept.Color == p.Color && kept.Width == PenDeviceWidth) {
+            Painter.setPen(kept.Pen);
+            return;
+        }
+    TKeptPen& slot = KeptPens[NextKeptPen];
+    NextKeptPen = (NextKeptPen + 1) % KeptPens.size();
+    slot = {p.Color, PenDeviceWidth, QPen(ToQColor(p.Color), PenDeviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)};
+    Painter.setPen(slot.Pen);
 }
 
 // Wide round-joined pens are the slow part of Qt's stroker: it measures
@@ -290,7 +305,7 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
 {
     if (pts.size() < 2 || DrawsNothing(false))
         return;
-    const QTransform t = LogicalToDevice();
+    const QTransform t = DeviceTransform();
     Painter.setWorldTransform(Base);
     ApplyPen(t);
     ApplyMode(true);
@@ -306,7 +321,7 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
 // transform it is drawn with.
 QTransform TPainterCanvas::BeginFilled()
 {
-    const QTransform t = LogicalToDevice();
+    const QTransform t = DeviceTransform();
     Painter.setWorldTransform(Base);
     ApplyPen(t);
     ApplyBrush();
@@ -351,8 +366,35 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     }
     if (t.type() <= QTransform::TxScale) {
         const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
-        if (DrawnAsHugeEllipse(Painter, box, PenDeviceWidth))
+        const std::optional<THugeEllipse> huge = HugeEllipse(Painter, box, PenDeviceWidth);
+        if (huge && huge->Reach == TEllipseReach::Outside)
             return;
+        if (huge && huge->Reach == TEllipseReach::Around) {
+            // Only the fill shows, all over the device.
+            if (Painter.brush().style() != Qt::NoBrush) {
+                const QPen pen = Painter.pen();
+                Painter.setPen(Qt::NoPen);
+                Painter.drawRect(huge->Device.adjusted(-1, -1, 1, 1));
+                Painter.setPen(pen);
+            }
+            return;
+        }
+        // An ellipse that crosses the device is drawn as the part of it
+        // within reach of the device: Qt would flatten all of it first.
+        const auto addEllipse = [&huge](QPainterPath& path, const QRectF& r) {
+            if (huge) {
+                path.addPolygon(EllipseWithin(r, huge->Device, huge->Margin));
+                path.closeSubpath();
+            } else {
+                path.addEllipse(r);
+            }
+        };
+        const auto drawEllipse = [&](const QRectF& r) {
+            if (huge)
+                Painter.drawPolygon(EllipseWithin(r, huge->Device, huge->Margin));
+            else
+                Painter.drawEllipse(r);
+        };
         if (UseDiscJoins()) {
             // The fill, then the outline as a ring: a filled path is far
             // cheaper than stroking an ellipse with a wide pen.
@@ -360,20 +402,20 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
             const QBrush brush = Painter.brush();
             Painter.setPen(Qt::NoPen);
             if (brush.style() != Qt::NoBrush)
-                Painter.drawEllipse(box);
+                drawEllipse(box);
             const double half = PenDeviceWidth / 2;
             QPainterPath ring;
             ring.setFillRule(Qt::OddEvenFill);
-            ring.addEllipse(box.adjusted(-half, -half, half, half));
+            addEllipse(ring, box.adjusted(-half, -half, half, half));
             if (box.width() > PenDeviceWidth && box.height() > PenDeviceWidth)
-                ring.addEllipse(box.adjusted(half, half, -half, -half));
+                addEllipse(ring, box.adjusted(half, half, -half, -half));
             Painter.setBrush(pen.color());
             Painter.drawPath(ring);
             Painter.setPen(pen);
             Painter.setBrush(brush);
             return;
         }
-        Painter.drawEllipse(box);
+        drawEllipse(box);
     } else {
         QPainterPath path;
         path.addEllipse(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());

@@ -14,9 +14,11 @@
 #include "Canvas.h"
 
 #include <QBrush>
+#include <QPen>
 #include <QPointF>
 #include <QTransform>
 
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -65,4 +67,21 @@ private:
     double PenDeviceWidth = 0;  // of the pen last applied; 0 for no pen
     double PatternScale = 1;
     QBrush PatternBrush(bool whiteTransparent) const;
+    struct TKeptPen {
+        TColor Color = 0;
+        double Width = -1;
+        QPen Pen;
+    };
+    std::array<TKeptPen, 4> KeptPens;
+    // The logical-to-device transform of the last primitive and what it was
+    // made from: most primitives share it.
+    const QTransform& DeviceTransform();
+    struct TKeptTransform {
+        bool Valid = false;
+        TMapMode MapMode = TMapMode::Text;
+        TGraphicsMode GraphicsMode = TGraphicsMode::Compatible;
+        QTransform World;
+        QTransform Transform;
+    } Kept;
+    std::size_t NextKeptPen = 0;
 };

@@ -1,13 +1,13 @@
 #include "QgisStyle.h"
 
 #include "AreaCommon.h"
+#include "OutputFile.h"
 #include "QgisStyleLines.h"
 #include "QgisStyleSvg.h"
 #include "SymbolExport.h"
 #include "SymbolLists.h"
 #include "TaskControl.h"
 
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamWriter>
 
@@ -361,12 +361,8 @@ QByteArray QgisStyleXml(const TGisSymbols& library, const std::vector<int32_t>& 
 bool WriteQgisStyle(const TGisSymbols& library, const std::vector<int32_t>& indices, const QString& path,
                     QString* error)
 {
-    const QByteArray bytes = QgisStyleXml(library, indices);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QString("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    const TOutputResult written = WriteOutputBytes(path, QgisStyleXml(library, indices));
+    if (!written.Ok && error)
+        *error = OutputFailureText(path, written);
+    return written.Ok;
 }

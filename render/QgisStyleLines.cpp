@@ -1,5 +1,7 @@
 #include "QgisStyleLines.h"
 
+#include "ModelEdits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -74,7 +76,7 @@ TQgisLineLayer StrokeMarker(const TGisSymbol& symbol, const TGisStroke& stroke, 
     // No nominal frame: the marker's square fits the stroke alone.
     marker.Sign.Length = 0;
     marker.Sign.Height = 0;
-    marker.Sign.Strokes = {moved};
+    SetStrokes(marker.Sign, {moved});
     marker.IntervalMm = Mm(length);
     marker.OffsetAlongMm = Mm(Wrap(length / 2.0 + middle, length));
     return layer;

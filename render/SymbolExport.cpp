@@ -1,6 +1,7 @@
 #include "SymbolExport.h"
 
 #include "Metafile.h"
+#include "OutputFile.h"
 #include "PainterCanvas.h"
 #include "StrokeDrawing.h"
 #include "SymbolLists.h"
@@ -13,9 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +110,7 @@ bool WriteSvg(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QIODev
     return painter.end();
 }
 
-bool WritePdf(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveFile& file)
+bool WritePdf(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QIODevice& file)
 {
     const int32_t side = 2 * halfSide;
     const double sideMm = sizePx > 0 ? sizePx * 25.4 / 96.0 : side / 100.0;
@@ -127,7 +126,7 @@ bool WritePdf(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveF
     return painter.end();
 }
 
-bool WritePng(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveFile& file)
+bool WritePng(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QIODevice& file)
 {
     const int32_t px = sizePx > 0 ? sizePx : DefaultPngSize;
     QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
@@ -139,51 +138,33 @@ bool WritePng(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QSaveF
     return image.save(&file, "PNG");
 }
 
-bool WriteThroughSaveFile(const TGisSymbol& symbol, const TExportOptions& options, int32_t halfSide,
-                          const QString& path, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return SetError(error, QString("cannot write %1: %2").arg(path, file.errorString()));
-    bool drawn = false;
-    switch (options.Format) {
-    case TExportFormat::Svg: drawn = WriteSvg(symbol, halfSide, options.SizePx, file); break;
-    case TExportFormat::Pdf: drawn = WritePdf(symbol, halfSide, options.SizePx, file); break;
-    case TExportFormat::Png: drawn = WritePng(symbol, halfSide, options.SizePx, file); break;
-    case TExportFormat::Wmf: break;
-    }
-    if (!drawn) {
-        file.cancelWriting();
-        return SetError(error, QString("cannot draw %1").arg(path));
-    }
-    if (!file.commit())
-        return SetError(error, QString("cannot write %1: %2").arg(path, file.errorString()));
-    return true;
-}
-
-bool WriteWmf(const TGisSymbol& symbol, int32_t halfSide, const QString& path, QString* error)
+bool WriteWmf(const TGisSymbol& symbol, int32_t halfSide, QIODevice& file)
 {
     TMetafile picture(2 * halfSide, 2 * halfSide);
     {
         TMetafileCanvas canvas(picture);
         DrawCentred(canvas, symbol, halfSide);
     }
-    // The metafile writes to a name: let it write a scratch file, then put
-    // the bytes in place through a save file like the other formats.
-    QTemporaryFile scratch;
-    if (!scratch.open())
-        return SetError(error, QString("cannot write %1: %2").arg(path, scratch.errorString()));
-    QString failure;
-    if (!picture.SaveToWmf(scratch.fileName(), &failure))
-        return SetError(error, QString("cannot write %1: %2").arg(path, failure));
-    QFile written(scratch.fileName());
-    if (!written.open(QIODevice::ReadOnly))
-        return SetError(error, QString("cannot write %1: %2").arg(path, written.errorString()));
-    const QByteArray bytes = written.readAll();
+    const QByteArray bytes = picture.WmfFileBytes();
+    return file.write(bytes) == bytes.size();
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return SetError(error, QString("cannot write %1: %2").arg(path, file.errorString()));
+// Every format is drawn straight into a safe output file, so a failure of
+// the drawing or of the disk leaves an earlier file of that name as it was.
+bool WriteExport(const TGisSymbol& symbol, const TExportOptions& options, int32_t halfSide, const QString& path,
+                 QString* error)
+{
+    const TOutputResult written = WriteOutput(path, [&](QIODevice& file) {
+        switch (options.Format) {
+        case TExportFormat::Svg: return WriteSvg(symbol, halfSide, options.SizePx, file);
+        case TExportFormat::Pdf: return WritePdf(symbol, halfSide, options.SizePx, file);
+        case TExportFormat::Png: return WritePng(symbol, halfSide, options.SizePx, file);
+        case TExportFormat::Wmf: return WriteWmf(symbol, halfSide, file);
+        }
+        return false;
+    });
+    if (!written.Ok)
+        return SetError(error, OutputFailureText(path, written));
     return true;
 }
 
@@ -244,8 +225,5 @@ QByteArray SymbolSvgBytes(const TGisSymbol& symbol)
 
 bool ExportSymbol(const TGisSymbol& symbol, const TExportOptions& options, const QString& path, QString* error)
 {
-    const int32_t halfSide = ExportHalfSide(symbol);
-    if (options.Format == TExportFormat::Wmf)
-        return WriteWmf(symbol, halfSide, path, error);
-    return WriteThroughSaveFile(symbol, options, halfSide, path, error);
+    return WriteExport(symbol, options, ExportHalfSide(symbol), path, error);
 }

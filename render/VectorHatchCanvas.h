@@ -7,6 +7,7 @@
 #include "PainterCanvas.h"
 
 class QPainterPath;
+class QRectF;
 
 class TVectorHatchCanvas : public TPainterCanvas {
 public:
@@ -21,6 +22,9 @@ public:
 
 private:
     bool Hatched() const;
+    // What the device can show, in the canvas's device units; empty when
+    // the device does not say.
+    QRectF ShownBox() const;
     // Fills the shape (device units) with the hatch lines of the brush.
     void FillHatch(const QPainterPath& shape);
     // Draws the outline alone through the base canvas.

@@ -12,17 +12,13 @@
 
 #include "CanvasText.h"
 #include "Cp1251.h"
+#include "OutputFile.h"
 #include "WmfClip.h"
 #include "WmfDib.h"
 #include "WmfFormat.h"
 
 #include <QFontInfo>
 #include <QPainterPath>
-#include <QFile>
-#include <QSaveFile>
-
-#include <filesystem>
-#include <system_error>
 
 #include <algorithm>
 #include <cmath>
@@ -580,34 +576,10 @@ QByteArray WmfBytes(const TMetafile::TImpl& picture)
 bool WriteWmf(const TMetafile::TImpl& picture, const QString& path, QString* error, bool durable)
 {
     const QByteArray bytes = WmfBytes(picture);
-    if (durable) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
-        return true;
-    }
-    // A scratch picture rewritten at every redraw: still never left half
-    // written under its name, but not worth waiting for the disk.
-    const QString part = path + ".part";
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.close();
-        QFile::remove(part);
-        return false;
-    }
-    file.close();
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec) {
-        if (error)
-            *error = QString::fromStdString(ec.message());
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    // A scratch picture rewritten at every redraw is not worth waiting for
+    // the disk; either way a failed write keeps the earlier file.
+    const TOutputResult written = durable ? WriteOutputBytes(path, bytes) : WriteScratchBytes(path, bytes);
+    if (!written.Ok && error)
+        *error = written.Cause;
+    return written.Ok;
 }

@@ -311,6 +311,8 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
             layout.Lines.Draw(painter, textBox.topLeft() + QPointF(0, layout.Name.Height + NameGapMm * sy));
             painter.restore();
         }
+        if (options.PageDone)
+            options.PageDone(page + 1, pages);
     }
     return painter.end() ? pages : -1;
 }

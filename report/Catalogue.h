@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -17,6 +18,8 @@ struct TCatalogueOptions {
     int Columns = 2;            // 1 to MaxCatalogueColumns
     bool SortByNumber = false;  // else library order
     QString Heading;            // after "Каталог условных знаков", e.g. the file name
+    // Told after each page is drawn: the pages done and the number of pages.
+    std::function<void(int done, int pages)> PageDone;
 };
 
 constexpr int MaxCatalogueColumns = 6;

@@ -2,11 +2,12 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "OptionArgs.h"
+#include "OutputFile.h"
+#include "TerminalProgress.h"
 #include "ToolFiles.h"
 
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -55,23 +56,23 @@ int RunCatalogue(const QStringList& args)
         return FileFailure("catalogue", file, read);
     PrintReadWarning("catalogue", read);
 
-    QSaveFile pdfFile(out);
-    if (!pdfFile.open(QIODevice::WriteOnly))
-        return Fail(QString("catalogue: cannot write %1: %2").arg(out, pdfFile.errorString()));
     int pages = 0;
+    TOutputResult written;
     {
-        QPdfWriter pdf(&pdfFile);
-        pdf.setResolution(600);
-        pdf.setCreator("glyphsmith");
-        pdf.setTitle("Каталог условных знаков: " + catalogue.Heading);
-        pages = PrintCatalogue(library, {}, catalogue, pdf);
+        // Cleared when it goes, before the page count is printed.
+        TTerminalProgress progress("catalogue");
+        catalogue.PageDone = [&progress](int done, int total) { progress.Count(done, total, "pages"); };
+        written = WriteOutput(out, [&](QIODevice& file) {
+            QPdfWriter pdf(&file);
+            pdf.setResolution(600);
+            pdf.setCreator("glyphsmith");
+            pdf.setTitle("Каталог условных знаков: " + catalogue.Heading);
+            pages = PrintCatalogue(library, {}, catalogue, pdf);
+            return pages >= 0;
+        });
     }
-    if (pages < 0) {
-        pdfFile.cancelWriting();
-        return Fail(QString("catalogue: cannot draw %1").arg(out));
-    }
-    if (!pdfFile.commit())
-        return Fail(QString("catalogue: cannot write %1: %2").arg(out, pdfFile.errorString()));
+    if (!written.Ok)
+        return Fail("catalogue: " + OutputFailureText(out, written));
     std::printf(pages == 1 ? "%d page\n" : "%d pages\n", pages);
     return FinishStandardOutput("catalogue");
 }

@@ -1,5 +1,6 @@
 // glbtool convert: a library of either version rewritten in the current one.
 #include "Commands.h"
+#include "TerminalProgress.h"
 #include "ToolFiles.h"
 
 // The library read, kept to the end of the process: freeing a million point
@@ -32,10 +33,15 @@ int RunConvert(const QStringList& arguments)
     if (!MayReplace("convert", args[1], force)) return 1;
     KeptLibrary = new TGisSymbols;
     TGisSymbols& library = *KeptLibrary;
+    TTerminalProgress progress("convert");
+    progress.Stage("reading " + args[0]);
     TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
+    progress.Hide();
     if (!r.Ok) return FileFailure("convert", args[0], r);
     PrintReadWarning("convert", r);
+    progress.Stage(QString("writing %1 symbols to %2").arg(library.Items.size()).arg(args[1]));
     r = WriteLibrary(LocalName(args[1]), library);
+    progress.Hide();
     if (!r.Ok) return FileFailure("convert", args[1], r);
     return 0;
 }

@@ -1,6 +1,7 @@
 // glbtool export: symbols as picture files for other programs.
 #include "Commands.h"
 #include "OptionArgs.h"
+#include "TerminalProgress.h"
 #include "QgisStyle.h"
 #include "SymbolExport.h"
 #include "ToolFiles.h"
@@ -109,11 +110,16 @@ int RunExport(const QStringList& args)
     if (!QDir().mkpath(outDir))
         return Fail(QString("export: cannot create folder %1").arg(outDir));
     const QDir dir(outDir);
+    TTerminalProgress progress("export");
     for (int32_t index = all ? 0 : only; index < (all ? count : only + 1); ++index) {
+        if (all)
+            progress.Count(index, count, "symbols");
         const TGisSymbol& symbol = library.Items[std::size_t(index)];
         const QString path = dir.filePath(ExportFileName(index, symbol, how.Format));
         QString error;
-        if (!ExportSymbol(symbol, how, path, &error))
+        const bool exported = ExportSymbol(symbol, how, path, &error);
+        progress.Hide();
+        if (!exported)
             return Fail("export: " + error);
         std::fputs((QDir::toNativeSeparators(path) + '\n').toUtf8().constData(), stdout);
     }

@@ -4,6 +4,7 @@
 #include "Metafile.h"
 #include "Numbers.h"
 #include "OptionArgs.h"
+#include "OutputFile.h"
 #include "PreviewArgs.h"
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
@@ -16,7 +17,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cstdio>
@@ -50,7 +50,7 @@ const char kHelp[] =
 
 const QStringList kValueOptions = {"symbol", "mode", "scale", "angle", "size", "mask-size", "out"};
 // The picture as the window shows it: aliased, like the platform draws.
-bool WritePng(const TMetafile& picture, QSize pixels, QSaveFile& file)
+bool WritePng(const TMetafile& picture, QSize pixels, QIODevice& file)
 {
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -73,7 +73,7 @@ void PlayVector(const TMetafile& picture, QPainter& painter)
     picture.Play(canvas);
 }
 
-bool WriteSvg(const TMetafile& picture, QSize pixels, QSaveFile& file)
+bool WriteSvg(const TMetafile& picture, QSize pixels, QIODevice& file)
 {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
@@ -88,7 +88,7 @@ bool WriteSvg(const TMetafile& picture, QSize pixels, QSaveFile& file)
     return painter.end();
 }
 
-bool WritePdf(const TMetafile& picture, QSize pixels, QSaveFile& file)
+bool WritePdf(const TMetafile& picture, QSize pixels, QIODevice& file)
 {
     QPdfWriter pdf(&file);
     const QSizeF mm(pixels.width() * 25.4 / 96.0, pixels.height() * 25.4 / 96.0);
@@ -114,18 +114,13 @@ int WritePicture(const TMetafile& picture, QSize pixels, const QString& out)
             return Fail(QString("preview: cannot write %1: %2").arg(out, error));
         return 0;
     }
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(QString("preview: cannot write %1: %2").arg(out, file.errorString()));
-    const bool drawn = ext == "png" ? WritePng(picture, pixels, file)
-                       : ext == "svg" ? WriteSvg(picture, pixels, file)
-                                      : WritePdf(picture, pixels, file);
-    if (!drawn) {
-        file.cancelWriting();
-        return Fail(QString("preview: cannot draw %1").arg(out));
-    }
-    if (!file.commit())
-        return Fail(QString("preview: cannot write %1: %2").arg(out, file.errorString()));
+    const TOutputResult written = WriteOutput(out, [&](QIODevice& file) {
+        return ext == "png"   ? WritePng(picture, pixels, file)
+               : ext == "svg" ? WriteSvg(picture, pixels, file)
+                              : WritePdf(picture, pixels, file);
+    });
+    if (!written.Ok)
+        return Fail("preview: " + OutputFailureText(out, written));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Numbers.h"
 #include "OptionArgs.h"
+#include "OutputFile.h"
 #include "PreviewArgs.h"
 #include "ReportDescription.h"
 #include "ReportPainter.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -99,20 +99,14 @@ int RunPrint(const QStringList& args)
     TReportPictures pictures(QDir::currentPath());
     pictures.Add(PreviewPictureName, picture);
 
-    QSaveFile pdfFile(out);
-    if (!pdfFile.open(QIODevice::WriteOnly))
-        return Fail(QString("print: cannot write %1: %2").arg(out, pdfFile.errorString()));
-    {
-        QPdfWriter pdf(&pdfFile);
+    const TOutputResult written = WriteOutput(out, [&](QIODevice& file) {
+        QPdfWriter pdf(&file);
         pdf.setCreator("glyphsmith");
         pdf.setTitle(sheet.Title);
-        if (!PrintReport(sheet, variables, pictures, pdf)) {
-            pdfFile.cancelWriting();
-            return Fail(QString("print: cannot draw %1").arg(out));
-        }
-    }
-    if (!pdfFile.commit())
-        return Fail(QString("print: cannot write %1: %2").arg(out, pdfFile.errorString()));
+        return PrintReport(sheet, variables, pictures, pdf);
+    });
+    if (!written.Ok)
+        return Fail("print: " + OutputFailureText(out, written));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "LibraryJson.h"
 
 #include "Cp1251.h"
+#include "ModelEdits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -272,10 +273,9 @@ TGisStroke StrokeOf(const QJsonValue& value, const std::string& where)
         const QJsonValue p = points.at(i);
         if (!p.isArray() || p.toArray().size() != 2) Refuse(at, "expected a pair [x, y] of integers");
         const QJsonArray xy = p.toArray();
-        k.Points.push_back({static_cast<int32_t>(IntegerAt(xy.at(0), at + "[0]", INT32_MIN, INT32_MAX)),
+        AppendPoint(k, {static_cast<int32_t>(IntegerAt(xy.at(0), at + "[0]", INT32_MIN, INT32_MAX)),
                             static_cast<int32_t>(IntegerAt(xy.at(1), at + "[1]", INT32_MIN, INT32_MAX))});
     }
-    k.PointCount = static_cast<int32_t>(k.Points.size());
 
     const int boxKeys = int(o.contains(QLatin1String("minX"))) + int(o.contains(QLatin1String("minY"))) +
                         int(o.contains(QLatin1String("maxX"))) + int(o.contains(QLatin1String("maxY")));
@@ -311,8 +311,7 @@ TGisSymbol SymbolOf(const QJsonValue& value, const std::string& where)
     const QJsonArray strokes = ArrayAt(o.value(QLatin1String("strokes")), where + ".strokes");
     s.Strokes.reserve(std::size_t(strokes.size()));
     for (qsizetype i = 0; i < strokes.size(); ++i)
-        s.Strokes.push_back(StrokeOf(strokes.at(i), where + ".strokes[" + std::to_string(i) + "]"));
-    s.StrokeCount = static_cast<int32_t>(s.Strokes.size());
+        AppendStroke(s, StrokeOf(strokes.at(i), where + ".strokes[" + std::to_string(i) + "]"));
     return s;
 }
 
@@ -356,8 +355,7 @@ bool LibraryFromJson(const QByteArray& json, TGisSymbols& library, std::string& 
         std::memcpy(fresh.Signature, "GISSYMBOL6", 10);
         fresh.Items.reserve(std::size_t(symbols.size()));
         for (qsizetype i = 0; i < symbols.size(); ++i)
-            fresh.Items.push_back(SymbolOf(symbols.at(i), "symbols[" + std::to_string(i) + "]"));
-        fresh.Count = static_cast<int32_t>(fresh.Items.size());
+            AppendSymbol(fresh, SymbolOf(symbols.at(i), "symbols[" + std::to_string(i) + "]"));
         library = std::move(fresh);
         return true;
     } catch (const TJsonError& e) {

@@ -70,6 +70,24 @@ void BM_ShowSymbol(benchmark::State& state)
 }
 BENCHMARK(BM_ShowSymbol)->ArgName("strokes")->Arg(2000)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// One step of a middle-button pan (or a wheel notch): the whole redraw at
+// another pan, zoomed in to `scale` (10 is the designed view).
+void BM_PanStep(benchmark::State& state)
+{
+    TBenchWindow f(1280, 826);
+    f.Main->SymbolLibrary = MakeLibrary(1, 200);
+    f.Main->SetSymbolRowCount();
+    f.Main->SwitchToSymbol(1);
+    TViewZoom zoom{int32_t(state.range(0)), 0, 0};
+    int32_t step = 26;  // about one pixel
+    for (auto _ : state) {
+        zoom = PanBy(zoom, step, -step);
+        step = -step;
+        f.Main->SetZoom(zoom);
+    }
+}
+BENCHMARK(BM_PanStep)->ArgName("scale")->Arg(10)->Arg(40)->Arg(200)->Unit(benchmark::kMillisecond);
+
 // The parts of one redraw, for the same symbol and image size.
 struct TViewParts {
     TBenchWindow Window{1280, 826};

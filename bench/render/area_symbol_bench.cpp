@@ -3,6 +3,8 @@
 // outline's size; the pattern fill against the number of tile repetitions.
 #include "Metafile.h"
 #include "PainterCanvas.h"
+#include "ScreenMetrics.h"
+#include "SymbolPreview.h"
 #include "Symbols.h"
 #include "line_area_bench_common.h"
 
@@ -130,8 +132,73 @@ void BM_AreaPatternByRepetitions(benchmark::State& state)
     state.counters["repetitions"] = (20000.0 / tile) * (20000.0 / tile);
 }
 
+// A tile of a few hundredths of a millimetre (a dot and a dash in two
+// colours) over the editor's test figure, as its first area preview fills
+// it: one grid place per tile step over the figure's box.
+TGisSymbols TinyTileLibrary(int32_t size)
+{
+    TGisSymbols lib;
+    lib.Items.resize(Tile + 1);
+    TGisSymbol& s = lib.Items[Tile];
+    s.Length = s.Height = size;
+    s.Strokes = {Stroke(skPolyline, {{-1, 0}, {1, 0}}, 10, 0x000000),
+                 Stroke(skOval, {{-1, -1}, {1, 1}}, 10, 0x0000FF)};
+    s.StrokeCount = 2;
+    lib.Count = Tile + 1;
+    return lib;
+}
+
+// The test figure in 0.01 mm at 96 dpi, as the preview converts it.
+std::vector<TPoint> PreviewFigure()
+{
+    std::vector<TPoint> figure = PreviewFigurePixels();
+    TMetafile scratch(0, 0, ResolutionForDpi(96, 96));
+    TMetafileCanvas canvas(scratch);
+    canvas.SetMapMode(TMapMode::HiMetric);
+    canvas.DPtoLP(figure);
+    return figure;
+}
+
+// Only the renderer and the recording: the copies into a metafile.
+void BM_AreaTinyTileIntoMetafile(benchmark::State& state)
+{
+    const TGisSymbols lib = TinyTileLibrary(int32_t(state.range(0)));
+    const std::vector<TPoint> figure = PreviewFigure();
+    std::size_t records = 0;
+    for (auto _ : state) {
+        TMetafile mf(0, 0, ResolutionForDpi(96, 96));
+        {
+            TMetafileCanvas canvas(mf);
+            canvas.SetMapMode(TMapMode::HiMetric);
+            std::vector<TPoint> pts = figure;
+            DrawAreaSymbol(lib, canvas, pts, Tile, 0, 0, 0, 1, 1, 0, 1, 1, false, false, 1280, 826);
+        }
+        records = mf.RecordCount();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["strokes_kept"] = double(records);
+}
+
+// What the window shows: the recorded picture played onto a raster.
+void BM_AreaTinyTilePreviewShown(benchmark::State& state)
+{
+    const TGisSymbols lib = TinyTileLibrary(int32_t(state.range(0)));
+    const TDeviceResolution screen = ResolutionForDpi(96, 96);
+    QImage image(950, 729, QImage::Format_RGB32);
+    for (auto _ : state) {
+        const TPreviewResult preview =
+            DrawSymbolPreview(lib, Tile, TPreviewMode::Area1, "1", "0", image.size(), 1280, 826, screen);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TPainterCanvas canvas(painter, preview.Picture->Reference());
+        preview.Picture->Play(canvas);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_AreaTinyTileIntoMetafile)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaTinyTilePreviewShown)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaCopiesIntoMetafile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaKeptStrokesStraightQPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaMaskByOutlineSize)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);

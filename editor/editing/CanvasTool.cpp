@@ -12,7 +12,9 @@ TGisSelectItem TToolContext::HitTest(TPoint p) const
     const TGisSymbol* symbol = Symbol();
     if (!symbol)
         return TGisSelectItem{-1, -1, -1, 0, 0, 0, 0};
-    return HitTestStroke(*symbol, SymbolIndex, p.X, p.Y);
+    // The reaches are screen distances of the designed view.
+    const double reachScale = View.ViewScale > 0 ? double(kDesignedViewScale) / View.ViewScale : 1.0;
+    return HitTestStroke(*symbol, SymbolIndex, p.X, p.Y, reachScale);
 }
 
 TPoint TToolContext::SnapToVertex(TPoint p) const

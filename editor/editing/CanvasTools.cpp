@@ -27,4 +27,6 @@ void TCanvasTools::DropPresses()
     for (TCanvasTool* tool : {static_cast<TCanvasTool*>(&Pick), static_cast<TCanvasTool*>(&Vertex),
                               static_cast<TCanvasTool*>(&Path), static_cast<TCanvasTool*>(&TwoPoint)})
         tool->DropPress();
+    // A polyline or polygon under way belongs to the symbol it was begun in.
+    Path.SetShape({});
 }

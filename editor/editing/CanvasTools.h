@@ -22,7 +22,7 @@ struct TCanvasTools {
     TCanvasTool& Activate(TToolButton button);
     TCanvasTool& Active() const { return *Current; }
     bool PickActive() const { return Current == &Pick; }
-    // Forgets every press (another symbol is shown).
+    // Forgets every press and the shape under way (another symbol is shown).
     void DropPresses();
 
 private:

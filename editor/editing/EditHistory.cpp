@@ -1,5 +1,7 @@
 #include "EditHistory.h"
 
+#include "ModelEdits.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -203,8 +205,7 @@ void UndoStep(const TEditStep& step, const TEditModel& model)
 {
     TGisSymbols& library = model.Library;
     if (step.CountBefore >= 0 && std::size_t(step.CountBefore) < library.Items.size())
-        library.Items.resize(std::size_t(step.CountBefore));
-    library.Count = int32_t(library.Items.size());
+        ResizeSymbols(library, std::size_t(step.CountBefore));
     for (const TSymbolChange& change : step.Changes)
         ApplyChange(change, false, library);
     if (step.MarksChanged)
@@ -218,8 +219,7 @@ void RedoStep(const TEditStep& step, const TEditModel& model)
     for (const TSymbolChange& change : step.Changes)
         ApplyChange(change, true, library);
     if (std::size_t(std::max(step.CountBefore, 0)) == library.Items.size())
-        library.Items.insert(library.Items.end(), step.Added.begin(), step.Added.end());
-    library.Count = int32_t(library.Items.size());
+        AppendSymbols(library, step.Added);
     if (step.MarksChanged)
         model.DeletedSymbols = step.MarksAfter;
     ApplySide(step.After, model);

@@ -1,5 +1,6 @@
 #include "ObjectCommands.h"
 
+#include "ModelEdits.h"
 #include "Numbers.h"
 
 #include <cstddef>
@@ -27,8 +28,7 @@ void Reorder(TGisSymbol& symbol, const TGisSelection& selection, bool selectedFi
         for (std::size_t i = 0; i < symbol.Strokes.size(); ++i)
             if (selected[i] == pass)
                 order.push_back(std::move(symbol.Strokes[i]));
-    symbol.Strokes = std::move(order);
-    symbol.StrokeCount = int32_t(symbol.Strokes.size());
+    SetStrokes(symbol, std::move(order));
 }
 
 int32_t Mirrored(int32_t v, int32_t centre)
@@ -44,18 +44,15 @@ TGisSelection DeleteStrokes(TGisSymbol& symbol, const TGisSelection& selection)
     std::size_t j = 0;
     for (std::size_t k = 0; k < symbol.Strokes.size(); ++k) {
         TGisStroke& stroke = symbol.Strokes[k];
-        if (selected[k]) {
-            stroke.Points.clear();
-            stroke.PointCount = 0;
-        }
+        if (selected[k])
+            SetPoints(stroke, {});
         if (stroke.Points.empty())
             continue;
         if (j != k)
             symbol.Strokes[j] = std::move(stroke);
         ++j;
     }
-    symbol.Strokes.resize(j);
-    symbol.StrokeCount = int32_t(j);
+    ResizeStrokes(symbol, j);
     return {};
 }
 
@@ -88,9 +85,8 @@ TGisSelection PasteStrokes(TGisSymbol& symbol, int32_t symbolIndex, const std::v
         item.SymbolIndex = symbolIndex;
         item.StrokeIndex = int32_t(symbol.Strokes.size());
         pasted.push_back(item);
-        symbol.Strokes.push_back(stroke);
+        AppendStroke(symbol, stroke);
     }
-    symbol.StrokeCount = int32_t(symbol.Strokes.size());
     return pasted;
 }
 

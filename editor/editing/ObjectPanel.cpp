@@ -1,5 +1,6 @@
 #include "ObjectPanel.h"
 
+#include "ModelEdits.h"
 #include "Numbers.h"
 
 #include <algorithm>
@@ -91,8 +92,7 @@ void CommitGrid(TGisStroke& s, const TPointGridTexts& grid)
             if (committed < s.Points.size()) {
                 s.Points[committed] = p;
             } else {
-                s.Points.push_back(p);
-                s.PointCount = int32_t(s.Points.size());
+                AppendPoint(s, p);
             }
             if (committed == 0 || p.X < s.MinX) s.MinX = p.X;
             if (committed == 0 || p.Y < s.MinY) s.MinY = p.Y;
@@ -105,8 +105,7 @@ void CommitGrid(TGisStroke& s, const TPointGridTexts& grid)
         UpdateStrokeBounds(s);
         throw;
     }
-    s.Points.resize(committed);
-    s.PointCount = int32_t(committed);
+    ResizePoints(s, committed);
 }
 
 }  // namespace
@@ -158,7 +157,10 @@ void ApplyObjectPanel(TGisStroke& s, const TObjectPanelTexts& t, TPointGridTexts
     s.PenColor = StrToIntStrict(t.PenColor);
     s.PenWidth = StrToIntStrict(t.PenWidth);
     s.BrushColor = StrToIntStrict(t.BrushColor);
-    s.BrushStyle = uint8_t(t.BrushStyleIndex);  // no item (-1) gives 255
+    // No item chosen: the list has none for the stroke's style (another
+    // program's value beyond 0..7), which stays as it is stored.
+    if (t.BrushStyleIndex >= 0)
+        s.BrushStyle = uint8_t(t.BrushStyleIndex);
 
     // Box edits move the stroke; a MaxX or MaxY edit replaces a MinX or MinY one.
     int64_t dx = 0;

@@ -37,7 +37,7 @@ TPointGridTexts PointGridTexts(const TGisStroke& stroke);
 // The texts of the fields the apply reads.
 struct TObjectPanelTexts {
     QString PenColor, PenWidth, BrushColor;
-    int BrushStyleIndex = -1;  // the list's item index; -1 is stored as 255
+    int BrushStyleIndex = -1;  // the list's item index; -1 keeps the stored style
     QString MinX, MinY, MaxX, MaxY;
     QString Left, Top;
     QString Width, Height;

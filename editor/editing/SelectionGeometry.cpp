@@ -28,11 +28,11 @@ std::size_t UsedPoints(const TGisStroke& s)
 
 // The oval's own test: closer to the box's middle than half its
 // diagonal less the vertex reach.
-bool NearOvalCentre(const TGisStroke& s, double x, double y)
+bool NearOvalCentre(const TGisStroke& s, double x, double y, double vertexReach)
 {
     const double mx = s.MinX + RoundHalfEven((double(s.MaxX) - s.MinX) / 2);
     const double my = s.MinY + RoundHalfEven((double(s.MaxY) - s.MinY) / 2);
-    return Distance(s.MaxX, s.MaxY, mx, my) - Distance(x, y, mx, my) >= kVertexReach;
+    return Distance(s.MaxX, s.MaxY, mx, my) - Distance(x, y, mx, my) >= vertexReach;
 }
 
 // Inside the ellipse inscribed in the stroke's box, as the canvas fills it.
@@ -77,8 +77,10 @@ double TurnAboutPivot(double pivotX, double pivotY, TPoint press, TPoint current
 
 }  // namespace
 
-TGisSelectItem HitTestStroke(const TGisSymbol& symbol, int32_t symbolIndex, int32_t x, int32_t y)
+TGisSelectItem HitTestStroke(const TGisSymbol& symbol, int32_t symbolIndex, int32_t x, int32_t y, double reachScale)
 {
+    const double vertexReach = kVertexReach * reachScale;
+    const double edgeSlack = kEdgeSlack * reachScale;
     TGisSelectItem result{-1, -1, -1, 0, 0, 0, 0};
     const double cx = x;
     const double cy = y;
@@ -111,21 +113,21 @@ TGisSelectItem HitTestStroke(const TGisSymbol& symbol, int32_t symbolIndex, int3
                 const double d1 = Distance(a.X, a.Y, cx, cy);
                 const double d2 = Distance(b.X, b.Y, cx, cy);
                 const double len = Distance(a.X, a.Y, b.X, b.Y);
-                if (std::abs(len - (d1 + d2)) < kEdgeSlack) {
+                if (std::abs(len - (d1 + d2)) < edgeSlack) {
                     areaHit();
                     result.OnEdge = 1;
                     found = true;
                 }
                 // A vertex beats the edge, and A beats B.
-                if (d2 <= kVertexReach)
+                if (d2 <= vertexReach)
                     vertexHit(b, j);
-                if (d1 <= kVertexReach)
+                if (d1 <= vertexReach)
                     vertexHit(a, j - 1);
             }
             if (!found && s.Kind == skPolygon && InsidePolygon(s, n, cx, cy))
                 areaHit();
         } else if (s.Kind == skOval) {
-            if (InBox(s, x, y) && (NearOvalCentre(s, cx, cy) || InsideOval(s, cx, cy)))
+            if (InBox(s, x, y) && (NearOvalCentre(s, cx, cy, vertexReach) || InsideOval(s, cx, cy)))
                 areaHit();
         } else if (s.Kind == skRectangle) {
             if (InBox(s, x, y))

@@ -24,7 +24,8 @@ constexpr int32_t kHandleReach = 70;
 constexpr int32_t kCentreHandleReach = 80;
 
 // A vertex is hit within this distance; an edge when the detour through the
-// point is shorter than this.
+// point is shorter than this. Symbol units at the designed view: the hit
+// test scales both so that they keep their size on the screen.
 constexpr double kVertexReach = 15;
 constexpr double kEdgeSlack = 2;
 
@@ -41,8 +42,11 @@ struct TDragFrame {
 // The stroke, edge or vertex of `symbol` (number symbolIndex) at (x, y).
 // Strokes are scanned in order; an edge or vertex hit ends the scan, an area
 // hit (inside a rectangle, an oval or a polygon) is kept only until a later
-// stroke is hit. Nothing hit: SymbolIndex and StrokeIndex are -1.
-TGisSelectItem HitTestStroke(const TGisSymbol& symbol, int32_t symbolIndex, int32_t x, int32_t y);
+// stroke is hit. Nothing hit: SymbolIndex and StrokeIndex are -1. The vertex
+// reach and the edge slack are multiplied by `reachScale` (designed scale
+// over the view's scale).
+TGisSelectItem HitTestStroke(const TGisSymbol& symbol, int32_t symbolIndex, int32_t x, int32_t y,
+                             double reachScale = 1.0);
 
 // The handle code at symbol point `at` (the point under the mouse), compared
 // in view units. The later handle of the test order wins, the centre over all.

@@ -12,14 +12,16 @@ int32_t SnapToGrid(int32_t v, int32_t scale)
 
 }  // namespace
 
-TViewMapping MakeViewMapping(int32_t viewWidth, int32_t viewHeight)
+TViewMapping MakeViewMapping(int32_t viewWidth, int32_t viewHeight, const TViewZoom& zoom)
 {
     TViewMapping m;
-    m.ViewScale = 10;
+    m.ViewScale = zoom.Scale;
     m.ViewWidth = viewWidth;
     m.ViewHeight = viewHeight;
-    m.ViewOriginX = SnapToGrid(RoundHalfEven(viewWidth / 2.0), m.ViewScale);
-    m.ViewOriginY = SnapToGrid(-RoundHalfEven(viewHeight / 2.0), m.ViewScale);
+    // The designed place of the origin does not depend on the zoom, so a
+    // pan stays where the user left it whatever the scale.
+    m.ViewOriginX = WrapToInt32(int64_t(SnapToGrid(RoundHalfEven(viewWidth / 2.0), kDesignedViewScale)) + zoom.PanX);
+    m.ViewOriginY = WrapToInt32(int64_t(SnapToGrid(-RoundHalfEven(viewHeight / 2.0), kDesignedViewScale)) + zoom.PanY);
     return m;
 }
 

@@ -7,6 +7,20 @@
 
 #include <cstdint>
 
+// View units per symbol unit at the designed view (ten times the real size).
+constexpr int32_t kDesignedViewScale = 10;
+
+// The zoom and pan the user chose, kept for the session: the scale, and how
+// far (view units) the symbol origin stands from its place at the designed
+// view.
+struct TViewZoom {
+    int32_t Scale = kDesignedViewScale;
+    int32_t PanX = 0;
+    int32_t PanY = 0;
+
+    bool operator==(const TViewZoom&) const = default;
+};
+
 struct TViewMapping {
     int32_t ViewScale = 10;    // view units per symbol unit
     int32_t ViewWidth = 0;     // picture size in view units
@@ -20,10 +34,11 @@ struct TViewMapping {
     int32_t SymbolToViewY(int32_t y) const { return WrapToInt32(int64_t(y) * ViewScale + ViewOriginY); }
 };
 
-// A mapping for a picture of viewWidth x viewHeight view units, scale 10, with
-// the origin on the multiple of 1000 view units (1 cm) nearest the centre.
+// A mapping for a picture of viewWidth x viewHeight view units. At the
+// designed view (scale 10, no pan) the origin is on the multiple of 1000 view
+// units (1 cm) nearest the centre; the zoom's pan moves it from there.
 // OriginPixel is left for the caller, who knows the surface.
-TViewMapping MakeViewMapping(int32_t viewWidth, int32_t viewHeight);
+TViewMapping MakeViewMapping(int32_t viewWidth, int32_t viewHeight, const TViewZoom& zoom = {});
 
 // The symbol point under pixel (px, py), rounded: the pixel's offset from the
 // origin pixel, over the pixels per view unit of the picture now shown (its

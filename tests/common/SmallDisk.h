@@ -1,9 +1,9 @@
-// A real small file system for the tests of a full disk: a tmpfs of a few
-// hundred kilobytes mounted on a temporary folder, which only root may do
-// (CI runs as root). Where it cannot be made, Why says so and the test skips.
+// A file system of its own for a test: a small tmpfs mounted on a fresh
+// folder, which the test can fill to the last byte to see what a full disk
+// does. Mounting needs root (CI runs as root); elsewhere Reason() says why
+// there is none and the test skips.
 #pragma once
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -20,45 +19,56 @@
 
 class TSmallDisk {
 public:
-    explicit TSmallDisk(long kilobytes)
+    explicit TSmallDisk(int kilobytes)
     {
+        if (!Folder.isValid()) {
+            Why = "no temporary folder";
+            return;
+        }
         if (::geteuid() != 0) {
             Why = "mounting a small tmpfs needs root";
             return;
         }
-        const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0755";
-        if (::mount("tmpfs", Native().constData(), "tmpfs", 0, options.c_str()) != 0) {
-            Why = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
+        if (::mount("tmpfs", QFile::encodeName(Folder.path()).constData(), "tmpfs", 0, options.constData()) != 0) {
+            Why = QString("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
         Mounted = true;
     }
     ~TSmallDisk()
     {
-        if (Mounted) ::umount2(Native().constData(), MNT_DETACH);
+        if (Mounted)
+            ::umount2(QFile::encodeName(Folder.path()).constData(), MNT_DETACH);
     }
     TSmallDisk(const TSmallDisk&) = delete;
     TSmallDisk& operator=(const TSmallDisk&) = delete;
 
-    QString Path() const { return Dir.path(); }
-    QString FilePath(const QString& name) const { return Dir.filePath(name); }
+    bool Ok() const { return Mounted; }
+    QString Reason() const { return Why; }
+    QString Path() const { return Folder.path(); }
+    QString FilePath(const QString& name) const { return QDir(Folder.path()).filePath(name); }
 
-    // Fills the disk with a file named ".filler", leaving no room at all.
-    void Fill()
+    // Takes every free byte; new empty files can still be made, as on a
+    // real disk that is full.
+    bool Fill() const
     {
-        const int fd = ::open(QFile::encodeName(FilePath(".filler")).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd < 0) return;
-        const std::vector<char> block(4096, 'f');
+        const int fd = ::open(QFile::encodeName(FilePath(".filler")).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd < 0)
+            return false;
+        const std::vector<char> block(4096, 'x');
         while (::write(fd, block.data(), block.size()) > 0) {
         }
-        ::fsync(fd);
+        const bool full = errno == ENOSPC;
+        // The last partial block, byte by byte.
+        while (full && ::write(fd, block.data(), 1) > 0) {
+        }
         ::close(fd);
+        return full;
     }
 
-    bool Mounted = false;
-    std::string Why;
-
 private:
-    QByteArray Native() const { return QFile::encodeName(Dir.path()); }
-    QTemporaryDir Dir;
+    QTemporaryDir Folder;
+    bool Mounted = false;
+    QString Why;
 };

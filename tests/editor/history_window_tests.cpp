@@ -307,3 +307,44 @@ TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_NE(Symbol(0).Strokes[1].Points[0], moved) << "the next undo takes the move back";
 }
+
+TEST_F(HistoryWindow, CtrlZRightAfterEnterAppliedUndoesTheApplyUntilTheFieldIsEditedAgain)
+{
+    Main->SwitchToSymbol(1);
+    QLineEdit* field = Main->Edit3;  // the symbol's length
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    const int32_t length = Symbol(1).Length;
+    field->selectAll();
+    QTest::keyClicks(field, "777");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Symbol(1).Length, 777);
+    ASSERT_TRUE(field->hasFocus());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Symbol(1).Length, length) << "the apply is undone";
+    EXPECT_EQ(field->text(), QString::number(length));
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Symbol(1).Length, 777);
+
+    // Typed again, the keys are the field's own.
+    QTest::keyClicks(field, "1");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "777");
+    EXPECT_EQ(Symbol(1).Length, 777);
+}
+
+TEST_F(HistoryWindow, F3MovesOnAtTheFirstPressAfterTheFieldWasClosed)
+{
+    Main->SwitchToSymbol(0);
+    Key(Qt::Key_F, Qt::ControlModifier);
+    Type(Main->FindField, QString::fromUtf8("болото"));
+    ASSERT_EQ(Main->CurrentSymbol, 0);  // the symbol shown matches
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Main->FindField->isVisible());
+    Key(Qt::Key_F3);
+    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_TRUE(Main->FindField->isVisible());
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Main->CurrentSymbol, 0);
+}

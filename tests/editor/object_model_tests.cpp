@@ -211,9 +211,26 @@ TEST(ApplyObjectPanel, DirectFieldsAndTheStyleByte)
     EXPECT_EQ(s.BrushColor, -1);
     EXPECT_EQ(s.BrushStyle, 6);
     EXPECT_EQ(s.Reserved1, 7);
-    t.BrushStyleIndex = -1;
-    ApplyObjectPanel(s, t, grid);
-    EXPECT_EQ(s.BrushStyle, 255);
+}
+
+// A style the list has no item for (another program's, beyond 0..7) shows
+// as no item and survives any apply, a change of colour say.
+TEST(ApplyObjectPanel, AStyleWithoutAnItemIsKept)
+{
+    for (const uint8_t style : {uint8_t(8), uint8_t(200), uint8_t(255)}) {
+        TGisStroke s = MakeStroke(skPolygon, Pts({{0, 0}, {4, 4}, {8, 0}}));
+        s.BrushStyle = style;
+        TObjectPanelTexts t = TextsOf(s);
+        ASSERT_EQ(t.BrushStyleIndex, -1) << int(style);
+        t.BrushColor = "255";
+        TPointGridTexts grid = PointGridTexts(s);
+        ApplyObjectPanel(s, t, grid);
+        EXPECT_EQ(s.BrushColor, 255) << int(style);
+        EXPECT_EQ(s.BrushStyle, style);
+        t.BrushStyleIndex = 2;  // an item chosen replaces it
+        ApplyObjectPanel(s, t, grid);
+        EXPECT_EQ(s.BrushStyle, 2) << int(style);
+    }
 }
 
 TEST(ApplyObjectPanel, AConversionErrorStopsThereAndKeepsWhatWasDone)

@@ -3,6 +3,7 @@
 #include "SymbolWindowFixture.h"
 
 #include "ImageView.h"
+#include "SmallDisk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -214,3 +218,30 @@ TEST_F(PreviewButtons, AFailedDrawingSavesNothingAndAFailedWriteIsReported)
 }
 
 }  // namespace
+
+// On a full disk "line.wmf" and "tmp.wmf" keep their earlier pictures byte
+// for byte, and the error box of the preview names the cause.
+TEST_F(PreviewButtons, AFullDiskKeepsLineWmfAndTmpWmf)
+{
+    TSmallDisk disk(512);
+    if (!disk.Ok())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    QDir::setCurrent(disk.Path());
+    Main->SwitchToSymbol(Tick);
+    Drawn(Main->BitBtn3, "1", "0");
+    const QByteArray line = FileBytes("line.wmf"), tmp = FileBytes("tmp.wmf");
+    ASSERT_FALSE(line.isEmpty());
+    ASSERT_FALSE(tmp.isEmpty());
+    ASSERT_TRUE(Prompts.Errors.isEmpty());
+
+    ASSERT_TRUE(disk.Fill());
+    Drawn(Main->BitBtn1, "1", "0");
+    ASSERT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_TRUE(Prompts.Errors[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << Prompts.Errors[0].toStdString();
+    Main->SwitchToSymbol(Tick);  // rewrites the scratch picture, or tries to
+    EXPECT_EQ(FileBytes("line.wmf"), line);
+    EXPECT_EQ(FileBytes("tmp.wmf"), tmp);
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden).size(), 3) << "no part files left";
+    QDir::setCurrent(Dir.path());
+}

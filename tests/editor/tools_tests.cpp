@@ -448,9 +448,18 @@ TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
         Move(p2);  // the next edge follows the mouse
         Click(p2);
         EXPECT_TRUE(Main->Tools.Path.HasUnfinishedShape());
-        if (c.SymbolChangedBetween)
+        if (c.SymbolChangedBetween) {
+            // The shape belongs to the symbol it was begun in: choosing
+            // another drops it, and neither symbol gets a stroke.
+            const std::size_t other = Symbol(1).Strokes.size();
             Main->SwitchToSymbol(1);
-        const int32_t target = c.SymbolChangedBetween ? 1 : 0;
+            EXPECT_FALSE(Main->Tools.Path.HasUnfinishedShape());
+            EXPECT_TRUE(Main->Tools.Path.Points().empty());
+            EXPECT_EQ(Symbol(1).Strokes.size(), other);
+            EXPECT_TRUE(Symbol(0).Strokes.empty());
+            continue;
+        }
+        const int32_t target = 0;
         const std::size_t before = Symbol(target).Strokes.size();
         DoubleClick(p3);
         ASSERT_EQ(Symbol(target).Strokes.size(), before + 1);
@@ -462,9 +471,6 @@ TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
         EXPECT_TRUE(Main->Tools.Path.Points().empty());
         ASSERT_EQ(Main->Selection.Items.size(), 1u);
         EXPECT_EQ(Main->Selection.Items[0].SymbolIndex, target);
-        if (c.SymbolChangedBetween) {
-            EXPECT_TRUE(Symbol(0).Strokes.empty());
-        }
     }
 }
 

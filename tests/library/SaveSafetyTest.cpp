@@ -147,7 +147,7 @@ TEST_F(SaveSafetyTest, ABackupThatCannotBeMadeIsReportedAndTheLoadGoesOn)
 TEST_F(SaveSafetyTest, OnAFullDiskTheOldBackupSurvives)
 {
     TSmallDisk disk(512);
-    if (!disk.Mounted) GTEST_SKIP() << disk.Why;
+    if (!disk.Ok()) GTEST_SKIP() << disk.Reason().toStdString();
     const std::string file = disk.FilePath("lib.glb").toStdString();
     const std::string backup = disk.FilePath("lib.bak").toStdString();
     ASSERT_TRUE(WriteLibrary(file, MakeLibrary(200, 20)).Ok);  // about 60 KB
@@ -241,7 +241,7 @@ TEST_F(SaveSafetyTest, ASaveThatFailsOnTheWayKeepsTheOldFileWhole)
 TEST_F(SaveSafetyTest, OnAFullDiskASaveIsRefusedAndTheOldFileStays)
 {
     TSmallDisk disk(512);
-    if (!disk.Mounted) GTEST_SKIP() << disk.Why;
+    if (!disk.Ok()) GTEST_SKIP() << disk.Reason().toStdString();
     const std::string file = disk.FilePath("lib.glb").toStdString();
     ASSERT_TRUE(WriteLibrary(file, MakeLibrary(10, 4)).Ok);
     const std::string old = ReadWholeFile(file);
@@ -266,8 +266,8 @@ TEST_F(SaveSafetyTest, WrittenInPlaceWithoutRoomNothingIsWritten)
     for (const TCase c : {TCase{"injected", false}, TCase{"real full disk", true}}) {
         SCOPED_TRACE(c.What);
         TSmallDisk disk(512);
-        if (c.RealDisk && !disk.Mounted) {
-            std::cout << "[  SKIPPED ] " << c.What << ": " << disk.Why << "\n";
+        if (c.RealDisk && !disk.Ok()) {
+            std::cout << "[  SKIPPED ] " << c.What << ": " << disk.Reason().toStdString() << "\n";
             continue;
         }
         const QString base = c.RealDisk ? disk.Path() : Dir.path();

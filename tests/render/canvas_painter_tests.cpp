@@ -3,16 +3,19 @@
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
 #include "SymbolPreview.h"
+#include "VectorHatchCanvas.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -425,4 +428,172 @@ TEST(PainterCanvas, AHugeEllipseAroundOrBesideTheDeviceDrawsAtOnce)
         });
         EXPECT_EQ(CountColor(image, White), 64 * 64) << "beside the device: nothing";
     }
+}
+
+namespace {
+
+// A hatched polygon drawn on an SVG page of 120 x 90 pixels, rendered back.
+struct THatchedPage {
+    QByteArray Svg;
+    QImage Image;
+};
+
+THatchedPage HatchOnVectorPage(TBrushStyle style, const std::vector<TPoint>& polygon)
+{
+    THatchedPage page;
+    QBuffer buffer(&page.Svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(120, 90));
+    generator.setViewBox(QRect(0, 0, 120, 90));
+    {
+        QPainter painter(&generator);
+        TVectorHatchCanvas c(painter, {}, 8);
+        c.SetPenStyle(TPenStyle::Clear);
+        c.SetBrushStyle(style);
+        c.SetBrushColor(0);
+        c.Polygon(polygon);
+    }
+    page.Image = Surface(White, 120, 90);
+    QSvgRenderer renderer(page.Svg);
+    QPainter painter(&page.Image);
+    renderer.render(&painter);
+    return page;
+}
+
+}  // namespace
+
+// Hatch lines are made only where the page is: a polygon reaching to the
+// 32-bit limits hatches the page exactly as one just covering it does, and
+// the file stays as small (it used to take minutes and gigabytes).
+TEST(VectorHatchCanvas, APolygonFarBeyondThePageHatchesOnlyThePage)
+{
+    const std::vector<TPoint> covering{{-3, -3}, {123, -3}, {123, 93}, {-3, 93}};
+    const std::vector<TPoint> huge{{INT32_MIN + 1, INT32_MIN + 1}, {INT32_MAX, INT32_MIN + 1},
+                                   {INT32_MAX, INT32_MAX}, {INT32_MIN + 1, INT32_MAX}};
+    for (const TBrushStyle style : {TBrushStyle::Horizontal, TBrushStyle::Vertical, TBrushStyle::FDiagonal,
+                                    TBrushStyle::BDiagonal, TBrushStyle::Cross, TBrushStyle::DiagCross}) {
+        SCOPED_TRACE(int(style));
+        const THatchedPage near = HatchOnVectorPage(style, covering);
+        const THatchedPage far = HatchOnVectorPage(style, huge);
+        const int inked = 120 * 90 - CountColor(near.Image, White);
+        EXPECT_GT(inked, 120 * 90 / 16);
+        int differing = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const QRgb a = near.Image.pixel(x, y), b = far.Image.pixel(x, y);
+                if (std::abs(qGray(a) - qGray(b)) > 64)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_LT(far.Svg.size(), 4 * near.Svg.size() + 4096);
+    }
+}
+
+namespace {
+
+// The ellipse as Qt draws it whole, the way the canvas draws one of a
+// usual size: the fill, then a one-pixel outline or a ring as wide as the pen.
+QImage QtEllipse(QSize size, const QRectF& box, double penPixels)
+{
+    QImage image = Surface(White, size.width(), size.height());
+    QPainter painter(&image);
+    painter.setBrush(QColor(Green));
+    if (penPixels < 3) {
+        painter.setPen(QPen(QColor(Red), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawEllipse(box);
+        return image;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(box);
+    const double half = penPixels / 2;
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addEllipse(box.adjusted(-half, -half, half, half));
+    if (box.width() > penPixels && box.height() > penPixels)
+        ring.addEllipse(box.adjusted(half, half, -half, -half));
+    painter.setBrush(QColor(Red));
+    painter.drawPath(ring);
+    return image;
+}
+
+// Pixels of `a` whose colour `b` has neither there nor next to it: an edge
+// that lies on a pixel boundary may fall on either side of it.
+int Differing(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = b.valid(x + dx, y + dy) && b.pixel(x + dx, y + dy) == a.pixel(x, y);
+            n += !near;
+        }
+    return n;
+}
+
+}  // namespace
+
+// An ellipse far larger than the device that crosses it is drawn as the
+// part that can show, with the pixels Qt gives the whole ellipse but for a
+// rare one on the edge of the outline; at the int32 limits it takes no time.
+TEST(PainterCanvas, AHugeEllipseAcrossTheDeviceDrawsWhatShows)
+{
+    const QSize size(200, 150);
+    constexpr int32_t D = 70000;  // just beyond what Qt is left to draw
+    const struct {
+        const char* Name;
+        QRect Box;
+    } cases[] = {
+        {"left side through the middle", QRect(QPoint(100, -D / 2), QPoint(100 + D, D / 2))},
+        {"right side, off centre", QRect(QPoint(120 - D, -D / 2 + 900), QPoint(120, D / 2 + 900))},
+        // A circle whose outline runs through (100, 75) at 45 degrees.
+        {"across a corner", QRect(QPoint(100 - 24749 - D / 2, 75 - 24749 - D / 2), QPoint(100 - 24749 + D / 2, 75 - 24749 + D / 2))},
+        {"narrow, standing across", QRect(QPoint(60, -D / 2), QPoint(140, D / 2))},
+        {"thin and flat across", QRect(QPoint(-D / 2, 70), QPoint(D / 2, 70))},
+    };
+    for (const auto& c : cases)
+        for (const int32_t pen : {1, 10}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", pen " << pen);
+            QImage image = Surface(White, size.width(), size.height());
+            Draw(image, [&](TCanvas& canvas) {
+                canvas.SetBrushColor(WinGreen);
+                canvas.SetPenColor(WinRed);
+                canvas.SetPenWidth(pen);
+                canvas.Ellipse(c.Box.left(), c.Box.top(), c.Box.right(), c.Box.bottom());
+            });
+            const QImage qt = QtEllipse(size, QRectF(QPointF(c.Box.topLeft()), QPointF(c.Box.bottomRight())), pen);
+            EXPECT_GT(CountColor(image, Red), 0);
+            EXPECT_EQ(Differing(image, qt), 0);
+            EXPECT_EQ(Differing(qt, image), 0);
+        }
+
+    // The shown preview of an oval at the int32 limits whose right end is
+    // on the symbol's origin: its outline runs down through each vertex of
+    // the test figure (Qt left such an ellipse out altogether).
+    constexpr int32_t Hi = INT32_MAX, Lo = INT32_MIN;
+    TGisSymbols lib;
+    lib.Items.resize(10);
+    lib.Count = 10;
+    for (TGisSymbol& s : lib.Items) {
+        s.Length = 500;
+        s.Height = 400;
+    }
+    TGisStroke oval = MakeStroke(skOval, {{Lo, Lo}, {0, Hi}});
+    oval.PenWidth = 10;
+    lib.Items[9].Strokes = {oval};
+    lib.Items[9].StrokeCount = 1;
+    const TPreviewResult preview = DrawSymbolPreview(lib, 9, TPreviewMode::Point, "0,05", "0", QSize(950, 729),
+                                                     1280, 826, ResolutionForDpi(96, 96));
+    ASSERT_TRUE(preview.Picture);
+    QImage image(950, 729, QImage::Format_RGB32);
+    image.fill(White);
+    {
+        QPainter painter(&image);
+        TPainterCanvas canvas(painter, preview.Picture->Reference());
+        preview.Picture->Play(canvas);
+    }
+    EXPECT_GT(CountColor(image, Black, QRect(798, 0, 5, 729)), 700) << "the outline down through x = 800";
 }

@@ -9,6 +9,10 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
     const struct { double in; int32_t out; } cases[] = {
         {2.5, 2}, {3.5, 4}, {0.5, 0}, {1.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
         {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {7.0, 7},
+        // Near the ends of the int32 range and the traps of adding one half.
+        {0.49999999999999994, 0}, {-0.49999999999999994, 0}, {1e-300, 0}, {-0.0, 0},
+        {2147483646.5, 2147483646}, {2147483647.4, 2147483647}, {2147483647.5, 2147483647},
+        {-2147483646.5, -2147483646}, {-2147483647.5, -2147483648}, {-2147483648.5, -2147483648},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;

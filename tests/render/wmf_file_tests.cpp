@@ -2,7 +2,9 @@
 // reader, the 16-bit range, and a real reader (libwmf's wmf2svg).
 #include "Metafile.h"
 #include "PainterCanvas.h"
+#include "SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +13,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -344,3 +350,47 @@ TEST(WmfFile, ImageMagickDrawsLinesOfTwoPoints)
 }
 
 }  // namespace
+
+// The editor's "line.wmf" (SaveToWmf) and "tmp.wmf" (SaveScratchWmf) on a
+// disk that fills up: the save fails with the cause and the earlier picture
+// keeps its bytes, with no half-written file beside it.
+TEST(WmfFile, AFailedSaveKeepsTheEarlierPicture)
+{
+    TSmallDisk disk(128);
+    if (!disk.Ok())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    const auto picture = [](int32_t side) {
+        TMetafile m(side, side);
+        {
+            TMetafileCanvas c(m);
+            c.SetMapMode(TMapMode::HiMetric);
+            c.SetBrushStyle(TBrushStyle::Cross);
+            c.Rectangle(0, 0, side / 2, -side / 2);
+        }
+        return m;
+    };
+    using TSave = bool (TMetafile::*)(const QString&, QString*) const;
+    for (const auto& [name, save] : {std::pair<const char*, TSave>{"line.wmf", &TMetafile::SaveToWmf},
+                                     std::pair<const char*, TSave>{"tmp.wmf", &TMetafile::SaveScratchWmf}}) {
+        SCOPED_TRACE(name);
+        const QString path = disk.FilePath(name);
+        ASSERT_TRUE((picture(1000).*save)(path, nullptr));
+        const QByteArray good = ReadAll(path);
+        ASSERT_GT(good.size(), 0);
+        ASSERT_TRUE(disk.Fill());
+        // A picture of many records needs more room than is left.
+        TMetafile big(100000, 100000);
+        {
+            TMetafileCanvas c(big);
+            for (int i = 0; i < 20000; ++i)
+                c.Rectangle(i, i, i + 10, i + 10);
+        }
+        QString error;
+        EXPECT_FALSE((big.*save)(path, &error));
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        EXPECT_EQ(ReadAll(path), good);
+        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no part file left";
+        QFile::remove(disk.FilePath(".fill"));
+        QFile::remove(path);
+    }
+}
