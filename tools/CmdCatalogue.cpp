@@ -77,18 +77,9 @@ int RunCatalogue(const QStringList& args)
     return FinishStandardOutput("catalogue");
 }
 
-int RunCatalogueChecked(const QStringList& args)
-{
-    try {
-        return RunCatalogue(args);
-    } catch (const EUsageError& e) {
-        return Fail(QString("catalogue: %1").arg(QString::fromUtf8(e.what())));
-    }
-}
-
 }  // namespace
 
 TCommand CatalogueCommand()
 {
-    return {"catalogue", "print the catalogue of a library into a PDF", kHelp, RunCatalogueChecked};
+    return {"catalogue", "print the catalogue of a library into a PDF", kHelp, RunCatalogue};
 }

@@ -126,18 +126,9 @@ int RunExport(const QStringList& args)
     return FinishStandardOutput("export");
 }
 
-int RunExportChecked(const QStringList& args)
-{
-    try {
-        return RunExport(args);
-    } catch (const EUsageError& e) {
-        return Fail(QString("export: %1").arg(QString::fromUtf8(e.what())));
-    }
-}
-
 }  // namespace
 
 TCommand ExportCommand()
 {
-    return {"export", "write symbols as SVG, PNG, PDF or WMF files, or a QGIS style", kHelp, RunExportChecked};
+    return {"export", "write symbols as SVG, PNG, PDF or WMF files, or a QGIS style", kHelp, RunExport};
 }

@@ -164,20 +164,9 @@ int RunPreview(const QStringList& args)
     return WritePicture(*result.Picture, pixels, out);
 }
 
-int RunPreviewChecked(const QStringList& args)
-{
-    try {
-        return RunPreview(args);
-    } catch (const EUsageError& e) {
-        return Fail(QString("preview: %1").arg(QString::fromUtf8(e.what())));
-    } catch (const EConvertError& e) {
-        return Fail(QString("preview: %1").arg(e.EnglishMessage()));
-    }
-}
-
 }  // namespace
 
 TCommand PreviewCommand()
 {
-    return {"preview", "draw a symbol on the test figure into a picture file", kHelp, RunPreviewChecked};
+    return {"preview", "draw a symbol on the test figure into a picture file", kHelp, RunPreview};
 }

@@ -110,20 +110,9 @@ int RunPrint(const QStringList& args)
     return 0;
 }
 
-int RunPrintChecked(const QStringList& args)
-{
-    try {
-        return RunPrint(args);
-    } catch (const EUsageError& e) {
-        return Fail(QString("print: %1").arg(QString::fromUtf8(e.what())));
-    } catch (const EConvertError& e) {
-        return Fail(QString("print: %1").arg(e.EnglishMessage()));
-    }
-}
-
 }  // namespace
 
 TCommand PrintCommand()
 {
-    return {"print", "print a symbol's preview sheet into a PDF", kHelp, RunPrintChecked};
+    return {"print", "print a symbol's preview sheet into a PDF", kHelp, RunPrint};
 }

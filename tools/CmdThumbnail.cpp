@@ -129,18 +129,9 @@ int RunThumbnail(const QStringList& args)
     return 0;
 }
 
-int RunThumbnailChecked(const QStringList& args)
-{
-    try {
-        return RunThumbnail(args);
-    } catch (const EUsageError& e) {
-        return Fail(QString("thumbnail: %1").arg(QString::fromUtf8(e.what())));
-    }
-}
-
 }  // namespace
 
 TCommand ThumbnailCommand()
 {
-    return {"thumbnail", "draw a library's first signs into a PNG (for file managers)", kHelp, RunThumbnailChecked};
+    return {"thumbnail", "draw a library's first signs into a PNG (for file managers)", kHelp, RunThumbnail};
 }

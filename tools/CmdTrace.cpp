@@ -175,18 +175,9 @@ int RunTrace(const QStringList& args)
     return FinishStandardOutput("trace");
 }
 
-int RunTraceChecked(const QStringList& args)
-{
-    try {
-        return RunTrace(args);
-    } catch (const EUsageError& e) {
-        return Fail(QString("trace: %1").arg(QString::fromUtf8(e.what())));
-    }
-}
-
 }  // namespace
 
 TCommand TraceCommand()
 {
-    return {"trace", "print what a renderer draws for a symbol", kHelp, RunTraceChecked};
+    return {"trace", "print what a renderer draws for a symbol", kHelp, RunTrace};
 }

@@ -1,6 +1,7 @@
 #include "LibraryJson.h"
 
 #include "Cp1251.h"
+#include "JsonFields.h"
 #include "ModelEdits.h"
 
 #include <QJsonArray>
@@ -64,31 +65,20 @@ void AppendSymbol(std::string& out, const TGisSymbol& s)
 {
     out += "{\"name\": ";
     AppendString(out, Cp1251ToUtf8(s.Name, sizeof s.Name));
-    AppendField(out, "kind", s.Kind);
-    AppendField(out, "length", s.Length);
-    AppendField(out, "height", s.Height);
-    AppendField(out, "code", s.Code);
-    AppendField(out, "number", s.Number);
-    AppendField(out, "group", s.Group);
-    AppendField(out, "scaleFrom", s.ScaleFrom);
-    AppendField(out, "scaleTo", s.ScaleTo);
+    for (const auto& f : SymbolJsonFields())
+        AppendField(out, f.Key, FieldValue<TGisSymbolRecord>(s, f));
     out += ", \"strokes\": [";
     bool firstStroke = true;
     for (const TGisStroke& k : s.Strokes) {
         if (!firstStroke) out += ", ";
         firstStroke = false;
         out += '{';
-        AppendField(out, "kind", k.Kind, true);
-        AppendField(out, "reserved1", k.Reserved1);
-        AppendField(out, "reserved2", k.Reserved2);
-        AppendField(out, "brushStyle", k.BrushStyle);
-        AppendField(out, "brushColor", k.BrushColor);
-        AppendField(out, "penColor", k.PenColor);
-        AppendField(out, "penWidth", k.PenWidth);
-        AppendField(out, "minX", k.MinX);
-        AppendField(out, "minY", k.MinY);
-        AppendField(out, "maxX", k.MaxX);
-        AppendField(out, "maxY", k.MaxY);
+        bool firstField = true;
+        for (const auto* table : {&StrokeJsonFields(), &StrokeBoxJsonFields()})
+            for (const auto& f : *table) {
+                AppendField(out, f.Key, FieldValue<TGisStrokeRecord>(k, f), firstField);
+                firstField = false;
+            }
         out += ", \"points\": [";
         bool firstPoint = true;
         for (const TPoint& p : k.Points) {
@@ -184,8 +174,8 @@ QJsonArray ArrayAt(const QJsonValue& v, const std::string& where)
 }
 
 // Refuses keys outside `allowed` and missing keys of `required`.
-void CheckKeys(const QJsonObject& o, const std::string& where, std::initializer_list<const char*> required,
-               std::initializer_list<const char*> optional = {})
+void CheckKeys(const QJsonObject& o, const std::string& where, const std::vector<const char*>& required,
+               const std::vector<const char*>& optional = {})
 {
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QString key = it.key();
@@ -225,6 +215,19 @@ int32_t ColourOf(const QJsonObject& o, const char* key, const std::string& where
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
+template <class Record>
+void ReadFields(const QJsonObject& o, const std::string& where, const std::vector<TJsonField<Record>>& fields,
+                Record& r)
+{
+    for (const TJsonField<Record>& f : fields) {
+        switch (f.Type) {
+        case TJsonFieldType::Byte: r.*f.Byte = ByteOf(o, f.Key, where); break;
+        case TJsonFieldType::Int: r.*f.Int = Int32Of(o, f.Key, where); break;
+        case TJsonFieldType::Colour: r.*f.Int = ColourOf(o, f.Key, where); break;
+        }
+    }
+}
+
 // The name as a JSON string, so that a message stays on one line.
 std::string Quoted(const QString& text)
 {
@@ -255,16 +258,9 @@ void NameOf(const QJsonObject& o, const std::string& where, char (&name)[100])
 TGisStroke StrokeOf(const QJsonValue& value, const std::string& where)
 {
     const QJsonObject o = ObjectAt(value, where);
-    CheckKeys(o, where, {"kind", "reserved1", "reserved2", "brushStyle", "brushColor", "penColor", "penWidth", "points"},
-              {"minX", "minY", "maxX", "maxY"});
+    CheckKeys(o, where, JsonKeys(StrokeJsonFields(), {"points"}), JsonKeys(StrokeBoxJsonFields()));
     TGisStroke k;
-    k.Kind = ByteOf(o, "kind", where);
-    k.Reserved1 = ByteOf(o, "reserved1", where);
-    k.Reserved2 = ByteOf(o, "reserved2", where);
-    k.BrushStyle = ByteOf(o, "brushStyle", where);
-    k.BrushColor = ColourOf(o, "brushColor", where);
-    k.PenColor = ColourOf(o, "penColor", where);
-    k.PenWidth = Int32Of(o, "penWidth", where);
+    ReadFields<TGisStrokeRecord>(o, where, StrokeJsonFields(), k);
 
     const QJsonArray points = ArrayAt(o.value(QLatin1String("points")), where + ".points");
     k.Points.reserve(std::size_t(points.size()));
@@ -280,10 +276,7 @@ TGisStroke StrokeOf(const QJsonValue& value, const std::string& where)
     const int boxKeys = int(o.contains(QLatin1String("minX"))) + int(o.contains(QLatin1String("minY"))) +
                         int(o.contains(QLatin1String("maxX"))) + int(o.contains(QLatin1String("maxY")));
     if (boxKeys == 4) {
-        k.MinX = Int32Of(o, "minX", where);
-        k.MinY = Int32Of(o, "minY", where);
-        k.MaxX = Int32Of(o, "maxX", where);
-        k.MaxY = Int32Of(o, "maxY", where);
+        ReadFields<TGisStrokeRecord>(o, where, StrokeBoxJsonFields(), k);
     } else if (boxKeys == 0) {
         k.MinX = k.MinY = k.MaxX = k.MaxY = 0;
         UpdateStrokeBounds(k);
@@ -296,18 +289,10 @@ TGisStroke StrokeOf(const QJsonValue& value, const std::string& where)
 TGisSymbol SymbolOf(const QJsonValue& value, const std::string& where)
 {
     const QJsonObject o = ObjectAt(value, where);
-    CheckKeys(o, where, {"name", "kind", "length", "height", "code", "number", "group", "scaleFrom", "scaleTo",
-                         "strokes"});
+    CheckKeys(o, where, JsonKeys(SymbolJsonFields(), {"name", "strokes"}));
     TGisSymbol s;
     NameOf(o, where, s.Name);
-    s.Kind = ByteOf(o, "kind", where);
-    s.Length = Int32Of(o, "length", where);
-    s.Height = Int32Of(o, "height", where);
-    s.Code = Int32Of(o, "code", where);
-    s.Number = Int32Of(o, "number", where);
-    s.Group = Int32Of(o, "group", where);
-    s.ScaleFrom = Int32Of(o, "scaleFrom", where);
-    s.ScaleTo = Int32Of(o, "scaleTo", where);
+    ReadFields<TGisSymbolRecord>(o, where, SymbolJsonFields(), s);
     const QJsonArray strokes = ArrayAt(o.value(QLatin1String("strokes")), where + ".strokes");
     s.Strokes.reserve(std::size_t(strokes.size()));
     for (qsizetype i = 0; i < strokes.size(); ++i)

@@ -1,6 +1,8 @@
 // glbtool: the command-line companion of the editor, for batch work on symbol
 // libraries.
 #include "Commands.h"
+#include "Numbers.h"
+#include "OptionArgs.h"
 
 #include <QGuiApplication>
 
@@ -78,6 +80,11 @@ int main(int argc, char** argv)
     }
     try {
         return command->Run(args);
+    } catch (const EUsageError& e) {
+        // Wrong options and values: one line, named after the command.
+        return Fail(QString("%1: %2").arg(QLatin1String(command->Name), QString::fromUtf8(e.what())));
+    } catch (const EConvertError& e) {
+        return Fail(QString("%1: %2").arg(QLatin1String(command->Name), e.EnglishMessage()));
     } catch (const std::exception& e) {
         return Fail(QString::fromUtf8(e.what()));
     }
