@@ -21,6 +21,13 @@ void TImageView::SetPicture(TMetafile picture)
     update();
 }
 
+void TImageView::SetPicture(TMetafile picture, QImage rendered)
+{
+    SetPicture(std::move(picture));
+    Cache = std::move(rendered);
+    CacheValid = true;
+}
+
 void TImageView::SetOverlay(const QImage& overlay)
 {
     Overlay = overlay;

@@ -17,6 +17,9 @@ public:
 
     // Replaces the picture; it is shown at the next paint.
     void SetPicture(TMetafile picture);
+    // Replaces the picture with one already played into `rendered`
+    // (RenderPicture, done off the window's thread for a large picture).
+    void SetPicture(TMetafile picture, QImage rendered);
     const TMetafile& Picture() const { return Shown; }
 
     // An image drawn over the picture (the tools' drag feedback); a null

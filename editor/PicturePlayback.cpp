@@ -13,3 +13,18 @@ void PlayPicture(const TMetafile& picture, QImage& target)
     TPainterCanvas canvas(painter, ScreenResolution());
     picture.Play(canvas);
 }
+
+QImage RenderPicture(const TMetafile& picture)
+{
+    // The picture's frame in pixels is the image's size when it was made.
+    const int w = ScreenHmmToPixelsX(picture.WidthHmm());
+    const int h = ScreenHmmToPixelsY(picture.HeightHmm());
+    if (w <= 0 || h <= 0)
+        return {};
+    // Opaque white under the picture, as the scroll box shows it, so that
+    // XOR pens combine with white the way they do on screen.
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    PlayPicture(picture, image);
+    return image;
+}

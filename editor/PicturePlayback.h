@@ -8,3 +8,7 @@
 // Plays `picture` onto `target` (device pixels of the target at the screen
 // resolution).
 void PlayPicture(const TMetafile& picture, QImage& target);
+
+// The picture as the edit view shows it: its frame in screen pixels, white,
+// with the picture played over it (null for an empty frame).
+QImage RenderPicture(const TMetafile& picture);

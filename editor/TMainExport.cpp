@@ -3,6 +3,7 @@
 #include "TMain.h"
 
 #include "GuardedConnect.h"
+#include "LongTask.h"
 #include "QgisStyle.h"
 
 #include <QAction>
@@ -38,12 +39,20 @@ void TMain::NExportQgisClick()
         return;
     QgisDialog.FileName = *chosen;
 
+    std::vector<bool> marked(SymbolLibrary.Items.size(), false);
+    for (int32_t d : DeletedSymbols)
+        if (d >= 0 && std::size_t(d) < marked.size()) marked[std::size_t(d)] = true;
     std::vector<int32_t> indices;
     for (int32_t i = 0; i < int32_t(SymbolLibrary.Items.size()); ++i) {
-        if (std::find(DeletedSymbols.begin(), DeletedSymbols.end(), i) == DeletedSymbols.end())
+        if (!marked[std::size_t(i)])
             indices.push_back(i);
     }
+    // Thousands of symbols take seconds; a stop writes nothing.
     QString error;
-    if (!WriteQgisStyle(SymbolLibrary, indices, *chosen, &error))
+    bool written = true;
+    if (!RunLongTask(this, QString::fromUtf8("Экспорт в QGIS…"),
+                     [&] { written = WriteQgisStyle(SymbolLibrary, indices, *chosen, &error); }))
+        return;
+    if (!written)
         Prompts.ShowError(QStringLiteral("Не удалось записать стиль QGIS: ") + error);
 }

@@ -7,6 +7,7 @@
 #include "DrawGrid.h"
 #include "ImageView.h"
 #include "LibraryFile.h"
+#include "LongTask.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,7 +106,17 @@ void TMain::BtnLoadClick()
     // in the old library and would delete symbols of the new one. A refused
     // read keeps the library, and with it its file name and caption: the
     // next save must not overwrite the file that could not be read.
-    const TFileResult read = ReadLibrary(FileSystemName(path), SymbolLibrary, DeletedSymbols);
+    // Read apart on a worker (a large library takes seconds); a stop keeps
+    // the library that was held, as a refused file does, but says nothing.
+    TGisSymbols fresh;
+    TFileResult read;
+    if (!RunLongTask(this, QString::fromUtf8("Загрузка библиотеки…"),
+                     [&] { read = ReadLibrary(FileSystemName(path), fresh); }))
+        return;
+    if (read.Ok) {
+        SymbolLibrary = std::move(fresh);
+        DeletedSymbols.clear();
+    }
     if (!read.Ok) {
         Prompts.ShowMessage(QString::fromStdString(read.Message));
     } else {
@@ -161,7 +172,11 @@ bool TMain::SaveLibrary()
     }
     if (!MayOverwrite(target))
         return false;
-    const TFileResult written = WriteLibrary(FileSystemName(target), SymbolLibrary, DeletedSymbols);
+    // A stop discards the new file and leaves the old one; nothing was saved.
+    TFileResult written;
+    if (!RunLongTask(this, QString::fromUtf8("Сохранение библиотеки…"),
+                     [&] { written = WriteLibrary(FileSystemName(target), SymbolLibrary, DeletedSymbols); }))
+        return false;
     if (!written.Ok) {
         Prompts.ShowError(QString::fromStdString(written.Message));
         return false;

@@ -7,6 +7,8 @@
 #include "DrawGrid.h"
 #include "GuardedConnect.h"
 #include "ImageView.h"
+#include "LongTask.h"
+#include "PicturePlayback.h"
 #include "ScreenMetrics.h"
 #include "SymbolPreview.h"
 
@@ -50,28 +52,45 @@ void TMain::ShowPreview(TPreviewMode mode)
     const int32_t index = CurrentCellSymbol();
     // The first area form's mask raster is as large as the main window.
     const QSize mask = frameGeometry().size();
+    const QString scaleText = cbScale->currentText();
+    const QString angleText = cbRotate->currentText();
+    const QSize imagePixels = Image1->size();
+    const TDeviceResolution screen = ScreenResolution();
+    // A fine pattern takes seconds: the drawing, "line.wmf" and the raster
+    // the view shows are made on a worker. A stop leaves the view and the
+    // file as they were, since both are replaced only after the work.
     // A text that is not a number, or a failing renderer, still leaves the
     // picture drawn so far on the canvas (the white ground at least), as the
     // drawing replaces the view from its start; only "line.wmf" is kept.
     std::optional<TMetafile> drawnSoFar;
     TPreviewResult preview;
+    QImage rendered;
+    bool finished = false;
     try {
-        preview = DrawSymbolPreview(SymbolLibrary, index, mode, cbScale->currentText(), cbRotate->currentText(),
-                                    Image1->size(), mask.width(), mask.height(), ScreenResolution(), &drawnSoFar);
+        finished = RunLongTask(this, QString::fromUtf8("Построение образца…"), [&] {
+            preview = DrawSymbolPreview(SymbolLibrary, index, mode, scaleText, angleText, imagePixels,
+                                        mask.width(), mask.height(), screen, &drawnSoFar);
+            if (!preview.Picture)
+                return;
+            rendered = RenderPicture(*preview.Picture);
+            // Written whole or not at all: a failed write keeps the previous file.
+            QString error;
+            if (!preview.Picture->SaveToWmf(QStringLiteral("line.wmf"), &error))
+                throw std::runtime_error(
+                    QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(error).toStdString());
+        });
     } catch (...) {
         if (drawnSoFar) Image1->SetPicture(*drawnSoFar);
         throw;
     }
+    if (!finished)
+        return;
     if (!preview.Message.isEmpty()) {
         Prompts.ShowMessage(preview.Message);
         return;
     }
     if (!preview.Picture)
         return;
-    Image1->SetPicture(*preview.Picture);
-    // Written whole or not at all: a failed write keeps the previous file.
-    QString error;
-    if (!preview.Picture->SaveToWmf(QStringLiteral("line.wmf"), &error))
-        throw std::runtime_error(QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(error).toStdString());
+    Image1->SetPicture(std::move(*preview.Picture), std::move(rendered));
     LineWmfSymbol = index;
 }

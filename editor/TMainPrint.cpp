@@ -5,10 +5,12 @@
 #include "DrawGrid.h"
 #include "GuardedConnect.h"
 #include "ImageView.h"
+#include "LongTask.h"
 #include "ReportDescription.h"
 #include "ReportPainter.h"
 #include "ReportVariables.h"
 #include "SymbolPreview.h"
+#include "TaskControl.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -62,11 +64,20 @@ void TMain::BitBtn2Click()
         Prompts.ShowMessage(load.Message + "\n" + DefaultSheetNote);
     }
 
-    // The preview repaints when zoomed or printed: each paint reads the
-    // pictures afresh from the working folder, with the state of this print.
+    // The sheet's pictures are read once, on a worker: a fine pattern's
+    // "line.wmf" runs to a hundred megabytes and more. The preview repaints
+    // when zoomed or printed, each time from what was read here, with the
+    // state of this print. A stop shows no preview.
     const std::shared_ptr<const TPrintState> state = std::make_shared<TPrintState>(*PrintState);
-    Prompts.ShowPrintPreview([state](QPrinter* printer) {
-        TReportPictures pictures(QDir::currentPath());
-        PrintReport(state->Report, state->Variables, pictures, *printer);
+    auto pictures = std::make_shared<TReportPictures>(QDir::currentPath());
+    if (!RunLongTask(this, QString::fromUtf8("Подготовка листа…"), [&] {
+            for (const TReportItem& item : state->Report.Items)
+                if (item.Type == TReportItemType::Picture)
+                    pictures->Find(item.File, nullptr);
+            CheckCancel();  // a stop asked at the end still shows no preview
+        }))
+        return;
+    Prompts.ShowPrintPreview([state, pictures](QPrinter* printer) {
+        PrintReport(state->Report, state->Variables, *pictures, *printer);
     });
 }

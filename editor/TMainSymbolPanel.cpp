@@ -7,6 +7,7 @@
 #include "FieldHook.h"
 #include "GuardedConnect.h"
 #include "LibraryFile.h"
+#include "LongTask.h"
 #include "Numbers.h"
 #include "SymbolCommands.h"
 
@@ -124,11 +125,33 @@ void TMain::sbSymbolDelClick()
 void TMain::N1Click()
 {
     const QString stop = QStringLiteral("Прекратить проверку");
-    const int64_t pairs = ForEachDuplicateCode(SymbolLibrary, [&](int32_t first, int32_t) {
-        const QString code = QString::number(SymbolLibrary.Items[std::size_t(first)].Code);
-        return Prompts.ShowMessageOrStop(QStringLiteral("Совпал номер ") + code + QStringLiteral(" и ") + code, stop);
-    });
-    if (pairs == 0)
+    // The pairs are found on a worker, a batch at a time (nobody reads a
+    // million boxes, and a batch never holds more than that in memory); the
+    // boxes are shown here. A batch that comes back full is followed by the
+    // next, found past the pairs already shown.
+    constexpr int64_t kBatch = 1 << 20;
+    int64_t shown = 0;
+    for (;;) {
+        std::vector<int32_t> firsts;
+        if (!RunLongTask(this, QString::fromUtf8("Проверка нумерации…"), [&] {
+                int64_t seen = 0;
+                ForEachDuplicateCode(SymbolLibrary, [&](int32_t first, int32_t) {
+                    if (seen++ >= shown)
+                        firsts.push_back(first);
+                    return int64_t(firsts.size()) < kBatch;
+                });
+            }))
+            return;
+        for (const int32_t first : firsts) {
+            const QString code = QString::number(SymbolLibrary.Items[std::size_t(first)].Code);
+            if (!Prompts.ShowMessageOrStop(QStringLiteral("Совпал номер ") + code + QStringLiteral(" и ") + code, stop))
+                return;
+        }
+        shown += int64_t(firsts.size());
+        if (int64_t(firsts.size()) < kBatch)
+            break;
+    }
+    if (shown == 0)
         Prompts.ShowMessage(QStringLiteral("Совпадения кода примитива не найдено"));
 }
 
@@ -140,7 +163,11 @@ void TMain::N2Click()
     if (!chosen)
         return;
     SaveDialog1.FileName = *chosen;
-    const TFileResult written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), SymbolLibrary);
+    // A stop leaves whatever stood at the chosen name.
+    TFileResult written;
+    if (!RunLongTask(this, QString::fromUtf8("Пересортировка…"),
+                     [&] { written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), SymbolLibrary); }))
+        return;
     if (!written.Ok)
         Prompts.ShowError(QString::fromStdString(written.Message));
 }

@@ -4,6 +4,7 @@
 #include "ModelEdits.h"
 #include "RegularFile.h"
 #include "SafeFile.h"
+#include "TaskControl.h"
 
 #include <QFile>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 static_assert(std::endian::native == std::endian::little,
@@ -357,7 +359,11 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
     // (docs/performance.md).
     const THeapReserve reserve(std::size_t(in.Remaining()) / 3 * 4);
     out.Items.resize(std::size_t(header.Count));
+    const qint64 fileSize = in.Offset() + in.Remaining();
     for (int32_t i = 0; i < header.Count; ++i) {
+        // A stop drops the half-built library; the caller's stays.
+        CheckCancel();
+        ReportProgress(in.Offset(), fileSize);
         TGisSymbol& symbol = out.Items[std::size_t(i)];
         if (current) {
             TGisSymbolRecord rec;
@@ -505,8 +511,15 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
     TGisSymbolsHeader header;
     std::memcpy(header.Signature, kSignature6, 10);
     header.Count = int32_t(count);
+    // A stop discards the temporary and leaves the old file; a file written
+    // in place would be left half old, half new, so that write runs to its end.
+    std::optional<TNoCancelScope> noStop;
+    if (out.WritesInPlace())
+        noStop.emplace();
     out.Put(&header, sizeof header);
     for (std::size_t i = 0; i < count && out.Good(); ++i) {
+        CheckCancel();
+        ReportProgress(qint64(i), qint64(count));
         const TGisSymbol& symbol = symbolAt(i);
         if (symbol.Strokes.size() > std::size_t(INT32_MAX)) return CannotWrite(fileName, "too many strokes");
         TGisSymbolRecord rec = symbol;  // the file form, counts from the array
@@ -553,6 +566,8 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool 
     if (!result.Stamp) result.Stamp = FileStampOf(fileName);
     TByteReader in(file, file.size());
     if (!ReadBody(in, fresh, fileName, result)) return result;
+    // The last moment a stop is taken: after it the backup is made.
+    CheckCancel();
     // Only a file read and accepted is worth a backup: a damaged one must
     // not replace the good copy of an earlier load.
     const bool atEnd = in.AtEnd();

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "ModelEdits.h"
+#include "TaskControl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,15 +58,21 @@ int64_t ForEachDuplicateCode(const TGisSymbols& library, const std::function<boo
     // its code's list: the partners of i are the entries after its place.
     std::unordered_map<int32_t, std::vector<int32_t>> byCode;
     std::vector<std::size_t> place(library.Items.size());
+    const int64_t steps = 2 * int64_t(library.Items.size());
     for (std::size_t i = 0; i < library.Items.size(); ++i) {
+        CheckCancel();
+        ReportProgress(int64_t(i), steps);
         std::vector<int32_t>& same = byCode[library.Items[i].Code];
         place[i] = same.size();
         same.push_back(int32_t(i));
     }
     int64_t visited = 0;
     for (std::size_t i = 0; i < library.Items.size(); ++i) {
+        CheckCancel();
+        ReportProgress(int64_t(library.Items.size() + i), steps);
         const std::vector<int32_t>& same = byCode[library.Items[i].Code];
         for (std::size_t j = place[i] + 1; j < same.size(); ++j) {
+            CheckCancel();
             ++visited;
             if (!visit(int32_t(i), same[j]))
                 return visited;

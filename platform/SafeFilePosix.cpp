@@ -1,11 +1,13 @@
 // TSafeFile on POSIX systems: O_TMPFILE with linkat where there is one, a
 // named temporary file otherwise, flock as the sign that its writer lives.
 #include "SafeFile.h"
+#include "TaskControl.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -97,6 +99,25 @@ void SyncFolder(const QByteArray& folder)
 // kernel to start that for each few megabytes as they are written lets the
 // disk work while the rest is still being produced.
 constexpr qint64 kWriteBackStep = 8 * 1024 * 1024;
+
+// Sends the written data to disk a piece at a time, taking a stop of the
+// user's between pieces, so a stop waits for one piece rather than for the
+// whole file; the fsync after has little left to do. Errors are left to it.
+void FlushInPieces(int fd, qint64 size)
+{
+#ifdef __linux__
+    constexpr qint64 kPiece = qint64(8) << 20;
+    for (qint64 at = 0; at < size; at += kPiece) {
+        CheckCancel();
+        ::sync_file_range(fd, off64_t(at), off64_t(std::min(kPiece, size - at)),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+#else
+    (void)fd;
+    (void)size;
+#endif
+    CheckCancel();
+}
 
 }  // namespace
 
@@ -420,11 +441,15 @@ bool TSafeFile::Commit()
         }
         if (::futimens(s.Fd, times) != 0) s.Fail(errno);
     }
+    // A stop is taken up to the rename (a file written in place takes none:
+    // its old bytes are gone already); the destructor discards the temporary.
+    if (!s.Failed && !s.Direct) FlushInPieces(s.Fd, s.Written);
     if (!s.Failed && ::fsync(s.Fd) != 0) s.Fail(errno);
     if (s.Failed) {
         Cancel();
         return false;
     }
+    if (!s.Direct) CheckCancel();
     if (s.Direct) {
         const bool closed = ::close(s.Fd) == 0;
         s.Fd = -1;

@@ -6,6 +6,7 @@
 #include "QgisStyleSvg.h"
 #include "SymbolExport.h"
 #include "SymbolLists.h"
+#include "TaskControl.h"
 
 #include <QSet>
 #include <QXmlStreamWriter>
@@ -338,7 +339,10 @@ QByteArray QgisStyleXml(const TGisSymbols& library, const std::vector<int32_t>& 
     xml.writeStartElement("symbols");
     TStyleWriter writer(xml);
     QSet<QString> used;
+    int64_t done = 0;
     for (const int32_t index : indices) {
+        CheckCancel();
+        ReportProgress(done++, int64_t(indices.size()));
         if (index < 0 || index >= int64_t(library.Items.size()))
             continue;
         QString name = QgisSymbolName(library.Items[std::size_t(index)]);

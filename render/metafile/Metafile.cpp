@@ -1,6 +1,7 @@
 #include "Metafile.h"
 
 #include "MetafileRecords.h"
+#include "TaskControl.h"
 
 TMetafile::TMetafile(int32_t widthHmm, int32_t heightHmm, const TDeviceResolution& reference)
     : Impl(std::make_unique<TImpl>())
@@ -70,6 +71,7 @@ void TMetafile::Play(TCanvas& target) const
     // picture, which appends to the tables while they are read.
     const std::size_t count = m.Records.size();
     for (std::size_t i = 0; i < count; ++i) {
+        CheckCancel();
         const TRecord r = m.Records[i];
         if (int64_t(r.State) != current) {
             ApplyState(target, m, m.States[r.State]);

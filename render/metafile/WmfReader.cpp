@@ -5,6 +5,7 @@
 // Records it does not draw (regions, palettes, clipping, escapes) are
 // skipped; object creation is still counted so that object indices match.
 #include "MetafileRecords.h"
+#include "TaskControl.h"
 
 #include "CanvasText.h"
 #include "Numbers.h"
@@ -107,6 +108,7 @@ public:
     void Run(const std::vector<TRawRecord>& records)
     {
         for (const TRawRecord& r : records) {
+            CheckCancel();
             if (r.Function != LineTo)
                 FlushLine();
             Interpret(r);
@@ -584,6 +586,7 @@ std::optional<TMetafile> ReadWmf(const QString& path, QString* error)
     std::vector<TRawRecord> records;
     bool ended = false;
     while (!ended) {
+        CheckCancel();
         if (!in.Has(6)) {
             Fail(error, QStringLiteral("the metafile is truncated"));
             return std::nullopt;

@@ -8,6 +8,7 @@
 // large enough; geometry still beyond the range (far outside the picture) is
 // clipped at the range's edge, never wrapped around.
 #include "MetafileRecords.h"
+#include "TaskControl.h"
 
 #include "CanvasText.h"
 #include "Cp1251.h"
@@ -93,8 +94,10 @@ public:
     {
         ChooseUnit();
         WriteSetup();
-        for (const TRecord& r : M.Records)
+        for (const TRecord& r : M.Records) {
+            CheckCancel();
             WritePrimitive(r);
+        }
         if (!Drew)
             WriteInvisibleFrame();
         Record(Eof, {});

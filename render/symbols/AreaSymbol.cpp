@@ -8,6 +8,7 @@
 #include "Numbers.h"
 #include "ScreenMetrics.h"
 #include "StrokeDrawing.h"
+#include "TaskControl.h"
 
 #include <QImage>
 #include <QPainter>
@@ -232,6 +233,7 @@ void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPo
             continue;
         const int32_t nodeX = RoundHalfEven(box.MinX + scaleX * tileW * double(c));
         for (int64_t r = 0; r <= lastRow; ++r) {
+            CheckCancel();
             const double offsetY = double(tileH) * double(r);
             if (!CopyMayShow(mask, span, offsetX, offsetY, scaleX, scaleY))
                 continue;

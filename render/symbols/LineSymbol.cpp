@@ -7,6 +7,7 @@
 #include "LineGeometry.h"
 #include "Numbers.h"
 #include "StrokeDrawing.h"
+#include "TaskControl.h"
 
 #include <cmath>
 #include <limits>
@@ -223,6 +224,7 @@ void WalkLine(TCanvas& canvas, const TLineWalk& w, const std::vector<TPoint>& pt
         const TDirection direction = DirectionOf(at.Angle);
         at.Dist = 0;
         while (at.SegLen >= at.Dist) {
+            CheckCancel();
             at.Centre = PolarOffset(p0.X, p0.Y, direction, at.Dist + w.Half - at.Rem);
             if (w.DrawAll || CopyVisible(w, at.Centre))
                 DrawCopy(canvas, w, at);

@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "Numbers.h"
 #include "StrokeDrawing.h"
+#include "TaskControl.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void DrawPointSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TP
     how.PenScale = scaleX;
 
     for (const TPoint& pt : placePoints) {
+        CheckCancel();
         canvas.SetMapMode(TMapMode::HiMetric);
         const int32_t hx = RoundHalfEven(w / 2.0);
         const int32_t hy = RoundHalfEven(-(h / 2.0));

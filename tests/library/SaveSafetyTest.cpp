@@ -8,6 +8,7 @@
 #include "LibraryFile.h"
 #include "SafeFile.h"
 #include "SmallDisk.h"
+#include "TaskControl.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,3 +355,48 @@ TEST_F(SaveSafetyTest, TheStampTellsAFileWrittenBySomeoneElse)
 }
 
 }  // namespace
+
+// A save or a load stopped half-way (the user's "Отмена"): the worker is
+// stopped once it has reported some progress.
+template <class Work>
+bool StoppedHalfWay(Work work)
+{
+    TTaskControl control;
+    bool stopped = false;
+    std::atomic<bool> ended{false};
+    std::thread worker([&] {
+        const TTaskScope scope(control);
+        try {
+            work();
+        } catch (const TTaskCancelled&) {
+            stopped = true;
+        }
+        ended = true;
+    });
+    while (!ended && (control.TotalSteps() == 0 || control.DoneSteps() < control.TotalSteps() / 20))
+        std::this_thread::yield();
+    control.Cancel();
+    worker.join();
+    return stopped;
+}
+
+TEST_F(SaveSafetyTest, AStoppedSaveLeavesTheOldFileAndNothingBeside)
+{
+    const std::string old = SaveLibrary("lib.glb", 3);
+    const QStringList files = Files();
+    const TGisSymbols big = MakeLibrary(100000, 4);
+    EXPECT_TRUE(StoppedHalfWay([&] { WriteLibrary(Path("lib.glb"), big); }));
+    EXPECT_EQ(ReadWholeFile(Path("lib.glb")), old);
+    EXPECT_EQ(Files(), files);
+}
+
+TEST_F(SaveSafetyTest, AStoppedLoadKeepsTheLibraryAndMakesNoBackup)
+{
+    SaveLibrary("big.glb", 100000);
+    TGisSymbols held = MakeLibrary(3, 2);
+    std::vector<int32_t> marks = {1};
+    EXPECT_TRUE(StoppedHalfWay([&] { ReadLibrary(Path("big.glb"), held, marks); }));
+    EXPECT_EQ(held.Items.size(), 3u);
+    EXPECT_EQ(marks, std::vector<int32_t>{1});
+    EXPECT_FALSE(fs::exists(Path("big.bak")));
+}
