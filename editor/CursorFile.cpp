@@ -9,9 +9,18 @@ namespace {
 
 // Reads little-endian integers at an offset of a byte array whose bounds the
 // caller has checked.
-uint32_t U8(const QByteArray& d, qsizetype at) { return uint8_t(d[at]); }
-uint32_t U16(const QByteArray& d, qsizetype at) { return U8(d, at) | (U8(d, at + 1) << 8); }
-uint32_t U32(const QByteArray& d, qsizetype at) { return U16(d, at) | (U16(d, at + 2) << 16); }
+uint32_t U8(const QByteArray& d, qsizetype at)
+{
+    return uint8_t(d[at]);
+}
+uint32_t U16(const QByteArray& d, qsizetype at)
+{
+    return U8(d, at) | (U8(d, at + 1) << 8);
+}
+uint32_t U32(const QByteArray& d, qsizetype at)
+{
+    return U16(d, at) | (U16(d, at + 2) << 16);
+}
 
 struct TDirEntry {
     int Width = 0;
@@ -87,15 +96,9 @@ std::optional<QImage> DecodeDib(const QByteArray& d)
                 c = qRgb(int(U8(d, p + 2)), int(U8(d, p + 1)), int(U8(d, p)));
                 break;
             }
-            case 8:
-                c = palette[U8(d, row + x)];
-                break;
-            case 4:
-                c = palette[(U8(d, row + x / 2) >> (x % 2 ? 0 : 4)) & 0x0F];
-                break;
-            case 1:
-                c = palette[(U8(d, row + x / 8) >> (7 - x % 8)) & 1];
-                break;
+            case 8: c = palette[U8(d, row + x)]; break;
+            case 4: c = palette[(U8(d, row + x / 2) >> (x % 2 ? 0 : 4)) & 0x0F]; break;
+            case 1: c = palette[(U8(d, row + x / 8) >> (7 - x % 8)) & 1]; break;
             }
             line[x] = c;
         }

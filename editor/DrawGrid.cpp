@@ -34,8 +34,8 @@ public:
     {
         const bool focused = Grid.hasFocus() && index == Grid.currentIndex();
         const bool highlighted = option.state.testFlag(QStyle::State_Selected) && !focused;
-        painter->fillRect(option.rect, option.palette.color(QPalette::Active,
-                                                            highlighted ? QPalette::Highlight : QPalette::Base));
+        painter->fillRect(option.rect,
+                          option.palette.color(QPalette::Active, highlighted ? QPalette::Highlight : QPalette::Base));
         if (Grid.DrawCellHandler) {
             painter->save();
             painter->setClipRect(option.rect);

@@ -14,8 +14,14 @@ namespace {
 
 constexpr int32_t kRulerFontSize = 200;
 
-int32_t HalfDown(int32_t v) { return RoundHalfEven(-v / 2.0); }
-int32_t HalfUp(int32_t v) { return RoundHalfEven(v / 2.0); }
+int32_t HalfDown(int32_t v)
+{
+    return RoundHalfEven(-v / 2.0);
+}
+int32_t HalfUp(int32_t v)
+{
+    return RoundHalfEven(v / 2.0);
+}
 
 void Line(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
@@ -153,9 +159,7 @@ int32_t PenWidthInView(int32_t penWidth, int32_t viewScale)
 void DrawViewShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& points)
 {
     switch (kind) {
-    case skPolyline:
-        canvas.Polyline(points);
-        break;
+    case skPolyline: canvas.Polyline(points); break;
     case skOval:
         if (points.size() == 2)
             canvas.Ellipse(points[0].X, points[0].Y, points[1].X, points[1].Y);
@@ -164,11 +168,8 @@ void DrawViewShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& poi
         if (points.size() == 2)
             canvas.Rectangle(points[0].X, points[0].Y, points[1].X, points[1].Y);
         break;
-    case skPolygon:
-        canvas.Polygon(points);
-        break;
-    default:
-        break;
+    case skPolygon: canvas.Polygon(points); break;
+    default: break;
     }
 }
 
@@ -184,9 +185,8 @@ void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& m, const TSelecti
     const int32_t cy = m.SymbolToViewY(b.CentreY);
 
     if (!rotateMode) {
-        const TPoint handles[] = {{b.MinX, b.MinY},    {b.MaxX, b.MinY},    {b.MaxX, b.MaxY},
-                                  {b.MinX, b.MaxY},    {b.MaxX, b.CentreY}, {b.CentreX, b.MinY},
-                                  {b.CentreX, b.MaxY}, {b.MinX, b.CentreY}};
+        const TPoint handles[] = {{b.MinX, b.MinY},    {b.MaxX, b.MinY},    {b.MaxX, b.MaxY},    {b.MinX, b.MaxY},
+                                  {b.MaxX, b.CentreY}, {b.CentreX, b.MinY}, {b.CentreX, b.MaxY}, {b.MinX, b.CentreY}};
         for (const TPoint& h : handles) {
             const int32_t x = m.SymbolToViewX(h.X);
             const int32_t y = m.SymbolToViewY(h.Y);

@@ -15,16 +15,15 @@
 #include <vector>
 
 // Colours of the view (0x00BBGGRR).
-constexpr TColor clViewAxis = 0xFFBBBB;   // light blue
+constexpr TColor clViewAxis = 0xFFBBBB;  // light blue
 constexpr TColor clViewFrame = 0x008000;  // green
-constexpr TColor clViewDot = 0x0000FF;    // red
+constexpr TColor clViewDot = 0x0000FF;  // red
 constexpr TColor clViewSelected = 0xFF0000;  // blue
 
 // Axes through the origin, the size bars in the button-face colour, the green
 // nominal frame of length x height, the red dots every centimetre and both
 // rulers with their labels.
-void DrawViewGuides(TCanvas& canvas, const TViewMapping& mapping, int32_t length, int32_t height,
-                    TColor buttonFace);
+void DrawViewGuides(TCanvas& canvas, const TViewMapping& mapping, int32_t length, int32_t height, TColor buttonFace);
 
 // The strokes in drawing order, those named by the selection in blue; pens
 // are (PenWidth + 10) * ViewScale wide. Ovals and rectangles without exactly
@@ -43,5 +42,5 @@ void DrawViewShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& poi
 // The handles of the selection: eight green squares and a cross at the
 // centre, or in rotate mode the pictures 6, 4, 2, 0 of mapImages (16 x 16
 // pixels) at the corners and a ringed centre.
-void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& mapping, const TSelectionBox& box,
-                          bool rotateMode, const std::vector<QImage>& mapImages);
+void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& mapping, const TSelectionBox& box, bool rotateMode,
+                          const std::vector<QImage>& mapImages);

@@ -32,17 +32,14 @@ bool TFieldHook::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::FocusOut:
-        EnterDown = false;
-        break;
+    case QEvent::FocusOut: EnterDown = false; break;
     case QEvent::MouseButtonDblClick:
         if (DblClick) {
             DblClick();
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -53,8 +53,7 @@ protected:
         case QEvent::Wheel:
         case QEvent::Shortcut:
         case QEvent::ContextMenu:
-        case QEvent::Drop:
-            return !InAllowed(watched);
+        case QEvent::Drop: return !InAllowed(watched);
         case QEvent::Close:
             // Closing the window would ask to save the library being read.
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && !InAllowed(watched)) {
@@ -62,8 +61,7 @@ protected:
                 return true;
             }
             return false;
-        default:
-            return false;
+        default: return false;
         }
     }
 

@@ -33,16 +33,15 @@ QString Title()
 void Prepare(QFileDialog& dialog, const TFileDialogOptions& options, bool initialDirFirst)
 {
     const QFileInfo proposed(options.FileName);
-    const bool useInitial = options.FileName.isEmpty() || !proposed.isAbsolute() ||
-                            (initialDirFirst && !options.InitialDir.isEmpty());
+    const bool useInitial =
+        options.FileName.isEmpty() || !proposed.isAbsolute() || (initialDirFirst && !options.InitialDir.isEmpty());
     if (useInitial)
         dialog.setDirectory(options.InitialDir);
     else
         dialog.setDirectory(proposed.absolutePath());
     dialog.setNameFilter(options.Filter);
     dialog.setDefaultSuffix(options.DefaultSuffix);
-    const bool elsewhere = useInitial && proposed.isAbsolute() &&
-                           proposed.absoluteDir() != QDir(options.InitialDir);
+    const bool elsewhere = useInitial && proposed.isAbsolute() && proposed.absoluteDir() != QDir(options.InitialDir);
     auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
     if (elsewhere && name)  // typed, not picked: a namesake in the folder shown must not win
         name->setText(proposed.absoluteFilePath());
@@ -58,7 +57,8 @@ public:
     explicit TKeyboardBack(QWidget* window) : Window(window) {}
     ~TKeyboardBack()
     {
-        if (Window && Window->isVisible()) Window->activateWindow();
+        if (Window && Window->isVisible())
+            Window->activateWindow();
     }
     TKeyboardBack(const TKeyboardBack&) = delete;
     TKeyboardBack& operator=(const TKeyboardBack&) = delete;

@@ -10,11 +10,11 @@
 #include <optional>
 
 struct TStartOptions {
-    QString OpenFile;                // FILE or --open FILE: answer of the first open dialog
-    std::optional<int> ShowSymbol;   // --show N: choose the list cell of symbol N
-    bool ShowVersion = false;        // --version: print the version and stop
-    bool ShowHelp = false;           // --help: print the usage and stop
-    QString Error;                   // non-empty when the arguments are wrong
+    QString OpenFile;  // FILE or --open FILE: answer of the first open dialog
+    std::optional<int> ShowSymbol;  // --show N: choose the list cell of symbol N
+    bool ShowVersion = false;  // --version: print the version and stop
+    bool ShowHelp = false;  // --help: print the usage and stop
+    QString Error;  // non-empty when the arguments are wrong
 };
 
 TStartOptions ParseStartOptions(const QStringList& arguments);

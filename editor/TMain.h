@@ -69,7 +69,7 @@ public:
 
     // ---- The library being edited (owned from start-up to exit) ----
     TGisSymbols SymbolLibrary;
-    std::vector<int32_t> DeletedSymbols;    // indices marked as deleted, each once
+    std::vector<int32_t> DeletedSymbols;  // indices marked as deleted, each once
     std::vector<TGisStroke> StrokeClipboard;  // the internal copy buffer
 
     // ---- Start-up ----
@@ -77,13 +77,13 @@ public:
 
     // ---- View ----
     int32_t CurrentSymbol = 0;
-    TViewMapping View;        // ViewScale, ViewWidth/Height, origin, OriginPixel
-    TViewZoom Zoom;           // the user's zoom and pan, kept across symbols and loads
-    QImage CanvasSnapshot;    // the scroll box as last drawn, screen-sized
+    TViewMapping View;  // ViewScale, ViewWidth/Height, origin, OriginPixel
+    TViewZoom Zoom;  // the user's zoom and pan, kept across symbols and loads
+    QImage CanvasSnapshot;  // the scroll box as last drawn, screen-sized
 
     // ---- Mouse editing and selection ----
     TEditSelection Selection;  // the strokes picked on the canvas, their box and pivot
-    TCanvasTools Tools;        // the canvas tools; the checked tool button picks the active one
+    TCanvasTools Tools;  // the canvas tools; the checked tool button picks the active one
 
     // ---- Non-visual components ----
     TFileDialogOptions OpenDialog1;  // proposes the library's file name
@@ -271,6 +271,7 @@ public:
     // Sets their ranges from the view just drawn and places them.
     void UpdateCanvasScrollBars();
     void CanvasScrolled();
+
 private:
     void ConnectZoom();
     void PlaceCanvasScrollBars();
@@ -279,7 +280,6 @@ private:
     TViewZoom PanStart;
     int32_t WheelZoomRest = 0;  // eighths of a degree not yet a zoom step
 public:
-
     // ---- Cursors (TMainCursors.cpp) ----
     void SetToolCursor(int32_t code);
 
@@ -307,6 +307,7 @@ public:
     // (an empty library).
     TGisSymbol* ShownSymbol();
     const TGisSymbol* ShownSymbol() const;
+
 private:
     void ActivateTool(TToolButton button);
     void ApplyToolEffects(const TToolEffects& effects);
@@ -315,10 +316,9 @@ private:
     // Draws what the tool describes over a copy of the snapshot and shows
     // it over the picture; the symbol itself is not redrawn.
     void ShowToolFeedback(const TToolFeedback& feedback);
-    QImage FeedbackFrame;    // reused by every frame of feedback
+    QImage FeedbackFrame;  // reused by every frame of feedback
     QImage FeedbackScratch;  // transparent between frames
 public:
-
     // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----
     // Refreshes the object panel and enables the object command buttons.
     void ShowObjectProperties();
@@ -357,13 +357,13 @@ public:
     void ConnectObjectCommands();
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
-    void Button3Click();       // "Обновить изменения": apply the panel to CurrentSymbol
+    void Button3Click();  // "Обновить изменения": apply the panel to CurrentSymbol
     void Edit3KeyUp(int key);  // the six number fields: Enter applies the panel
     void SpeedButton3Click();  // "Код записи"
     void sbSymbolNewClick();
     void sbSymbolDelClick();
-    void N1Click();            // "проверка нумерации"
-    void N2Click();            // "пересортировать"
+    void N1Click();  // "проверка нумерации"
+    void N2Click();  // "пересортировать"
 
     // ---- Previews (TMainPreviews.cpp) ----
     void BitBtn4Click();  // "Полигон 1"
@@ -406,6 +406,7 @@ public:
         ~TEditScope();
         TEditScope(const TEditScope&) = delete;
         TEditScope& operator=(const TEditScope&) = delete;
+
     private:
         TMain& Main;
     };
@@ -438,6 +439,7 @@ public:
     QAction* aFindNext = nullptr;
     QAction* aFindPrevious = nullptr;
     TSymbolNameCache FindNames;
+
 private:
     void ConnectHistory();
     void ConnectFind();
@@ -457,7 +459,6 @@ private:
     std::vector<TGisSymbol> PendingWhole;  // every symbol, to check the edit kept to its scope
 #endif
 public:
-
     // Runs a command inside the error guard.
     bool Guard(const std::function<void()>& command);
 

@@ -15,8 +15,7 @@
 
 namespace {
 
-
-} // namespace
+}  // namespace
 
 void TMain::ConnectExport()
 {
@@ -41,7 +40,8 @@ void TMain::NExportQgisClick()
 
     std::vector<bool> marked(SymbolLibrary.Items.size(), false);
     for (int32_t d : DeletedSymbols)
-        if (d >= 0 && std::size_t(d) < marked.size()) marked[std::size_t(d)] = true;
+        if (d >= 0 && std::size_t(d) < marked.size())
+            marked[std::size_t(d)] = true;
     std::vector<int32_t> indices;
     for (int32_t i = 0; i < int32_t(SymbolLibrary.Items.size()); ++i) {
         if (!marked[std::size_t(i)])

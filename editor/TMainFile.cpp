@@ -40,7 +40,8 @@ TMain::~TMain()
 {
     // The application's signals (focusChanged) must not reach handlers of a
     // window whose TMain part is already gone while QWidget tears down.
-    if (qApp) disconnect(qApp, nullptr, this, nullptr);
+    if (qApp)
+        disconnect(qApp, nullptr, this, nullptr);
 }
 
 bool TMain::Guard(const std::function<void()>& command)
@@ -75,7 +76,8 @@ void TMain::showEvent(QShowEvent* event)
     FirstShowDone = true;
     // After the window has appeared, so that the open dialog comes up over
     // it and the canvas has its final size.
-    QMetaObject::invokeMethod(this, [this] { Guard([this] { FormShow(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Guard([this] { FormShow(); }); }, Qt::QueuedConnection);
 }
 
 void TMain::FormShow()
@@ -204,8 +206,7 @@ bool TMain::MayOverwrite(const QString& target)
                                     .arg(name)))
         return false;
     if (OwnerMayNotWrite(*now) &&
-        !Prompts.AskToOverwrite(
-            QString::fromUtf8("Файл %1 защищён от записи. Всё равно заменить его?").arg(name)))
+        !Prompts.AskToOverwrite(QString::fromUtf8("Файл %1 защищён от записи. Всё равно заменить его?").arg(name)))
         return false;
     return true;
 }

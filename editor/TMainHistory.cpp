@@ -19,7 +19,6 @@
 
 namespace {
 
-
 QString HistoryItemText(const QString& verb, const QString& label)
 {
     return label.isEmpty() ? verb : verb + QChar(u' ') + label;
@@ -94,9 +93,15 @@ void TMain::ClearHistory()
 
 // ---- Undo and redo ----
 
-void TMain::EditUndo() { StepHistory(false); }
+void TMain::EditUndo()
+{
+    StepHistory(false);
+}
 
-void TMain::EditRedo() { StepHistory(true); }
+void TMain::EditRedo()
+{
+    StepHistory(true);
+}
 
 void TMain::StepHistory(bool redo)
 {
@@ -216,9 +221,11 @@ void TMain::ConnectHistory()
     // The menu shows the keys beside the texts; its items carry no shortcut
     // of their own, so a key is never claimed twice.
     PopupMenu1->addSeparator();
-    N3 = PopupMenu1->addAction(QStringLiteral("Отменить") + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
+    N3 = PopupMenu1->addAction(QStringLiteral("Отменить") + QChar(u'\t') +
+                               QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
     N3->setObjectName("N3");
-    N4 = PopupMenu1->addAction(QStringLiteral("Повторить") + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
+    N4 = PopupMenu1->addAction(QStringLiteral("Повторить") + QChar(u'\t') +
+                               QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
     N4->setObjectName("N4");
 
     ConnectGuarded(this, aUndo, &QAction::triggered, &TMain::EditUndo);

@@ -42,8 +42,7 @@ QString U(const char* text)
     return QString::fromUtf8(text);
 }
 
-template <typename W>
-W* Place(W* widget, const char* name, int left, int top, int width = -1, int height = -1)
+template <typename W> W* Place(W* widget, const char* name, int left, int top, int width = -1, int height = -1)
 {
     widget->setObjectName(name);
     const QSize hint = widget->sizeHint();
@@ -56,8 +55,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left,
     return Place(new QLabel(U(text), parent), name, left, top);
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int left, int top, int width,
-                        int height)
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int left, int top, int width, int height)
 {
     auto* b = Place(new QPushButton(U(text), parent), name, left, top, width, height);
     b->setAutoDefault(false);
@@ -505,12 +503,9 @@ void TMain::BuildActions()
         QKeySequence Keys;
     };
     const TActionDef defs[] = {
-        {&aCopy, "aCopy", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {&aPaste, "aPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {&aKeyTop, "aKeyTop", QKeySequence(Qt::Key_Up)},
-        {&aKeyBottom, "aKeyBottom", QKeySequence(Qt::Key_Down)},
-        {&aKeyLeft, "aKeyLeft", QKeySequence(Qt::Key_Left)},
-        {&aKeyRight, "aKeyRight", QKeySequence(Qt::Key_Right)},
+        {&aCopy, "aCopy", QKeySequence(Qt::CTRL | Qt::Key_C)}, {&aPaste, "aPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {&aKeyTop, "aKeyTop", QKeySequence(Qt::Key_Up)},       {&aKeyBottom, "aKeyBottom", QKeySequence(Qt::Key_Down)},
+        {&aKeyLeft, "aKeyLeft", QKeySequence(Qt::Key_Left)},   {&aKeyRight, "aKeyRight", QKeySequence(Qt::Key_Right)},
         {&aDelete, "aDelete", QKeySequence(Qt::Key_Delete)},
     };
     // The shortcuts act only while the canvas has the focus, so that the

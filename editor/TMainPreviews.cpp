@@ -68,8 +68,8 @@ void TMain::ShowPreview(TPreviewMode mode)
     bool finished = false;
     try {
         finished = RunLongTask(this, QString::fromUtf8("Построение образца…"), [&] {
-            preview = DrawSymbolPreview(SymbolLibrary, index, mode, scaleText, angleText, imagePixels,
-                                        mask.width(), mask.height(), screen, &drawnSoFar);
+            preview = DrawSymbolPreview(SymbolLibrary, index, mode, scaleText, angleText, imagePixels, mask.width(),
+                                        mask.height(), screen, &drawnSoFar);
             if (!preview.Picture)
                 return;
             rendered = RenderPicture(*preview.Picture);
@@ -80,7 +80,8 @@ void TMain::ShowPreview(TPreviewMode mode)
                     QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(error).toStdString());
         });
     } catch (...) {
-        if (drawnSoFar) Image1->SetPicture(*drawnSoFar);
+        if (drawnSoFar)
+            Image1->SetPicture(*drawnSoFar);
         throw;
     }
     if (!finished)

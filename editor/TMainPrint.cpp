@@ -50,9 +50,8 @@ void TMain::BitBtn2Click()
     // The sheet's words name the symbol its picture shows, when this run drew it.
     const bool drawnHere = LineWmfSymbol >= 0 && std::size_t(LineWmfSymbol) < SymbolLibrary.Items.size();
     const int32_t pictured = drawnHere ? LineWmfSymbol : index;
-    PrintState->Variables = PreviewSheetVariables(StartDir, Image1->Picture().WidthHmm(),
-                                                  Image1->Picture().HeightHmm(), pictured,
-                                                  SymbolLibrary.Items[std::size_t(pictured)]);
+    PrintState->Variables = PreviewSheetVariables(StartDir, Image1->Picture().WidthHmm(), Image1->Picture().HeightHmm(),
+                                                  pictured, SymbolLibrary.Items[std::size_t(pictured)]);
 
     // A missing file keeps the sheet of the previous print; an unusable one
     // is said once and the built-in sheet printed.
@@ -77,7 +76,6 @@ void TMain::BitBtn2Click()
             CheckCancel();  // a stop asked at the end still shows no preview
         }))
         return;
-    Prompts.ShowPrintPreview([state, pictures](QPrinter* printer) {
-        PrintReport(state->Report, state->Variables, *pictures, *printer);
-    });
+    Prompts.ShowPrintPreview(
+        [state, pictures](QPrinter* printer) { PrintReport(state->Report, state->Variables, *pictures, *printer); });
 }

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // The memo's text as a name: its lines joined by CR LF, composed characters
 // (a letter typed with a separate accent is one Windows-1251 character).
 std::string NameFromMemoText(QString text)

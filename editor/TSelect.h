@@ -21,10 +21,10 @@ public:
     // The result as text: "1", "2", "3" or "Cancel".
     const QString& Result() const { return ResultText; }
 
-    QPushButton* sbLine = nullptr;       // "Фон (заливка)" -> "1"
-    QPushButton* sbEllipse = nullptr;    // "Обозначение"   -> "2"
+    QPushButton* sbLine = nullptr;  // "Фон (заливка)" -> "1"
+    QPushButton* sbEllipse = nullptr;  // "Обозначение"   -> "2"
     QPushButton* sbRectangle = nullptr;  // "Линия"         -> "3"
-    QPushButton* SpeedButton1 = nullptr; // "Отменить"
+    QPushButton* SpeedButton1 = nullptr;  // "Отменить"
 
 protected:
     void showEvent(QShowEvent* event) override;

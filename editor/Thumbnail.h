@@ -11,11 +11,11 @@
 #include <cstdint>
 
 struct TThumbnailLayout {
-    bool Valid = false;        // false: nothing to draw
-    double Scale = 0;          // logical (0.01 mm) units per symbol unit
-    int32_t FrameWidth = 0;    // picture frame in 0.01 mm
+    bool Valid = false;  // false: nothing to draw
+    double Scale = 0;  // logical (0.01 mm) units per symbol unit
+    int32_t FrameWidth = 0;  // picture frame in 0.01 mm
     int32_t FrameHeight = 0;
-    TPoint Centre;             // placement point in the 0.01-mm mapping (Y up)
+    TPoint Centre;  // placement point in the 0.01-mm mapping (Y up)
 };
 
 // Measures the symbol's nominal frame in screen pixels and fits it into a

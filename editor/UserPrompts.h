@@ -16,9 +16,9 @@ class QPrinter;
 // The settings an open or save dialog is shown with, kept by the window the
 // way a dialog component keeps them between uses.
 struct TFileDialogOptions {
-    QString FileName;       // proposed name; after a choice, the full path chosen
-    QString InitialDir;     // folder shown when FileName has no folder of its own
-    QString Filter;         // Qt name filter, e.g. "GIS Symbols (*.glb)"
+    QString FileName;  // proposed name; after a choice, the full path chosen
+    QString InitialDir;  // folder shown when FileName has no folder of its own
+    QString Filter;  // Qt name filter, e.g. "GIS Symbols (*.glb)"
     QString DefaultSuffix;  // added to a typed name without one, e.g. "glb"
 };
 

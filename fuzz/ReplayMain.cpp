@@ -35,7 +35,8 @@ int main(int argc, char** argv)
         const std::filesystem::path arg(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             for (const auto& entry : std::filesystem::directory_iterator(arg)) {
-                if (!entry.is_regular_file() || entry.path().filename() == "README.md") continue;
+                if (!entry.is_regular_file() || entry.path().filename() == "README.md")
+                    continue;
                 failures += RunFile(entry.path());
                 ++runs;
             }

@@ -11,11 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     static const std::string in = ScratchPath(".glb");
     static const std::string out1 = ScratchPath("-1.glb");
     static const std::string out2 = ScratchPath("-2.glb");
-    if (!WriteScratch(in, data, size)) return 0;
+    if (!WriteScratch(in, data, size))
+        return 0;
 
     TGisSymbols library;
     const TFileResult read = ReadLibrary(in, library, false);
-    if (!read.Ok) return 0;
+    if (!read.Ok)
+        return 0;
     Check(WriteLibrary(out1, library).Ok, "an accepted library can be written");
     TGisSymbols again;
     Check(ReadLibrary(out1, again, false).Ok, "a written library reads back");

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static const QString in = QString::fromStdString(ScratchPath(".wmf"));
     static const QString out = QString::fromStdString(ScratchPath("-out.wmf"));
-    if (!WriteScratch(in.toStdString(), data, size)) return 0;
+    if (!WriteScratch(in.toStdString(), data, size))
+        return 0;
     QString error;
     const std::optional<TMetafile> picture = TMetafile::LoadFromWmf(in, &error);
     if (!picture) {
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     (void)picture->TraceLines();
     // Pictures beyond what a WMF can hold may be refused on writing; any
     // written picture must read back.
-    if (picture->SaveScratchWmf(out)) Check(TMetafile::LoadFromWmf(out).has_value(), "a written picture reads back");
+    if (picture->SaveScratchWmf(out))
+        Check(TMetafile::LoadFromWmf(out).has_value(), "a written picture reads back");
     return 0;
 }

@@ -15,8 +15,10 @@ struct TCp1251Table {
 
     TCp1251Table()
     {
-        for (int b = 0; b < 128; ++b) ToUnicode[b] = char32_t(b);
-        for (int b = 128; b < 256; ++b) ToUnicode[b] = char32_t(b);  // fallback: C1 / Latin-1
+        for (int b = 0; b < 128; ++b)
+            ToUnicode[b] = char32_t(b);
+        for (int b = 128; b < 256; ++b)
+            ToUnicode[b] = char32_t(b);  // fallback: C1 / Latin-1
         iconv_t cd = iconv_open("UTF-32LE", "CP1251");
         if (cd != iconv_t(-1)) {
             for (int b = 128; b < 256; ++b) {
@@ -27,13 +29,14 @@ struct TCp1251Table {
                 size_t inLeft = 1, outLeft = sizeof out;
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
                 if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && outLeft == 4)
-                    ToUnicode[b] = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
-                                   char32_t(out[3]) << 24;
+                    ToUnicode[b] =
+                        char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
                 // else: undefined in Windows-1251 (0x98): keeps U+0098.
             }
             iconv_close(cd);
         }
-        for (int b = 255; b >= 0; --b) FromUnicode[ToUnicode[b]] = static_cast<unsigned char>(b);
+        for (int b = 255; b >= 0; --b)
+            FromUnicode[ToUnicode[b]] = static_cast<unsigned char>(b);
     }
 };
 
@@ -75,17 +78,38 @@ int32_t NextUtf8(const std::string& text, std::size_t& i)
     int extra;
     char32_t c;
     char32_t min;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; c = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; c = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; c = b0 & 0x07; min = 0x10000; }
-    else { ++i; return -1; }
-    if (i + extra >= text.size()) { ++i; return -1; }  // cut short
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        c = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        c = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        c = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++i;
+        return -1;
+    }
+    if (i + extra >= text.size()) {
+        ++i;
+        return -1;
+    }  // cut short
     for (int k = 1; k <= extra; ++k) {
         const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) { ++i; return -1; }
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
         c = (c << 6) | (b & 0x3F);
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++i; return -1; }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return -1;
+    }
     i += extra + 1;
     return int32_t(c);
 }
@@ -120,6 +144,7 @@ std::string Utf8ToCp1251(const std::string& text, std::size_t* unmappable)
         out += '?';
         ++bad;
     }
-    if (unmappable) *unmappable = bad;
+    if (unmappable)
+        *unmappable = bad;
     return out;
 }

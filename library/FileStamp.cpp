@@ -27,25 +27,31 @@ std::optional<TFileStamp> FileStampOf(const std::string& fileName, bool followLi
 {
     struct stat st {};
     const int got = followLink ? ::stat(fileName.c_str(), &st) : ::lstat(fileName.c_str(), &st);
-    if (got != 0) return std::nullopt;
+    if (got != 0)
+        return std::nullopt;
     return FromStat(st);
 }
 
 std::optional<TFileStamp> FileStampOfHandle(int handle)
 {
     struct stat st {};
-    if (::fstat(handle, &st) != 0) return std::nullopt;
+    if (::fstat(handle, &st) != 0)
+        return std::nullopt;
     return FromStat(st);
 }
 
-bool OwnerMayNotWrite(const TFileStamp& stamp) { return (stamp.Mode & S_IWUSR) == 0; }
+bool OwnerMayNotWrite(const TFileStamp& stamp)
+{
+    return (stamp.Mode & S_IWUSR) == 0;
+}
 
 #else
 // Windows has no inode here: the size and time tell a change.
 std::optional<TFileStamp> FileStampOf(const std::string& fileName, bool)
 {
     const QFileInfo info(QFile::decodeName(QByteArray(fileName.data(), qsizetype(fileName.size()))));
-    if (!info.exists()) return std::nullopt;
+    if (!info.exists())
+        return std::nullopt;
     TFileStamp s;
     s.Size = info.size();
     s.ModifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
@@ -53,7 +59,13 @@ std::optional<TFileStamp> FileStampOf(const std::string& fileName, bool)
     return s;
 }
 
-std::optional<TFileStamp> FileStampOfHandle(int) { return std::nullopt; }
+std::optional<TFileStamp> FileStampOfHandle(int)
+{
+    return std::nullopt;
+}
 
-bool OwnerMayNotWrite(const TFileStamp& stamp) { return (stamp.Mode & 0200) == 0; }
+bool OwnerMayNotWrite(const TFileStamp& stamp)
+{
+    return (stamp.Mode & 0200) == 0;
+}
 #endif

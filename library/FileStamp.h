@@ -13,7 +13,7 @@ struct TFileStamp {
     uint64_t Inode = 0;
     int64_t Size = 0;
     int64_t ModifiedNs = 0;  // modification time, nanoseconds since 1970
-    unsigned Mode = 0;       // permission bits; not part of the comparison
+    unsigned Mode = 0;  // permission bits; not part of the comparison
 
     bool SameFile(const TFileStamp& other) const { return Device == other.Device && Inode == other.Inode; }
     bool operator==(const TFileStamp& other) const

@@ -8,10 +8,14 @@ void UpdateStrokeBounds(TGisStroke& stroke)
 {
     bool first = true;
     for (const TPoint& p : stroke.Points) {
-        if (first || p.X < stroke.MinX) stroke.MinX = p.X;
-        if (first || p.Y < stroke.MinY) stroke.MinY = p.Y;
-        if (first || p.X > stroke.MaxX) stroke.MaxX = p.X;
-        if (first || p.Y > stroke.MaxY) stroke.MaxY = p.Y;
+        if (first || p.X < stroke.MinX)
+            stroke.MinX = p.X;
+        if (first || p.Y < stroke.MinY)
+            stroke.MinY = p.Y;
+        if (first || p.X > stroke.MaxX)
+            stroke.MaxX = p.X;
+        if (first || p.Y > stroke.MaxY)
+            stroke.MaxY = p.Y;
         first = false;
     }
 }

@@ -29,13 +29,13 @@ struct TGisSymbolsHeader {
 // code page (Windows-1251), zero padded, not necessarily terminated.
 struct TGisSymbolRecord {
     char Name[100] = {};
-    uint8_t Kind = 0;        // 0 background/area, 1 point sign, 2 line style
+    uint8_t Kind = 0;  // 0 background/area, 1 point sign, 2 line style
     int32_t StrokeCount = 0;
-    int32_t Length = 0;      // nominal frame width, 0.01 mm
-    int32_t Height = 0;      // nominal frame height, 0.01 mm
+    int32_t Length = 0;  // nominal frame width, 0.01 mm
+    int32_t Height = 0;  // nominal frame height, 0.01 mm
     int32_t Code = 0;
     int32_t Number = 0;
-    int32_t Group = 0;       // topographic group 0..15
+    int32_t Group = 0;  // topographic group 0..15
     int32_t ScaleFrom = 0;
     int32_t ScaleTo = 0;
 };
@@ -43,7 +43,7 @@ struct TGisSymbolRecord {
 // Stroke record. Kind: 0 polyline, 1 oval, 2 rectangle, 3 polygon.
 struct TGisStrokeRecord {
     uint8_t Kind = 0;
-    uint8_t Reserved1 = 0;   // carried along unchanged, never interpreted
+    uint8_t Reserved1 = 0;  // carried along unchanged, never interpreted
     uint8_t Reserved2 = 0;
     uint8_t BrushStyle = 0;  // canvas brush-style code 0..7
     int32_t BrushColor = 0xFFFFFF;

@@ -19,11 +19,13 @@ constexpr std::size_t kWorthIt = 16 * 1024 * 1024;
 
 THeapReserve::THeapReserve(std::size_t bytes)
 {
-    if (bytes < kWorthIt) return;
+    if (bytes < kWorthIt)
+        return;
     char* before = static_cast<char*>(sbrk(0));
     // The next growth of the heap takes `bytes` at once, and a free does not
     // trim the heap below that while the reserve lives.
-    if (mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, INT32_MAX))) == 0) return;
+    if (mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, INT32_MAX))) == 0)
+        return;
     Active = true;
     // Small blocks (below the mmap threshold) are taken until one no longer
     // fits the heap's free top and makes it grow, by `bytes` at once; then
@@ -34,15 +36,19 @@ THeapReserve::THeapReserve(std::size_t bytes)
     int taken = 0;
     while (taken < kMaxBlocks && static_cast<char*>(sbrk(0)) == before) {
         blocks[taken] = std::malloc(60 * 1024);
-        if (!blocks[taken]) break;
+        if (!blocks[taken])
+            break;
         ++taken;
     }
-    for (int i = taken - 1; i >= 0; --i) std::free(blocks[i]);
+    for (int i = taken - 1; i >= 0; --i)
+        std::free(blocks[i]);
     char* after = static_cast<char*>(sbrk(0));
-    if (before == reinterpret_cast<char*>(-1) || after <= before) return;  // not a brk heap (e.g. a sanitizer's)
+    if (before == reinterpret_cast<char*>(-1) || after <= before)
+        return;  // not a brk heap (e.g. a sanitizer's)
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
     char* start = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(before) + page - 1) & ~(page - 1));
-    if (after <= start) return;
+    if (after <= start)
+        return;
     const std::size_t length = std::size_t(after - start);
     madvise(start, length, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
@@ -52,7 +58,8 @@ THeapReserve::THeapReserve(std::size_t bytes)
 
 THeapReserve::~THeapReserve()
 {
-    if (Active) mallopt(M_TOP_PAD, int(kDefaultTopPad));
+    if (Active)
+        mallopt(M_TOP_PAD, int(kDefaultTopPad));
 }
 
 #else

@@ -73,7 +73,8 @@ TFileResult Refuse(const std::string& fileName, const std::string& problem)
 TFileResult CannotWrite(const std::string& fileName, std::string detail)
 {
     std::string message = "Невозможно открыть файл " + fileName + " !";
-    if (!detail.empty()) message += "\n" + detail;
+    if (!detail.empty())
+        message += "\n" + detail;
     return Failure(TFileError::CannotWrite, std::move(message), std::move(detail));
 }
 
@@ -82,8 +83,8 @@ TFileResult CannotWrite(const std::string& fileName, std::string detail)
 TFileResult NotSaved(const std::string& fileName, std::string detail, bool oldFileKept)
 {
     std::string message = oldFileKept
-                               ? "Файл " + fileName + " не сохранён: " + detail + ". Прежний файл не изменён."
-                               : "Файл " + fileName + " записан не полностью и может быть повреждён: " + detail + ".";
+                              ? "Файл " + fileName + " не сохранён: " + detail + ". Прежний файл не изменён."
+                              : "Файл " + fileName + " записан не полностью и может быть повреждён: " + detail + ".";
     return Failure(TFileError::CannotWrite, std::move(message), std::move(detail));
 }
 
@@ -144,11 +145,13 @@ public:
         while (n > 0) {
             if (Pos == End) {
                 if (n >= Buffer.size() && File) {  // large block: straight into place
-                    if (!ReadFile(out, n)) return false;
+                    if (!ReadFile(out, n))
+                        return false;
                     Consumed += qint64(n);
                     return true;
                 }
-                if (!Refill()) return false;
+                if (!Refill())
+                    return false;
             }
             const std::size_t k = std::min(n, End - Pos);
             std::memcpy(out, Buffer.data() + Pos, k);
@@ -163,8 +166,10 @@ public:
     // Whether anything follows the bytes consumed (beyond the known size too).
     bool AtEnd()
     {
-        if (Pos != End || Remaining() > 0) return false;
-        if (!File) return true;
+        if (Pos != End || Remaining() > 0)
+            return false;
+        if (!File)
+            return true;
         char c;
         return File->read(&c, 1) == 0;
     }
@@ -226,17 +231,21 @@ private:
 std::string MakeBackup(const std::string& fileName, QFile& source, const TFileStamp& read)
 {
     const std::string backupName = BackupFileName(fileName);
-    if (backupName == fileName) return {};  // "x.bak" would be copied onto itself
+    if (backupName == fileName)
+        return {};  // "x.bak" would be copied onto itself
     // The library itself under another name: nothing to copy.
-    if (const auto there = FileStampOf(backupName, false); there && there->SameFile(read)) return {};
+    if (const auto there = FileStampOf(backupName, false); there && there->SameFile(read))
+        return {};
 
     TSafeFile out(QtName(backupName));
     out.SetReplaceEntry(true);
     out.SetMode(read.Mode & 0777);
-    if (out.Open() && out.Reserve(read.Size) && source.seek(0) && out.WriteFrom(source) && out.Commit()) return {};
+    if (out.Open() && out.Reserve(read.Size) && source.seek(0) && out.WriteFrom(source) && out.Commit())
+        return {};
     // The writer's reason, or else the reader's.
     std::string cause = out.ErrorString().toStdString();
-    if (cause.empty()) cause = source.errorString().toStdString();
+    if (cause.empty())
+        cause = source.errorString().toStdString();
     out.Cancel();
     return "Резервная копия " + backupName + " не создана: " + cause + ".";
 }
@@ -252,32 +261,28 @@ TFileResult OpenLibraryFile(const std::string& fileName, QFile& file)
 {
     std::string error;
     switch (OpenRegularFile(fileName, file, error)) {
-    case TRegularOpen::Opened:
-        return {};
-    case TRegularOpen::NotAFile:
-        return NotAFile(fileName);
-    case TRegularOpen::Failed:
-        break;
+    case TRegularOpen::Opened: return {};
+    case TRegularOpen::NotAFile: return NotAFile(fileName);
+    case TRegularOpen::Failed: break;
     }
     return Failure(TFileError::CannotOpen, kCannotOpenMessage, error);
 }
 
 // Reads strokes and points of one symbol whose record has just been read.
 // owedAfter: the least number of bytes the symbols after this one need.
-bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t owedAfter,
-                 const std::string& fileName, TFileResult& failure)
+bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t owedAfter, const std::string& fileName,
+                 TFileResult& failure)
 {
     if (symbol.StrokeCount < 0) {
-        failure = Refuse(fileName, "он повреждён — у символа № " + Num(symbolNo) +
-                                       " отрицательное число штрихов (" + Num(symbol.StrokeCount) + ")");
+        failure = Refuse(fileName, "он повреждён — у символа № " + Num(symbolNo) + " отрицательное число штрихов (" +
+                                       Num(symbol.StrokeCount) + ")");
         return false;
     }
     const int64_t strokesNeed = int64_t(symbol.StrokeCount) * int64_t(kStrokeSize) + owedAfter;
     if (strokesNeed > in.Remaining()) {
         failure = Refuse(fileName, "он обрезан или повреждён — символ № " + Num(symbolNo) + " обещает " +
                                        Count(symbol.StrokeCount, "штрих", "штриха", "штрихов") +
-                                       ", а до конца файла осталось " + Bytes(in.Remaining()) +
-                                       " (нужно не меньше " +
+                                       ", а до конца файла осталось " + Bytes(in.Remaining()) + " (нужно не меньше " +
                                        Num(strokesNeed) + ")");
         return false;
     }
@@ -291,20 +296,18 @@ bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t 
         }
         static_cast<TGisStrokeRecord&>(stroke) = rec;
         if (rec.PointCount < 0) {
-            failure = Refuse(fileName, "он повреждён — у штриха № " + Num(j + 1) + " символа № " +
-                                           Num(symbolNo) + " отрицательное число точек (" +
-                                           Num(rec.PointCount) + ")");
+            failure = Refuse(fileName, "он повреждён — у штриха № " + Num(j + 1) + " символа № " + Num(symbolNo) +
+                                           " отрицательное число точек (" + Num(rec.PointCount) + ")");
             return false;
         }
         const int64_t owed = int64_t(symbol.StrokeCount - j - 1) * int64_t(kStrokeSize) + owedAfter;
         const int64_t pointsNeed = int64_t(rec.PointCount) * int64_t(kPointSize) + owed;
         if (pointsNeed > in.Remaining()) {
-            failure = Refuse(fileName, "он обрезан или повреждён — штрих № " + Num(j + 1) + " символа № " +
-                                           Num(symbolNo) + " обещает " +
-                                           Count(rec.PointCount, "точку", "точки", "точек") +
-                                           ", а до конца файла осталось " + Bytes(in.Remaining()) +
-                                           " (нужно не меньше " +
-                                           Num(pointsNeed) + ")");
+            failure =
+                Refuse(fileName, "он обрезан или повреждён — штрих № " + Num(j + 1) + " символа № " + Num(symbolNo) +
+                                     " обещает " + Count(rec.PointCount, "точку", "точки", "точек") +
+                                     ", а до конца файла осталось " + Bytes(in.Remaining()) + " (нужно не меньше " +
+                                     Num(pointsNeed) + ")");
             return false;
         }
         stroke.Points.resize(std::size_t(rec.PointCount));
@@ -333,23 +336,21 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
     const bool current = std::memcmp(header.Signature, kSignature6, 10) == 0;
     const bool older = std::memcmp(header.Signature, kSignatureS, 10) == 0;
     if (!current && !older) {
-        failure = Refuse(fileName, "это не библиотека символов — сигнатура \"" +
-                                       ShowSignature(header.Signature) +
+        failure = Refuse(fileName, "это не библиотека символов — сигнатура \"" + ShowSignature(header.Signature) +
                                        "\" не GISSYMBOL6 и не GISSYMBOLS");
         return false;
     }
     if (header.Count < 0) {
-        failure = Refuse(fileName, "он повреждён — в заголовке отрицательное число символов (" +
-                                       Num(header.Count) + ")");
+        failure =
+            Refuse(fileName, "он повреждён — в заголовке отрицательное число символов (" + Num(header.Count) + ")");
         return false;
     }
-    const int64_t recordSize = current ? int64_t(sizeof(TGisSymbolRecord))
-                                       : int64_t(sizeof(TGisSymbolRecordOld));
+    const int64_t recordSize = current ? int64_t(sizeof(TGisSymbolRecord)) : int64_t(sizeof(TGisSymbolRecordOld));
     if (int64_t(header.Count) * recordSize > in.Remaining()) {
         failure = Refuse(fileName, "он обрезан или повреждён — заголовок обещает " +
                                        Count(header.Count, "символ", "символа", "символов") +
-                                       ", а до конца файла осталось " + Bytes(in.Remaining()) +
-                                       " (нужно не меньше " + Num(int64_t(header.Count) * recordSize) + ")");
+                                       ", а до конца файла осталось " + Bytes(in.Remaining()) + " (нужно не меньше " +
+                                       Num(int64_t(header.Count) * recordSize) + ")");
         return false;
     }
 
@@ -372,7 +373,8 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
                 return false;
             }
             static_cast<TGisSymbolRecord&>(symbol) = rec;
-            if (symbol.Code == 0 && i > 0) symbol.Code = i;
+            if (symbol.Code == 0 && i > 0)
+                symbol.Code = i;
         } else {
             TGisSymbolRecordOld rec;
             if (!in.Read(&rec, sizeof rec)) {
@@ -384,11 +386,14 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
             symbol.StrokeCount = rec.StrokeCount;
             symbol.Length = rec.Length;
             symbol.Height = rec.Height;
-            if (symbol.Code == 0 && i > 0) symbol.Code = i;
-            if (symbol.Number == 0 && i > 0) symbol.Number = i;
+            if (symbol.Code == 0 && i > 0)
+                symbol.Code = i;
+            if (symbol.Number == 0 && i > 0)
+                symbol.Number = i;
         }
         const int64_t owedAfter = int64_t(header.Count - i - 1) * recordSize;
-        if (!ReadStrokes(in, symbol, i + 1, owedAfter, fileName, failure)) return false;
+        if (!ReadStrokes(in, symbol, i + 1, owedAfter, fileName, failure))
+            return false;
     }
     return true;
 }
@@ -413,12 +418,14 @@ public:
 
     void Put(const void* data, std::size_t n)
     {
-        if (n == 0) return;  // an empty array's data() may be null, which memcpy must not get
+        if (n == 0)
+            return;  // an empty array's data() may be null, which memcpy must not get
         if (Filled + n > kWriteBufferSize) {
             Flush();
             if (n >= kWriteBufferSize) {
                 Wait();
-                if (Ok) Ok = File.Write(static_cast<const char*>(data), qint64(n));
+                if (Ok)
+                    Ok = File.Write(static_cast<const char*>(data), qint64(n));
                 return;
             }
         }
@@ -459,12 +466,12 @@ private:
         Wait();
         const std::size_t n = Filled;
         Filled = 0;
-        if (!Ok || n == 0) return;
+        if (!Ok || n == 0)
+            return;
         if (!last) {
             std::swap(Filling, Writing);
             try {
-                Pending = std::async(std::launch::async,
-                                     [this, n] { return File.Write(Writing.get(), qint64(n)); });
+                Pending = std::async(std::launch::async, [this, n] { return File.Write(Writing.get(), qint64(n)); });
                 return;
             } catch (const std::system_error&) {  // no thread to be had: write it here
                 std::swap(Filling, Writing);
@@ -476,7 +483,8 @@ private:
     // Waits for the buffer being written; only then may File be used here.
     void Wait()
     {
-        if (Pending.valid()) Ok = Pending.get() && Ok;
+        if (Pending.valid())
+            Ok = Pending.get() && Ok;
     }
 
     TSafeFile File;
@@ -492,15 +500,18 @@ private:
 TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
                          const std::function<const TGisSymbol&(std::size_t)>& symbolAt)
 {
-    if (count > std::size_t(INT32_MAX)) return CannotWrite(fileName, "too many symbols");
+    if (count > std::size_t(INT32_MAX))
+        return CannotWrite(fileName, "too many symbols");
     qint64 total = qint64(kHeaderSize);
     for (std::size_t i = 0; i < count; ++i) {
         const TGisSymbol& symbol = symbolAt(i);
         total += qint64(sizeof(TGisSymbolRecord)) + qint64(symbol.Strokes.size() * kStrokeSize);
-        for (const TGisStroke& stroke : symbol.Strokes) total += qint64(stroke.Points.size() * kPointSize);
+        for (const TGisStroke& stroke : symbol.Strokes)
+            total += qint64(stroke.Points.size() * kPointSize);
     }
     TByteWriter out(fileName);
-    if (!out.Good()) return CannotWrite(fileName, out.ErrorText());
+    if (!out.Good())
+        return CannotWrite(fileName, out.ErrorText());
     if (!out.Reserve(total)) {
         std::string detail = out.ErrorText();
         if (out.WritesInPlace())
@@ -521,7 +532,8 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
         CheckCancel();
         ReportProgress(qint64(i), qint64(count));
         const TGisSymbol& symbol = symbolAt(i);
-        if (symbol.Strokes.size() > std::size_t(INT32_MAX)) return CannotWrite(fileName, "too many strokes");
+        if (symbol.Strokes.size() > std::size_t(INT32_MAX))
+            return CannotWrite(fileName, "too many strokes");
         TGisSymbolRecord rec = symbol;  // the file form, counts from the array
         rec.StrokeCount = int32_t(symbol.Strokes.size());
         out.Put(&rec, sizeof rec);
@@ -534,7 +546,8 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
             out.Put(stroke.Points.data(), stroke.Points.size() * kPointSize);
         }
     }
-    if (!out.Commit()) return NotSaved(fileName, out.ErrorText(), !out.WritesInPlace());
+    if (!out.Commit())
+        return NotSaved(fileName, out.ErrorText(), !out.WritesInPlace());
     TFileResult done;
     done.Stamp = FileStampOf(fileName);
     return done;
@@ -551,21 +564,25 @@ std::string BackupFileName(const std::string& fileName)
 #endif
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = fileName.find('.', nameStart);
-    if (dot == std::string::npos) return fileName + ".bak";
+    if (dot == std::string::npos)
+        return fileName + ".bak";
     return fileName.substr(0, dot) + ".bak";
 }
 
 TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool makeBackup)
 {
     QFile file;
-    if (TFileResult opened = OpenLibraryFile(fileName, file); !opened.Ok) return opened;
+    if (TFileResult opened = OpenLibraryFile(fileName, file); !opened.Ok)
+        return opened;
 
     TGisSymbols fresh;
     TFileResult result;
     result.Stamp = FileStampOfHandle(file.handle());
-    if (!result.Stamp) result.Stamp = FileStampOf(fileName);
+    if (!result.Stamp)
+        result.Stamp = FileStampOf(fileName);
     TByteReader in(file, file.size());
-    if (!ReadBody(in, fresh, fileName, result)) return result;
+    if (!ReadBody(in, fresh, fileName, result))
+        return result;
     // The last moment a stop is taken: after it the backup is made.
     CheckCancel();
     // Only a file read and accepted is worth a backup: a damaged one must
@@ -589,27 +606,30 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool 
     return result;
 }
 
-TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library,
-                        std::vector<int32_t>& deletedSymbols, bool makeBackup)
+TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, std::vector<int32_t>& deletedSymbols,
+                        bool makeBackup)
 {
     TFileResult r = ReadLibrary(fileName, library, makeBackup);
-    if (r.Ok) deletedSymbols.clear();
+    if (r.Ok)
+        deletedSymbols.clear();
     return r;
 }
 
-TFileResult WriteLibrary(const std::string& fileName, const TGisSymbols& library,
-                         const std::vector<int32_t>& deleted)
+TFileResult WriteLibrary(const std::string& fileName, const TGisSymbols& library, const std::vector<int32_t>& deleted)
 {
     std::vector<const TGisSymbol*> kept;
     if (deleted.empty()) {
         kept.reserve(library.Items.size());
-        for (const TGisSymbol& s : library.Items) kept.push_back(&s);
+        for (const TGisSymbol& s : library.Items)
+            kept.push_back(&s);
     } else {
         std::vector<bool> marked(library.Items.size(), false);
         for (int32_t d : deleted)
-            if (d >= 0 && std::size_t(d) < marked.size()) marked[std::size_t(d)] = true;
+            if (d >= 0 && std::size_t(d) < marked.size())
+                marked[std::size_t(d)] = true;
         for (std::size_t i = 0; i < library.Items.size(); ++i)
-            if (!marked[i]) kept.push_back(&library.Items[i]);
+            if (!marked[i])
+                kept.push_back(&library.Items[i]);
     }
     return WriteSymbols(fileName, kept.size(), [&](std::size_t i) -> const TGisSymbol& { return *kept[i]; });
 }
@@ -619,12 +639,15 @@ std::vector<int32_t> ResortedOrder(const TGisSymbols& library)
     std::vector<int32_t> order;
     order.reserve(library.Items.size());
     for (std::size_t i = 0; i < library.Items.size(); ++i)
-        if (library.Items[i].Number >= 0) order.push_back(int32_t(i));
+        if (library.Items[i].Number >= 0)
+            order.push_back(int32_t(i));
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
         const TGisSymbol& x = library.Items[std::size_t(a)];
         const TGisSymbol& y = library.Items[std::size_t(b)];
-        if (x.Number != y.Number) return x.Number < y.Number;
-        if (x.ScaleFrom != y.ScaleFrom) return x.ScaleFrom < y.ScaleFrom;
+        if (x.Number != y.Number)
+            return x.Number < y.Number;
+        if (x.ScaleFrom != y.ScaleFrom)
+            return x.ScaleFrom < y.ScaleFrom;
         return x.Code < y.Code;
     });
     return order;
@@ -636,14 +659,14 @@ TGisSymbols ResortedLibrary(const TGisSymbols& library)
     TGisSymbols sorted;
     std::memcpy(sorted.Signature, kSignature6, 10);
     sorted.Items.reserve(order.size());
-    for (int32_t i : order) AppendSymbol(sorted, library.Items[std::size_t(i)]);  // deep copy
+    for (int32_t i : order)
+        AppendSymbol(sorted, library.Items[std::size_t(i)]);  // deep copy
     return sorted;
 }
 
 TFileResult ResortLibrary(const std::string& fileName, const TGisSymbols& library)
 {
     const std::vector<int32_t> order = ResortedOrder(library);
-    return WriteSymbols(fileName, order.size(), [&](std::size_t i) -> const TGisSymbol& {
-        return library.Items[std::size_t(order[i])];
-    });
+    return WriteSymbols(fileName, order.size(),
+                        [&](std::size_t i) -> const TGisSymbol& { return library.Items[std::size_t(order[i])]; });
 }

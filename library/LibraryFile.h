@@ -17,12 +17,12 @@
 
 // What went wrong, for callers that react differently (glbtool's messages).
 enum class TFileError {
-    None,        // success
+    None,  // success
     CannotOpen,  // the file to read cannot be opened (message "!!!!!!!!!!!")
-    Damaged,     // the file was opened but is not a sound library (or reading it failed)
-    CannotWrite, // the file cannot be written ("Невозможно открыть файл <name> !" and the
-                 // system's reason) or the write failed ("Файл <name> не сохранён: ...")
-    NotAFile,    // a folder, pipe or device: refused before anything is read
+    Damaged,  // the file was opened but is not a sound library (or reading it failed)
+    CannotWrite,  // the file cannot be written ("Невозможно открыть файл <name> !" and the
+                  // system's reason) or the write failed ("Файл <name> не сохранён: ...")
+    NotAFile,  // a folder, pipe or device: refused before anything is read
 };
 
 // Outcome of a file operation. On failure Message is the text the editor
@@ -70,8 +70,8 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool 
 // The editor's load: as above and, on success only, clears `deletedSymbols`
 // (marks name indices of the old library and must not delete symbols of the
 // new one). On failure both are left unchanged.
-TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library,
-                        std::vector<int32_t>& deletedSymbols, bool makeBackup = true);
+TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, std::vector<int32_t>& deletedSymbols,
+                        bool makeBackup = true);
 
 // Writes `library` in the current version, leaving out the symbols whose
 // indices are in `deleted` (indices out of range are ignored). The count

@@ -43,8 +43,8 @@ QStringList SymbolGroupNames()
 
 QStringList BrushStyleNames()
 {
-    return FromUtf8({"без заливки", "сплошная", "горизонтальная", "вертикальная", "с лева на право",
-                     "с права на лево", "клетка", "наклонная клетка"});
+    return FromUtf8({"без заливки", "сплошная", "горизонтальная", "вертикальная", "с лева на право", "с права на лево",
+                     "клетка", "наклонная клетка"});
 }
 
 QString SymbolNameText(const TGisSymbol& symbol)

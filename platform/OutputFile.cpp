@@ -36,7 +36,10 @@ struct TOutputFile::TState {
 
 TOutputFile::TOutputFile(const QString& path) : State(std::make_unique<TState>(path)) {}
 
-TOutputFile::~TOutputFile() { Cancel(); }
+TOutputFile::~TOutputFile()
+{
+    Cancel();
+}
 
 bool TOutputFile::Open()
 {
@@ -94,7 +97,10 @@ qint64 TOutputFile::writeData(const char* data, qint64 size)
     return size;
 }
 
-qint64 TOutputFile::readData(char*, qint64) { return -1; }
+qint64 TOutputFile::readData(char*, qint64)
+{
+    return -1;
+}
 
 bool TOutputFile::Commit()
 {
@@ -126,7 +132,10 @@ void TOutputFile::Cancel()
         QIODevice::close();
 }
 
-QString TOutputFile::Cause() const { return State->Cause; }
+QString TOutputFile::Cause() const
+{
+    return State->Cause;
+}
 
 TOutputResult WriteOutput(const QString& path, const std::function<bool(QIODevice&)>& write)
 {

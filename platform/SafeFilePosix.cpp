@@ -23,7 +23,10 @@
 
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 std::function<int(TSafeFileStep)>& Fault()
 {
@@ -31,7 +34,10 @@ std::function<int(TSafeFileStep)>& Fault()
     return fault;
 }
 
-int InjectedError(TSafeFileStep step) { return Fault() ? Fault()(step) : 0; }
+int InjectedError(TSafeFileStep step)
+{
+    return Fault() ? Fault()(step) : 0;
+}
 
 // ".NAME.saving-" with six random characters after it must fit in one name:
 // a long NAME is cut (at a character's start) so that a name the system
@@ -42,7 +48,8 @@ QByteArray TemporaryPrefix(const QByteArray& fileName)
     QByteArray name = fileName;
     if (name.size() > kRoom) {
         int cut = kRoom;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
         name.truncate(cut);
     }
     return '.' + name + ".saving-";
@@ -52,7 +59,8 @@ QByteArray RandomTemporaryName(const QByteArray& folder, const QByteArray& prefi
 {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray name = prefix;
-    for (int i = 0; i < 6; ++i) name += kChars[QRandomGenerator::global()->bounded(62)];
+    for (int i = 0; i < 6; ++i)
+        name += kChars[QRandomGenerator::global()->bounded(62)];
     return folder + '/' + name;
 }
 
@@ -78,8 +86,10 @@ void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix)
     for (const QByteArray& name : candidates) {
         const QByteArray path = folder + '/' + name;
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat opened {}, named {};
+        if (fd < 0)
+            continue;
+        struct stat opened {
+        }, named{};
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::lstat(path.constData(), &named) == 0 && SameFile(opened, named))
             ::unlink(path.constData());
@@ -90,7 +100,8 @@ void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix)
 void SyncFolder(const QByteArray& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd);
     ::close(fd);
 }
@@ -122,16 +133,16 @@ void FlushInPieces(int fd, qint64 size)
 }  // namespace
 
 struct TSafeFile::TState {
-    QString Given;           // the name as the caller gave it
-    QByteArray Target;       // the name replaced (a followed link's target, resolved)
+    QString Given;  // the name as the caller gave it
+    QByteArray Target;  // the name replaced (a followed link's target, resolved)
     QByteArray Folder;
-    QByteArray Prefix;       // of the temporaries' names
+    QByteArray Prefix;  // of the temporaries' names
     QByteArray NamedTemporary;  // empty while the temporary has no name
     int Fd = -1;
-    qint64 Written = 0;      // bytes written so far
+    qint64 Written = 0;  // bytes written so far
     qint64 WrittenBack = 0;  // of which the disk was asked to take early
-    qint64 OldSize = 0;      // of the target, when written in place
-    bool Direct = false;     // writing the target in place
+    qint64 OldSize = 0;  // of the target, when written in place
+    bool Direct = false;  // writing the target in place
     bool DirectFallback = false;
     bool UnnamedAllowed = true;
     bool ReplaceEntry = false;
@@ -148,21 +159,25 @@ struct TSafeFile::TState {
     void Fail(int error)
     {
         Failed = true;
-        if (Error == 0) Error = error;
+        if (Error == 0)
+            Error = error;
     }
 
     // The step's injected failure, if a test asks for one.
     bool Injected(TSafeFileStep step)
     {
         const int error = InjectedError(step);
-        if (error != 0) Fail(error);
+        if (error != 0)
+            Fail(error);
         return error != 0;
     }
 
     void Discard()
     {
-        if (Fd < 0) return;
-        if (!NamedTemporary.isEmpty()) ::unlink(NamedTemporary.constData());
+        if (Fd < 0)
+            return;
+        if (!NamedTemporary.isEmpty())
+            ::unlink(NamedTemporary.constData());
         ::close(Fd);
         Fd = -1;
         NamedTemporary.clear();
@@ -171,7 +186,8 @@ struct TSafeFile::TState {
     void StartWriteBack()
     {
 #ifdef SYNC_FILE_RANGE_WRITE
-        if (Written - WrittenBack < kWriteBackStep) return;
+        if (Written - WrittenBack < kWriteBackStep)
+            return;
         ::sync_file_range(Fd, WrittenBack, Written - WrittenBack, SYNC_FILE_RANGE_WRITE);
         WrittenBack = Written;
 #endif
@@ -192,7 +208,7 @@ struct TSafeFile::TState {
         } else {
             // A symbolic link stays a link: its target is what gets replaced.
             Target = QFile::encodeName(info.isSymLink() && info.exists() ? info.canonicalFilePath()
-                                                                          : info.absoluteFilePath());
+                                                                         : info.absoluteFilePath());
             if (::stat(Target.constData(), &existing) == 0) {
                 if (!S_ISREG(existing.st_mode)) {
                     Fail(EISDIR);
@@ -214,7 +230,8 @@ struct TSafeFile::TState {
     {
 #ifdef O_TMPFILE
         Fd = ::open(Folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-        if (Fd < 0) return false;
+        if (Fd < 0)
+            return false;
         // It gets its name through /proc at the end; without /proc (a bare
         // container) the temporary is named from the start instead.
         if (::access(SelfPath().constData(), F_OK) != 0) {
@@ -236,11 +253,13 @@ struct TSafeFile::TState {
             const QByteArray path = RandomTemporaryName(Folder, Prefix);
             const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd < 0) {
-                if (errno == EEXIST) continue;
+                if (errno == EEXIST)
+                    continue;
                 return false;
             }
             ::flock(fd, LOCK_EX);
-            struct stat opened {}, named {};
+            struct stat opened {
+            }, named{};
             if (::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(opened, named)) {
                 Fd = fd;
                 NamedTemporary = path;
@@ -257,14 +276,18 @@ struct TSafeFile::TState {
     bool OpenInPlace()
     {
         Fd = ::open(Target.constData(), O_WRONLY | O_CLOEXEC);
-        if (Fd < 0) return false;
+        if (Fd < 0)
+            return false;
         struct stat st {};
         OldSize = ::fstat(Fd, &st) == 0 ? qint64(st.st_size) : 0;
         Direct = true;
         return true;
     }
 
-    QByteArray SelfPath() const { return "/proc/self/fd/" + QByteArray::number(Fd); }
+    QByteArray SelfPath() const
+    {
+        return "/proc/self/fd/" + QByteArray::number(Fd);
+    }
 
     // Gives the unnamed temporary a name in the folder.
     bool Materialize()
@@ -277,37 +300,57 @@ struct TSafeFile::TState {
                 NamedTemporary = name;
                 return true;
             }
-            if (errno != EEXIST) return false;
+            if (errno != EEXIST)
+                return false;
         }
         errno = EEXIST;
         return false;
     }
 };
 
-TSafeFile::TSafeFile(const QString& target) : State(std::make_unique<TState>()) { State->Given = target; }
+TSafeFile::TSafeFile(const QString& target) : State(std::make_unique<TState>())
+{
+    State->Given = target;
+}
 
-TSafeFile::~TSafeFile() { Cancel(); }
+TSafeFile::~TSafeFile()
+{
+    Cancel();
+}
 
-void TSafeFile::SetDirectWriteFallback(bool on) { State->DirectFallback = on; }
+void TSafeFile::SetDirectWriteFallback(bool on)
+{
+    State->DirectFallback = on;
+}
 
-void TSafeFile::SetUnnamedTemporary(bool allowed) { State->UnnamedAllowed = allowed; }
+void TSafeFile::SetUnnamedTemporary(bool allowed)
+{
+    State->UnnamedAllowed = allowed;
+}
 
-void TSafeFile::SetReplaceEntry(bool on) { State->ReplaceEntry = on; }
+void TSafeFile::SetReplaceEntry(bool on)
+{
+    State->ReplaceEntry = on;
+}
 
-void TSafeFile::SetFaultForTests(std::function<int(TSafeFileStep)> fault) { Fault() = std::move(fault); }
+void TSafeFile::SetFaultForTests(std::function<int(TSafeFileStep)> fault)
+{
+    Fault() = std::move(fault);
+}
 
 bool TSafeFile::Open()
 {
     TState& s = *State;
-    if (s.Injected(TSafeFileStep::Open) || !s.Resolve()) return false;
+    if (s.Injected(TSafeFileStep::Open) || !s.Resolve())
+        return false;
     RemoveStaleTemporaries(s.Folder, s.Prefix);
-    if ((s.UnnamedAllowed && s.OpenUnnamed()) || s.OpenNamed()) return true;
+    if ((s.UnnamedAllowed && s.OpenUnnamed()) || s.OpenNamed())
+        return true;
 
     const int error = errno;
     // Never in place when the name itself is to be replaced: that would
     // write through a link.
-    if (s.DirectFallback && !s.ReplaceEntry && (error == EACCES || error == EPERM || error == EROFS) &&
-        s.OpenInPlace())
+    if (s.DirectFallback && !s.ReplaceEntry && (error == EACCES || error == EPERM || error == EROFS) && s.OpenInPlace())
         return true;
     s.Fail(error);
     return false;
@@ -316,11 +359,14 @@ bool TSafeFile::Open()
 bool TSafeFile::Reserve(qint64 size)
 {
     TState& s = *State;
-    if (s.Fd < 0 || s.Failed) return false;
-    if (s.Injected(TSafeFileStep::Reserve)) return false;
+    if (s.Fd < 0 || s.Failed)
+        return false;
+    if (s.Injected(TSafeFileStep::Reserve))
+        return false;
     int error = 0;
     if (size > 0) {
-        do error = ::posix_fallocate(s.Fd, 0, off_t(size));
+        do
+            error = ::posix_fallocate(s.Fd, 0, off_t(size));
         while (error == EINTR);
     }
     if (error == 0) {
@@ -330,7 +376,8 @@ bool TSafeFile::Reserve(qint64 size)
     if (s.Direct) {
         // A reservation that failed half way may have grown the file; the
         // old bytes themselves were never touched.
-        if (::ftruncate(s.Fd, off_t(s.OldSize)) != 0) {}
+        if (::ftruncate(s.Fd, off_t(s.OldSize)) != 0) {
+        }
         s.Fail(error);
         return false;
     }
@@ -346,18 +393,21 @@ bool TSafeFile::Reserve(qint64 size)
 bool TSafeFile::Write(const char* data, qint64 size)
 {
     TState& s = *State;
-    if (s.Fd < 0 || s.Failed) return false;
+    if (s.Fd < 0 || s.Failed)
+        return false;
     // In place, the old file is written over only once the room for the
     // whole new one is known to be there.
     if (s.Direct && !s.Reserved) {
         s.Fail(EINVAL);
         return false;
     }
-    if (s.Injected(TSafeFileStep::Write)) return false;
+    if (s.Injected(TSafeFileStep::Write))
+        return false;
     while (size > 0) {
         const ssize_t done = ::write(s.Fd, data, std::size_t(size));
         if (done < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             s.Fail(errno);
             return false;
         }
@@ -365,19 +415,22 @@ bool TSafeFile::Write(const char* data, qint64 size)
         size -= done;
         s.Written += done;
     }
-    if (!s.Direct) s.StartWriteBack();
+    if (!s.Direct)
+        s.StartWriteBack();
     return true;
 }
 
 bool TSafeFile::WriteFrom(QFile& source)
 {
     TState& s = *State;
-    if (s.Fd < 0 || s.Failed) return false;
+    if (s.Fd < 0 || s.Failed)
+        return false;
     if (s.Direct && !s.Reserved) {
         s.Fail(EINVAL);
         return false;
     }
-    if (s.Injected(TSafeFileStep::Write)) return false;
+    if (s.Injected(TSafeFileStep::Write))
+        return false;
     // copy_file_range keeps the bytes in the kernel (and may share blocks);
     // where it is not to be had, the copy goes through a buffer.
     const int in = source.handle();
@@ -388,46 +441,62 @@ bool TSafeFile::WriteFrom(QFile& source)
             s.Written += done;
             continue;
         }
-        if (done == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
+        if (done == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            break;
         s.Fail(errno);
         return false;
     }
     std::vector<char> buffer(std::size_t(1) << 20);
     for (;;) {
         const qint64 got = source.read(buffer.data(), qint64(buffer.size()));
-        if (got == 0) return true;
+        if (got == 0)
+            return true;
         if (got < 0) {
             s.Fail(EIO);
             return false;
         }
-        if (!Write(buffer.data(), got)) return false;
+        if (!Write(buffer.data(), got))
+            return false;
     }
 }
 
-void TSafeFile::SetMode(unsigned bits) { State->Mode = bits & 0777; }
+void TSafeFile::SetMode(unsigned bits)
+{
+    State->Mode = bits & 0777;
+}
 
-void TSafeFile::SetModificationTime(const QDateTime& time) { State->Modified = time; }
+void TSafeFile::SetModificationTime(const QDateTime& time)
+{
+    State->Modified = time;
+}
 
 bool TSafeFile::Commit()
 {
     TState& s = *State;
-    if (s.Fd < 0) return false;
-    if (!s.Failed) s.Injected(TSafeFileStep::Commit);
+    if (s.Fd < 0)
+        return false;
+    if (!s.Failed)
+        s.Injected(TSafeFileStep::Commit);
     // The replacement belongs to whoever owned the file replaced, as far as
     // this process may give it away (root may; others may keep the group at
     // most): a library saved by an administrator stays its owner's. Before
     // the mode, since a change of owner clears set-id bits.
     if (!s.Failed && !s.Direct && s.OldOwner) {
         const auto [uid, gid] = *s.OldOwner;
-        if (::fchown(s.Fd, uid, gid) != 0) (void)::fchown(s.Fd, uid_t(-1), gid);
+        if (::fchown(s.Fd, uid, gid) != 0)
+            (void)::fchown(s.Fd, uid_t(-1), gid);
     }
     // Written in place, the file keeps its own mode unless asked otherwise;
     // a reservation beyond the new end is given back.
     const std::optional<unsigned> mode = s.Mode ? s.Mode : s.Direct ? std::nullopt : s.OldMode;
-    if (!s.Failed && mode && ::fchmod(s.Fd, mode_t(*mode)) != 0) s.Fail(errno);
-    if (!s.Failed && (s.Direct || s.Reserved) && ::ftruncate(s.Fd, off_t(s.Written)) != 0) s.Fail(errno);
+    if (!s.Failed && mode && ::fchmod(s.Fd, mode_t(*mode)) != 0)
+        s.Fail(errno);
+    if (!s.Failed && (s.Direct || s.Reserved) && ::ftruncate(s.Fd, off_t(s.Written)) != 0)
+        s.Fail(errno);
     if (!s.Failed && s.Modified.isValid()) {
         const qint64 ms = s.Modified.toMSecsSinceEpoch();
         struct timespec times[2];
@@ -439,21 +508,26 @@ bool TSafeFile::Commit()
             times[1].tv_sec -= 1;
             times[1].tv_nsec += 1000000000L;
         }
-        if (::futimens(s.Fd, times) != 0) s.Fail(errno);
+        if (::futimens(s.Fd, times) != 0)
+            s.Fail(errno);
     }
     // A stop is taken up to the rename (a file written in place takes none:
     // its old bytes are gone already); the destructor discards the temporary.
-    if (!s.Failed && !s.Direct) FlushInPieces(s.Fd, s.Written);
-    if (!s.Failed && ::fsync(s.Fd) != 0) s.Fail(errno);
+    if (!s.Failed && !s.Direct)
+        FlushInPieces(s.Fd, s.Written);
+    if (!s.Failed && ::fsync(s.Fd) != 0)
+        s.Fail(errno);
     if (s.Failed) {
         Cancel();
         return false;
     }
-    if (!s.Direct) CheckCancel();
+    if (!s.Direct)
+        CheckCancel();
     if (s.Direct) {
         const bool closed = ::close(s.Fd) == 0;
         s.Fd = -1;
-        if (!closed) s.Fail(errno);
+        if (!closed)
+            s.Fail(errno);
         return closed;
     }
     if (s.NamedTemporary.isEmpty() && !s.Materialize()) {
@@ -473,7 +547,10 @@ bool TSafeFile::Commit()
     return true;
 }
 
-void TSafeFile::Cancel() { State->Discard(); }
+void TSafeFile::Cancel()
+{
+    State->Discard();
+}
 
 // strerror, not Qt's error text: Qt gives a few errors (a full disk among
 // them) in English whatever the locale, glibc in the user's language.
@@ -482,4 +559,7 @@ QString TSafeFile::ErrorString() const
     return State->Error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(State->Error));
 }
 
-bool TSafeFile::WritesInPlace() const { return State->Direct; }
+bool TSafeFile::WritesInPlace() const
+{
+    return State->Direct;
+}

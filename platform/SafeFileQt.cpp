@@ -20,15 +20,24 @@ namespace {
 QFileDevice::Permissions PermissionsFromBits(unsigned bits)
 {
     QFileDevice::Permissions p;
-    if (bits & 0400) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (bits & 0200) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (bits & 0100) p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
-    if (bits & 0040) p |= QFileDevice::ReadGroup;
-    if (bits & 0020) p |= QFileDevice::WriteGroup;
-    if (bits & 0010) p |= QFileDevice::ExeGroup;
-    if (bits & 0004) p |= QFileDevice::ReadOther;
-    if (bits & 0002) p |= QFileDevice::WriteOther;
-    if (bits & 0001) p |= QFileDevice::ExeOther;
+    if (bits & 0400)
+        p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (bits & 0200)
+        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (bits & 0100)
+        p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (bits & 0040)
+        p |= QFileDevice::ReadGroup;
+    if (bits & 0020)
+        p |= QFileDevice::WriteGroup;
+    if (bits & 0010)
+        p |= QFileDevice::ExeGroup;
+    if (bits & 0004)
+        p |= QFileDevice::ReadOther;
+    if (bits & 0002)
+        p |= QFileDevice::WriteOther;
+    if (bits & 0001)
+        p |= QFileDevice::ExeOther;
     return p;
 }
 
@@ -36,9 +45,15 @@ QFileDevice::Permissions PermissionsFromBits(unsigned bits)
 
 TSafeFile::TSafeFile(const QString& target) : State(std::make_unique<TState>(target)) {}
 
-TSafeFile::~TSafeFile() { Cancel(); }
+TSafeFile::~TSafeFile()
+{
+    Cancel();
+}
 
-void TSafeFile::SetDirectWriteFallback(bool on) { State->File.setDirectWriteFallback(on); }
+void TSafeFile::SetDirectWriteFallback(bool on)
+{
+    State->File.setDirectWriteFallback(on);
+}
 
 void TSafeFile::SetUnnamedTemporary(bool) {}
 
@@ -47,31 +62,52 @@ void TSafeFile::SetReplaceEntry(bool) {}
 
 void TSafeFile::SetFaultForTests(std::function<int(TSafeFileStep)>) {}
 
-bool TSafeFile::Reserve(qint64) { return State->File.isOpen(); }
+bool TSafeFile::Reserve(qint64)
+{
+    return State->File.isOpen();
+}
 
-bool TSafeFile::WritesInPlace() const { return false; }
+bool TSafeFile::WritesInPlace() const
+{
+    return false;
+}
 
-bool TSafeFile::Open() { return State->File.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+bool TSafeFile::Open()
+{
+    return State->File.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
 
-bool TSafeFile::Write(const char* data, qint64 size) { return State->File.write(data, size) == size; }
+bool TSafeFile::Write(const char* data, qint64 size)
+{
+    return State->File.write(data, size) == size;
+}
 
 bool TSafeFile::WriteFrom(QFile& source)
 {
     char buffer[1 << 16];
     for (;;) {
         const qint64 got = source.read(buffer, qint64(sizeof buffer));
-        if (got == 0) return true;
-        if (got < 0 || !Write(buffer, got)) return false;
+        if (got == 0)
+            return true;
+        if (got < 0 || !Write(buffer, got))
+            return false;
     }
 }
 
-void TSafeFile::SetMode(unsigned bits) { State->Mode = bits & 0777; }
+void TSafeFile::SetMode(unsigned bits)
+{
+    State->Mode = bits & 0777;
+}
 
-void TSafeFile::SetModificationTime(const QDateTime& time) { State->Modified = time; }
+void TSafeFile::SetModificationTime(const QDateTime& time)
+{
+    State->Modified = time;
+}
 
 bool TSafeFile::Commit()
 {
-    if (State->Mode) State->File.setPermissions(PermissionsFromBits(*State->Mode));
+    if (State->Mode)
+        State->File.setPermissions(PermissionsFromBits(*State->Mode));
     if (State->Modified.isValid() && State->File.flush())
         State->File.setFileTime(State->Modified, QFileDevice::FileModificationTime);
     return State->File.commit();
@@ -79,9 +115,13 @@ bool TSafeFile::Commit()
 
 void TSafeFile::Cancel()
 {
-    if (!State->File.isOpen()) return;
+    if (!State->File.isOpen())
+        return;
     State->File.cancelWriting();
     State->File.commit();
 }
 
-QString TSafeFile::ErrorString() const { return State->File.errorString(); }
+QString TSafeFile::ErrorString() const
+{
+    return State->File.errorString();
+}

@@ -89,10 +89,12 @@ TEntryText EntryText(const TGisSymbol& s, int32_t index, double factor, const QS
                      const QStringList& groups)
 {
     const QString sizeNote = s.Kind == 1 || HasSize(s) ? QString("рисунок %1").arg(CatalogueFactorText(factor))
-                                                      : QStringLiteral("размеры не заданы");
+                                                       : QStringLiteral("размеры не заданы");
     return {CatalogueName(s),
             QString("Код %1 · номер %2 · индекс %3\n%4 · масштаб %5\nРазмер %6 · %7\nГруппа: %8")
-                .arg(s.Code).arg(s.Number).arg(index)
+                .arg(s.Code)
+                .arg(s.Number)
+                .arg(index)
                 .arg(ListName(kinds, s.Kind), ScaleRange(s), SizeMm(s), sizeNote, ListName(groups, s.Group))};
 }
 
@@ -200,8 +202,8 @@ TMetafile CataloguePicture(const TGisSymbols& library, int32_t index, int32_t bo
     switch (s.Kind) {
     case 0: {  // area: a box filled with copies, at least two each way
         const int32_t m = 100;
-        f = CatalogueFactor(std::max(length, height),
-                            std::min((boxW - 2 * m) / (2 * std::max(length, 1.0)), (boxH - 2 * m) / (2 * std::max(height, 1.0))));
+        f = CatalogueFactor(std::max(length, height), std::min((boxW - 2 * m) / (2 * std::max(length, 1.0)),
+                                                               (boxH - 2 * m) / (2 * std::max(height, 1.0))));
         std::vector<TPoint> area = {{m, -m}, {boxW - m, -m}, {boxW - m, -(boxH - m)}, {m, -(boxH - m)}, {m, -m}};
         const int32_t maskW = int32_t(std::ceil(boxW * res.PixelsPerHmmX)) + 1;
         const int32_t maskH = int32_t(std::ceil(boxH * res.PixelsPerHmmY)) + 1;
@@ -291,7 +293,8 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
         painter.drawText(box(0, area.height() - FooterMm + 2, area.width(), FooterMm - 2),
                          Qt::AlignHCenter | Qt::AlignBottom, QString("Страница %1 из %2").arg(page + 1).arg(pages));
         if (order.empty()) {
-            painter.drawText(box(0, HeadingMm, area.width(), 10), Qt::AlignLeft, QStringLiteral("В библиотеке нет условных знаков."));
+            painter.drawText(box(0, HeadingMm, area.width(), 10), Qt::AlignLeft,
+                             QStringLiteral("В библиотеке нет условных знаков."));
             continue;
         }
         for (int cell = 0; cell < perPage && next < order.size(); ++cell, ++next) {

@@ -15,9 +15,9 @@
 class QPagedPaintDevice;
 
 struct TCatalogueOptions {
-    int Columns = 2;            // 1 to MaxCatalogueColumns
+    int Columns = 2;  // 1 to MaxCatalogueColumns
     bool SortByNumber = false;  // else library order
-    QString Heading;            // after "Каталог условных знаков", e.g. the file name
+    QString Heading;  // after "Каталог условных знаков", e.g. the file name
     // Told after each page is drawn: the pages done and the number of pages.
     std::function<void(int done, int pages)> PageDone;
 };

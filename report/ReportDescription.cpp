@@ -76,7 +76,8 @@ bool TParser::Length(const QJsonObject& o, const QString& key, TReportLength& le
     }
     return Fail(QString("%1\"%2\" должно быть числом миллиметров (до %3) или именем переменной в скобках, "
                         "например \"[WmfWidth]\"")
-                    .arg(Where, key).arg(MaxMillimetres));
+                    .arg(Where, key)
+                    .arg(MaxMillimetres));
 }
 
 bool TParser::Colour(const QJsonObject& o, const QString& key, QColor& colour)
@@ -104,7 +105,8 @@ bool TParser::Font(const QJsonValue& value, TReportFont& font)
     }
     if (!Number(o, "size", font.Size, 1, MaxFontPoints))
         return false;
-    for (const auto& [key, flag] : {std::pair{QStringLiteral("bold"), &font.Bold}, {QStringLiteral("italic"), &font.Italic}}) {
+    for (const auto& [key, flag] :
+         {std::pair{QStringLiteral("bold"), &font.Bold}, {QStringLiteral("italic"), &font.Italic}}) {
         if (!o.contains(key))
             continue;
         if (!o.value(key).isBool())
@@ -125,9 +127,8 @@ bool TParser::Page(const QJsonValue& value, TReportDescription& d)
     const QJsonValue size = o.value("size");
     if (size.isString()) {
         static const std::pair<const char*, QPageSize::PageSizeId> names[] = {
-            {"A3", QPageSize::A3}, {"A4", QPageSize::A4}, {"A5", QPageSize::A5},
-            {"B4", QPageSize::B4}, {"B5", QPageSize::B5}, {"Letter", QPageSize::Letter},
-            {"Legal", QPageSize::Legal}};
+            {"A3", QPageSize::A3}, {"A4", QPageSize::A4},         {"A5", QPageSize::A5},      {"B4", QPageSize::B4},
+            {"B5", QPageSize::B5}, {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal}};
         bool found = false;
         for (const auto& [name, id] : names) {
             if (size.toString().compare(name, Qt::CaseInsensitive) == 0) {
@@ -137,7 +138,8 @@ bool TParser::Page(const QJsonValue& value, TReportDescription& d)
         }
         if (!found)
             return Fail(QString("неизвестный размер листа \"%1\" (A3, A4, A5, B4, B5, Letter, Legal или "
-                                "{\"width\": мм, \"height\": мм})").arg(size.toString()));
+                                "{\"width\": мм, \"height\": мм})")
+                            .arg(size.toString()));
     } else if (size.isObject()) {
         double w = 0, h = 0;
         const QJsonObject s = size.toObject();
@@ -220,8 +222,7 @@ bool TParser::Item(const QJsonValue& value, int number, TReportItem& item)
     if (!Length(o, "x", item.X, true) || !Length(o, "y", item.Y, true) || !Length(o, "width", item.Width, box) ||
         !Length(o, "height", item.Height, box))
         return false;
-    if (item.Type == TReportItemType::Line &&
-        (!Length(o, "x2", item.X2, true) || !Length(o, "y2", item.Y2, true)))
+    if (item.Type == TReportItemType::Line && (!Length(o, "x2", item.X2, true) || !Length(o, "y2", item.Y2, true)))
         return false;
     if (!Colour(o, "color", item.Color) || !Colour(o, "fill", item.Fill) ||
         !Number(o, "lineWidth", item.LineWidth, 0, 100))
@@ -253,7 +254,9 @@ std::optional<TReportDescription> TParser::Parse(const QByteArray& text)
     }
     if (root.value(FormatKey).toInt(-1) != FormatVersion) {
         Fail(QString("версия формата %1 не поддерживается (читается версия %2)")
-                 .arg(root.value(FormatKey).toVariant().toString()).arg(FormatVersion), true);
+                 .arg(root.value(FormatKey).toVariant().toString())
+                 .arg(FormatVersion),
+             true);
         return std::nullopt;
     }
     TReportDescription d;
@@ -278,9 +281,8 @@ TReportLoad Refused(const QString& name, const TProblem& problem)
 {
     TReportLoad load;
     load.Status = TReportLoad::TStatus::Refused;
-    load.Message = problem.Foreign
-        ? QString("Файл %1 не является описанием листа: %2.").arg(name, problem.Text)
-        : QString("Описание листа %1 повреждено: %2.").arg(name, problem.Text);
+    load.Message = problem.Foreign ? QString("Файл %1 не является описанием листа: %2.").arg(name, problem.Text)
+                                   : QString("Описание листа %1 повреждено: %2.").arg(name, problem.Text);
     return load;
 }
 
@@ -336,7 +338,9 @@ TReportLoad LoadReportDescription(const QString& path, const QString& displayNam
         return Refused(name, {QStringLiteral("это папка, а не файл"), true});
     if (info.size() > MaxReportFileBytes)
         return Refused(name, {QString("он слишком велик (%1 байт; описание листа не больше %2 байт)")
-                                  .arg(info.size()).arg(MaxReportFileBytes), true});
+                                  .arg(info.size())
+                                  .arg(MaxReportFileBytes),
+                              true});
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         TReportLoad load;
@@ -347,7 +351,8 @@ TReportLoad LoadReportDescription(const QString& path, const QString& displayNam
     // Bounded even if the file grew after the size was checked.
     const QByteArray text = file.read(MaxReportFileBytes + 1);
     if (text.size() > MaxReportFileBytes)
-        return Refused(name, {QString("он слишком велик (описание листа не больше %1 байт)").arg(MaxReportFileBytes), true});
+        return Refused(name,
+                       {QString("он слишком велик (описание листа не больше %1 байт)").arg(MaxReportFileBytes), true});
     TParser parser;
     std::optional<TReportDescription> d = parser.Parse(text);
     if (!d)

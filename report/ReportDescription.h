@@ -50,7 +50,7 @@ struct TReportItem {
     // gives (the editor: the current working folder).
     QString File;
     QColor Color = Qt::black;
-    QColor Fill;              // rectangle; invalid: not filled
+    QColor Fill;  // rectangle; invalid: not filled
     double LineWidth = 0.25;  // millimetres; lines and frames
 };
 
@@ -74,7 +74,7 @@ struct TReportLoad {
     enum class TStatus { Loaded, Missing, Refused };
     TStatus Status = TStatus::Missing;
     std::optional<TReportDescription> Description;  // when Loaded
-    QString Message;                                // when Refused: one sentence naming the file
+    QString Message;  // when Refused: one sentence naming the file
 };
 
 // Files larger than this are refused without being read.

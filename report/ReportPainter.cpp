@@ -90,8 +90,10 @@ std::vector<TPlacedItem> LayoutReport(const TReportDescription& description, con
         case TReportItemType::Picture:
             p.Picture = pictures.Find(item.File, &p.PictureError);
             if (p.Picture) {
-                if (!w) w = p.Picture->WidthHmm() / 100.0;
-                if (!h) h = p.Picture->HeightHmm() / 100.0;
+                if (!w)
+                    w = p.Picture->WidthHmm() / 100.0;
+                if (!h)
+                    h = p.Picture->HeightHmm() / 100.0;
             } else {
                 p.PictureError = QString("Рисунок %1 не прочитан: %2").arg(item.File, p.PictureError);
             }
@@ -101,9 +103,7 @@ std::vector<TPlacedItem> LayoutReport(const TReportDescription& description, con
             p.Text = SubstituteVariables(item.Text, variables);
             p.Box = QRectF(*x, *y, w.value_or(0), h.value_or(0));
             break;
-        case TReportItemType::Rectangle:
-            p.Box = QRectF(*x, *y, *w, *h);
-            break;
+        case TReportItemType::Rectangle: p.Box = QRectF(*x, *y, *w, *h); break;
         }
         placed.push_back(std::move(p));
     }
@@ -136,7 +136,9 @@ void PaintReportPage(QPainter& painter, double dpiX, double dpiY, const TReportD
                      const TReportVariables& variables, TReportPictures& pictures)
 {
     const double sx = dpiX / 25.4, sy = dpiY / 25.4;
-    const auto device = [&](const QRectF& mm) { return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy); };
+    const auto device = [&](const QRectF& mm) {
+        return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy);
+    };
     for (const TPlacedItem& p : LayoutReport(description, variables, pictures)) {
         const TReportItem& item = *p.Item;
         painter.save();
@@ -178,8 +180,8 @@ void PaintReportPage(QPainter& painter, double dpiX, double dpiY, const TReportD
     }
 }
 
-bool PrintReport(const TReportDescription& description, const TReportVariables& variables,
-                 TReportPictures& pictures, QPagedPaintDevice& device)
+bool PrintReport(const TReportDescription& description, const TReportVariables& variables, TReportPictures& pictures,
+                 QPagedPaintDevice& device)
 {
     // A printer whose hardware margins are wider than asked refuses the
     // whole layout; it still gets the sheet's size and orientation.

@@ -40,10 +40,10 @@ private:
 // corner of the area inside the margins (Y down).
 struct TPlacedItem {
     const TReportItem* Item = nullptr;
-    QRectF Box;      // text, picture, rectangle; a picture's width or height
-                     // not given is that of the picture itself
-    QLineF Line;     // line
-    QString Text;    // text with its variables replaced
+    QRectF Box;  // text, picture, rectangle; a picture's width or height
+                 // not given is that of the picture itself
+    QLineF Line;  // line
+    QString Text;  // text with its variables replaced
     const TMetafile* Picture = nullptr;
     QString PictureError;  // a picture that could not be read
 };
@@ -60,8 +60,8 @@ void PaintReportPage(QPainter& painter, double dpiX, double dpiY, const TReportD
 
 // Gives the device the description's page and draws the sheet; false when
 // the device cannot be painted on.
-bool PrintReport(const TReportDescription& description, const TReportVariables& variables,
-                 TReportPictures& pictures, QPagedPaintDevice& device);
+bool PrintReport(const TReportDescription& description, const TReportVariables& variables, TReportPictures& pictures,
+                 QPagedPaintDevice& device);
 
 // Plays the picture stretched into the box (device pixels of the painter),
 // clipped to it, hatches at the screen's spacing scaled with the picture.

@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-TReportVariables PreviewSheetVariables(const QString& startFolder, int32_t wmfWidth, int32_t wmfHeight,
-                                       int32_t index, const TGisSymbol& symbol)
+TReportVariables PreviewSheetVariables(const QString& startFolder, int32_t wmfWidth, int32_t wmfHeight, int32_t index,
+                                       const TGisSymbol& symbol)
 {
     TReportVariables v;
     v[StartPathVariable] = ReportStartPath(startFolder);
@@ -60,10 +60,8 @@ QString SubstituteVariables(const QString& text, const TReportVariables& variabl
 std::optional<double> ResolveLength(const TReportLength& length, const TReportVariables& variables)
 {
     switch (length.Kind) {
-    case TReportLength::TKind::None:
-        return std::nullopt;
-    case TReportLength::TKind::Millimetres:
-        return length.Millimetres;
+    case TReportLength::TKind::None: return std::nullopt;
+    case TReportLength::TKind::Millimetres: return length.Millimetres;
     case TReportLength::TKind::Variable: {
         const auto found = variables.constFind(length.Variable);
         if (found == variables.constEnd())

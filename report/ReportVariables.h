@@ -27,8 +27,8 @@ inline const QString PrintDateVariable = QStringLiteral("PrintDate");
 // The variables of a symbol's preview sheet: the start folder, the size of
 // the picture (WmfWidth x WmfHeight, 0.01 mm), the symbol's index, name, code
 // and number, and today's date as the sheet's language writes it.
-TReportVariables PreviewSheetVariables(const QString& startFolder, int32_t wmfWidth, int32_t wmfHeight,
-                                       int32_t index, const TGisSymbol& symbol);
+TReportVariables PreviewSheetVariables(const QString& startFolder, int32_t wmfWidth, int32_t wmfHeight, int32_t index,
+                                       const TGisSymbol& symbol);
 
 // A date as the sheet shows it: in Russian, the language of its words
 // ("15.12.2026"), whatever the user's locale.

@@ -13,23 +13,22 @@
 
 namespace {
 
-const char kHelp[] =
-    "usage: glbtool catalogue FILE --out CATALOGUE.pdf [--columns N] [--sort number]\n"
-    "\n"
-    "Prints every symbol of the library FILE on numbered A4 pages under a\n"
-    "heading with the file's name, in library order, or ordered by their\n"
-    "number with --sort number (equal numbers keep library order). N columns\n"
-    "of symbols (1 to 6, default 2); each shows\n"
-    "\n"
-    "  the picture, drawn by the renderer of the symbol's kind: a point sign\n"
-    "      on the middle of its box, a line style across it, an area sign\n"
-    "      filling it; at real size, enlarged by a whole factor when smaller\n"
-    "      than 4 mm, reduced to 1/k when larger than its box; the factor is\n"
-    "      written under it (\"рисунок 1:1\", \"рисунок 3:1\")\n"
-    "  the name, code, number, index, kind, scale range and group.\n"
-    "\n"
-    "Texts are set in DejaVu Sans, embedded in the PDF. The number of pages is\n"
-    "printed. OUT is written whole or not at all.\n";
+const char kHelp[] = "usage: glbtool catalogue FILE --out CATALOGUE.pdf [--columns N] [--sort number]\n"
+                     "\n"
+                     "Prints every symbol of the library FILE on numbered A4 pages under a\n"
+                     "heading with the file's name, in library order, or ordered by their\n"
+                     "number with --sort number (equal numbers keep library order). N columns\n"
+                     "of symbols (1 to 6, default 2); each shows\n"
+                     "\n"
+                     "  the picture, drawn by the renderer of the symbol's kind: a point sign\n"
+                     "      on the middle of its box, a line style across it, an area sign\n"
+                     "      filling it; at real size, enlarged by a whole factor when smaller\n"
+                     "      than 4 mm, reduced to 1/k when larger than its box; the factor is\n"
+                     "      written under it (\"рисунок 1:1\", \"рисунок 3:1\")\n"
+                     "  the name, code, number, index, kind, scale range and group.\n"
+                     "\n"
+                     "Texts are set in DejaVu Sans, embedded in the PDF. The number of pages is\n"
+                     "printed. OUT is written whole or not at all.\n";
 
 const QStringList kValueOptions = {"out", "columns", "sort"};
 

@@ -12,34 +12,33 @@
 
 namespace {
 
-const char kHelp[] =
-    "usage: glbtool export FILE (--symbol N | --all) --format svg|png|wmf|pdf\n"
-    "                      [--size PX] --out DIR\n"
-    "       glbtool export FILE [--symbol N | --all] --format qgis-style --out STYLE.xml\n"
-    "\n"
-    "Writes each chosen symbol of the library FILE as a point sign into its own\n"
-    "file in DIR (created when missing), named by index and code:\n"
-    "\n"
-    "  0012_code345.svg    symbol 12, whose code is 345\n"
-    "\n"
-    "The symbol's reference point is the centre of a square picture, and the\n"
-    "square fits the whole drawing (strokes with their pen widths, or the\n"
-    "nominal frame when that is larger) with a small margin. Every symbol is\n"
-    "exported, index 0 included, with its strokes as stored, unscaled and\n"
-    "unturned.\n"
-    "\n"
-    "  svg   vector, hatches drawn as shapes; real size, or PX pixels wide\n"
-    "  pdf   vector, one page; real size, or PX pixels wide at 96 dpi\n"
-    "  png   PX by PX pixels (default 64), transparent background\n"
-    "  wmf   placeable Windows metafile at real size (--size is ignored)\n"
-    "\n"
-    "The path of each file written is printed. Files are written whole or not at\n"
-    "all; an existing file of the same name is replaced.\n"
-    "\n"
-    "  qgis-style  one QGIS style XML file (Style Manager, Import) holding a QGIS\n"
-    "              symbol per chosen symbol (all when neither option is given),\n"
-    "              named \"<code> <name>\" and tagged with group, kind, number\n"
-    "              and scale range; the signs are embedded as SVG.\n";
+const char kHelp[] = "usage: glbtool export FILE (--symbol N | --all) --format svg|png|wmf|pdf\n"
+                     "                      [--size PX] --out DIR\n"
+                     "       glbtool export FILE [--symbol N | --all] --format qgis-style --out STYLE.xml\n"
+                     "\n"
+                     "Writes each chosen symbol of the library FILE as a point sign into its own\n"
+                     "file in DIR (created when missing), named by index and code:\n"
+                     "\n"
+                     "  0012_code345.svg    symbol 12, whose code is 345\n"
+                     "\n"
+                     "The symbol's reference point is the centre of a square picture, and the\n"
+                     "square fits the whole drawing (strokes with their pen widths, or the\n"
+                     "nominal frame when that is larger) with a small margin. Every symbol is\n"
+                     "exported, index 0 included, with its strokes as stored, unscaled and\n"
+                     "unturned.\n"
+                     "\n"
+                     "  svg   vector, hatches drawn as shapes; real size, or PX pixels wide\n"
+                     "  pdf   vector, one page; real size, or PX pixels wide at 96 dpi\n"
+                     "  png   PX by PX pixels (default 64), transparent background\n"
+                     "  wmf   placeable Windows metafile at real size (--size is ignored)\n"
+                     "\n"
+                     "The path of each file written is printed. Files are written whole or not at\n"
+                     "all; an existing file of the same name is replaced.\n"
+                     "\n"
+                     "  qgis-style  one QGIS style XML file (Style Manager, Import) holding a QGIS\n"
+                     "              symbol per chosen symbol (all when neither option is given),\n"
+                     "              named \"<code> <name>\" and tagged with group, kind, number\n"
+                     "              and scale range; the signs are embedded as SVG.\n";
 
 const QStringList kValueOptions = {"symbol", "format", "size", "out"};
 const QStringList kFlags = {"all"};
@@ -89,7 +88,8 @@ int RunExport(const QStringList& args)
         return Fail("export: give either --symbol N or --all");
     const std::optional<TExportFormat> format = ExportFormatFromName(options.Required("format"));
     if (!format)
-        return Fail(QString("export: unknown format '%1' (svg, png, wmf, pdf or qgis-style)").arg(options.Text("format")));
+        return Fail(
+            QString("export: unknown format '%1' (svg, png, wmf, pdf or qgis-style)").arg(options.Text("format")));
     TExportOptions how;
     how.Format = *format;
     how.SizePx = options.Int("size", 0);

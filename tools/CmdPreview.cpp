@@ -23,30 +23,29 @@
 
 namespace {
 
-const char kHelp[] =
-    "usage: glbtool preview FILE --symbol N --mode point|line|area1|area2\n"
-    "                       [--scale TEXT] [--angle TEXT] [--size WxH]\n"
-    "                       [--mask-size W,H] --out OUT.(wmf|svg|png|pdf)\n"
-    "\n"
-    "Draws symbol N of the library FILE on the editor's test figure, on white,\n"
-    "as the preview buttons do, and writes the picture to OUT in the format of\n"
-    "its extension:\n"
-    "\n"
-    "  point   the symbol placed on each vertex of the figure\n"
-    "  line    the symbol as a line style along the figure (--angle is ignored)\n"
-    "  area1   the figure filled with copies of the symbol (indices 0 to 7:\n"
-    "          a standard hatch in black)\n"
-    "  area2   the figure filled with a pattern of the symbol\n"
-    "\n"
-    "--scale and --angle are read like the editor's fields: characters that are\n"
-    "not part of a number are dropped, ',' and '.' both separate decimals, and\n"
-    "an empty text gives 1 and 0. --size is the picture in pixels at 96 dpi\n"
-    "(default 950x729); --mask-size the raster of the area1 inside test\n"
-    "(default 1280,826).\n"
-    "\n"
-    "A symbol whose length or height is 0 is refused with the editor's message,\n"
-    "one with a negative size too; no file is written then. The output file is\n"
-    "written whole or not at all.\n";
+const char kHelp[] = "usage: glbtool preview FILE --symbol N --mode point|line|area1|area2\n"
+                     "                       [--scale TEXT] [--angle TEXT] [--size WxH]\n"
+                     "                       [--mask-size W,H] --out OUT.(wmf|svg|png|pdf)\n"
+                     "\n"
+                     "Draws symbol N of the library FILE on the editor's test figure, on white,\n"
+                     "as the preview buttons do, and writes the picture to OUT in the format of\n"
+                     "its extension:\n"
+                     "\n"
+                     "  point   the symbol placed on each vertex of the figure\n"
+                     "  line    the symbol as a line style along the figure (--angle is ignored)\n"
+                     "  area1   the figure filled with copies of the symbol (indices 0 to 7:\n"
+                     "          a standard hatch in black)\n"
+                     "  area2   the figure filled with a pattern of the symbol\n"
+                     "\n"
+                     "--scale and --angle are read like the editor's fields: characters that are\n"
+                     "not part of a number are dropped, ',' and '.' both separate decimals, and\n"
+                     "an empty text gives 1 and 0. --size is the picture in pixels at 96 dpi\n"
+                     "(default 950x729); --mask-size the raster of the area1 inside test\n"
+                     "(default 1280,826).\n"
+                     "\n"
+                     "A symbol whose length or height is 0 is refused with the editor's message,\n"
+                     "one with a negative size too; no file is written then. The output file is\n"
+                     "written whole or not at all.\n";
 
 const QStringList kValueOptions = {"symbol", "mode", "scale", "angle", "size", "mask-size", "out"};
 // The picture as the window shows it: aliased, like the platform draws.
@@ -151,15 +150,16 @@ int RunPreview(const QStringList& args)
     if (index < 0 || index >= count)
         return Fail(QString("preview: symbol %1 is not in the library (it has %2 symbols)").arg(index).arg(count));
 
-    const TPreviewResult result = DrawSymbolPreview(library, index, *mode, options.Text("scale"),
-                                                    options.Text("angle"), pixels, mask.width(), mask.height(),
-                                                    ScreenResolution());
+    const TPreviewResult result = DrawSymbolPreview(library, index, *mode, options.Text("scale"), options.Text("angle"),
+                                                    pixels, mask.width(), mask.height(), ScreenResolution());
     if (!result.Message.isEmpty())
         return Fail("preview: " + result.Message);
     if (!result.Picture) {
         const TGisSymbol& s = library.Items[std::size_t(index)];
         return Fail(QString("preview: symbol %1 has a negative size (%2 x %3); nothing drawn")
-                        .arg(index).arg(s.Length).arg(s.Height));
+                        .arg(index)
+                        .arg(s.Length)
+                        .arg(s.Height));
     }
     return WritePicture(*result.Picture, pixels, out);
 }

@@ -18,26 +18,25 @@
 
 namespace {
 
-const char kHelp[] =
-    "usage: glbtool print FILE --symbol N --mode point|line|area1|area2\n"
-    "                     [--scale TEXT] [--angle TEXT] [--size WxH] [--mask-size W,H]\n"
-    "                     [--report SHEET.frf] [--wmf LINE.wmf] --out SHEET.pdf\n"
-    "\n"
-    "Draws the preview of symbol N as the editor's preview buttons do (see\n"
-    "glbtool preview --help for --mode, --scale, --angle, --size and --mask-size)\n"
-    "and prints the sheet that the editor's \"Печать\" prints into the PDF file OUT.\n"
-    "\n"
-    "The sheet is the description SHEET.frf (docs/report-format.md), or the\n"
-    "built-in sheet without --report. Its picture \"line.wmf\" is the preview just\n"
-    "drawn, kept in memory: nothing is written into the current folder unless\n"
-    "--wmf names a file for it. Other pictures the sheet names are read from the\n"
-    "current folder. The variables are those of the editor: StartPath (the\n"
-    "current folder), WmfWidth and WmfHeight (the picture in 0.01 mm),\n"
-    "SymbolIndex, SymbolName, SymbolCode, SymbolNumber and PrintDate.\n"
-    "\n"
-    "A symbol with a zero or negative size, a missing or unusable SHEET.frf are\n"
-    "refused with a message; no file is written then. OUT is written whole or\n"
-    "not at all.\n";
+const char kHelp[] = "usage: glbtool print FILE --symbol N --mode point|line|area1|area2\n"
+                     "                     [--scale TEXT] [--angle TEXT] [--size WxH] [--mask-size W,H]\n"
+                     "                     [--report SHEET.frf] [--wmf LINE.wmf] --out SHEET.pdf\n"
+                     "\n"
+                     "Draws the preview of symbol N as the editor's preview buttons do (see\n"
+                     "glbtool preview --help for --mode, --scale, --angle, --size and --mask-size)\n"
+                     "and prints the sheet that the editor's \"Печать\" prints into the PDF file OUT.\n"
+                     "\n"
+                     "The sheet is the description SHEET.frf (docs/report-format.md), or the\n"
+                     "built-in sheet without --report. Its picture \"line.wmf\" is the preview just\n"
+                     "drawn, kept in memory: nothing is written into the current folder unless\n"
+                     "--wmf names a file for it. Other pictures the sheet names are read from the\n"
+                     "current folder. The variables are those of the editor: StartPath (the\n"
+                     "current folder), WmfWidth and WmfHeight (the picture in 0.01 mm),\n"
+                     "SymbolIndex, SymbolName, SymbolCode, SymbolNumber and PrintDate.\n"
+                     "\n"
+                     "A symbol with a zero or negative size, a missing or unusable SHEET.frf are\n"
+                     "refused with a message; no file is written then. OUT is written whole or\n"
+                     "not at all.\n";
 
 const QStringList kValueOptions = {"symbol", "mode", "scale", "angle", "size", "mask-size", "report", "wmf", "out"};
 
@@ -85,7 +84,9 @@ int RunPrint(const QStringList& args)
         return Fail("print: " + preview.Message);
     if (!preview.Picture)
         return Fail(QString("print: symbol %1 has a negative size (%2 x %3); nothing printed")
-                        .arg(index).arg(symbol.Length).arg(symbol.Height));
+                        .arg(index)
+                        .arg(symbol.Length)
+                        .arg(symbol.Height));
     const TMetafile& picture = *preview.Picture;
     if (options.Has("wmf")) {
         QString error;

@@ -18,19 +18,18 @@
 
 namespace {
 
-const char kHelp[] =
-    "usage: glbtool thumbnail FILE OUT.png [--size N]\n"
-    "\n"
-    "Draws the first signs of the library FILE in a grid on white, each scaled\n"
-    "so that its frame fills its cell, and writes an N x N pixel PNG\n"
-    "(default 128, from 16 to 2048) to OUT. Pictures of 96 pixels and more\n"
-    "show symbols 1 to 9 in three rows, smaller ones symbols 1 to 4 in two\n"
-    "(symbol 0 is \"no symbol\" and is never drawn). Only those symbols are\n"
-    "read, so the time does not grow with the library.\n"
-    "\n"
-    "A file that is not a library or is damaged in the part read is refused\n"
-    "with exit code 1 and no OUT is written; OUT is written whole or not at\n"
-    "all.\n";
+const char kHelp[] = "usage: glbtool thumbnail FILE OUT.png [--size N]\n"
+                     "\n"
+                     "Draws the first signs of the library FILE in a grid on white, each scaled\n"
+                     "so that its frame fills its cell, and writes an N x N pixel PNG\n"
+                     "(default 128, from 16 to 2048) to OUT. Pictures of 96 pixels and more\n"
+                     "show symbols 1 to 9 in three rows, smaller ones symbols 1 to 4 in two\n"
+                     "(symbol 0 is \"no symbol\" and is never drawn). Only those symbols are\n"
+                     "read, so the time does not grow with the library.\n"
+                     "\n"
+                     "A file that is not a library or is damaged in the part read is refused\n"
+                     "with exit code 1 and no OUT is written; OUT is written whole or not at\n"
+                     "all.\n";
 
 constexpr int kMinSize = 16;
 constexpr int kMaxSize = 2048;
@@ -49,8 +48,8 @@ int64_t StrokeReach(const TGisSymbol& symbol, bool alongX)
 
 // Draws symbol `index` with its origin at the centre of the square cell at
 // (left, top), `side` pixels wide, its frame filling the cell but a margin.
-void DrawCell(const TGisSymbols& library, int32_t index, TCanvas& canvas, const TDeviceResolution& resolution,
-              int left, int top, int side)
+void DrawCell(const TGisSymbols& library, int32_t index, TCanvas& canvas, const TDeviceResolution& resolution, int left,
+              int top, int side)
 {
     const TGisSymbol& symbol = library.Items[std::size_t(index)];
     double width = symbol.Length;
@@ -62,8 +61,8 @@ void DrawCell(const TGisSymbols& library, int32_t index, TCanvas& canvas, const 
     if (width <= 0 || height <= 0)
         return;
     const double inner = side - 2.0 * std::max(1, side / 10);
-    const double scale = std::min(inner / (width * resolution.PixelsPerHmmX),
-                                  inner / (height * resolution.PixelsPerHmmY));
+    const double scale =
+        std::min(inner / (width * resolution.PixelsPerHmmX), inner / (height * resolution.PixelsPerHmmY));
     // The 0.01-mm mapping has Y upwards from the picture's top-left corner.
     const TPoint centre{int32_t((left + side / 2.0) / resolution.PixelsPerHmmX),
                         -int32_t((top + side / 2.0) / resolution.PixelsPerHmmY)};

@@ -15,16 +15,8 @@ TCommand ThumbnailCommand();
 const std::vector<TCommand>& AllCommands()
 {
     static const std::vector<TCommand> commands = {
-        DumpCommand(),
-        BuildCommand(),
-        ConvertCommand(),
-        ResortCommand(),
-        TraceCommand(),
-        ExportCommand(),
-        PreviewCommand(),
-        PrintCommand(),
-        CatalogueCommand(),
-        ThumbnailCommand(),
+        DumpCommand(),   BuildCommand(),   ConvertCommand(), ResortCommand(),    TraceCommand(),
+        ExportCommand(), PreviewCommand(), PrintCommand(),   CatalogueCommand(), ThumbnailCommand(),
     };
     return commands;
 }

@@ -10,7 +10,7 @@
 struct TCommand {
     const char* Name;
     const char* Summary;  // one line for `glbtool --help`
-    const char* Help;     // the whole text of `glbtool CMD --help`
+    const char* Help;  // the whole text of `glbtool CMD --help`
     std::function<int(const QStringList& args)> Run;
     // Whether the command draws (fonts, images, PDF): it then runs in a GUI
     // application; the others start faster without one.

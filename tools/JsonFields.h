@@ -10,16 +10,14 @@
 
 enum class TJsonFieldType { Byte, Int, Colour };
 
-template <class Record>
-struct TJsonField {
+template <class Record> struct TJsonField {
     const char* Key;
     TJsonFieldType Type;
     uint8_t Record::*Byte;  // set for Byte fields
-    int32_t Record::*Int;   // set for Int and Colour fields
+    int32_t Record::*Int;  // set for Int and Colour fields
 };
 
-template <class Record>
-int64_t FieldValue(const Record& r, const TJsonField<Record>& f)
+template <class Record> int64_t FieldValue(const Record& r, const TJsonField<Record>& f)
 {
     return f.Byte ? int64_t(r.*f.Byte) : int64_t(r.*f.Int);
 }

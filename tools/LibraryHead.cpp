@@ -29,11 +29,13 @@ public:
 
     bool Read(void* dst, qint64 n)
     {
-        if (n > Left) return false;
+        if (n > Left)
+            return false;
         char* out = static_cast<char*>(dst);
         while (n > 0) {
             const qint64 got = File.read(out, n);
-            if (got <= 0) return false;
+            if (got <= 0)
+                return false;
             out += got;
             n -= got;
             Left -= got;
@@ -59,12 +61,9 @@ TLibraryHead ReadLibraryHead(const std::string& fileName, int32_t symbols)
     QFile file;
     std::string error;
     switch (OpenRegularFile(fileName, file, error)) {
-    case TRegularOpen::Opened:
-        break;
-    case TRegularOpen::NotAFile:
-        return Refused("not a regular file");
-    case TRegularOpen::Failed:
-        return Refused(QString::fromStdString("cannot open: " + error));
+    case TRegularOpen::Opened: break;
+    case TRegularOpen::NotAFile: return Refused("not a regular file");
+    case TRegularOpen::Failed: return Refused(QString::fromStdString("cannot open: " + error));
     }
     TCountedReader in(file, file.size());
 
@@ -97,9 +96,11 @@ TLibraryHead ReadLibraryHead(const std::string& fileName, int32_t symbols)
             symbol.StrokeCount = rec.StrokeCount;
             symbol.Length = rec.Length;
             symbol.Height = rec.Height;
-            if (i > 0) symbol.Number = i;
+            if (i > 0)
+                symbol.Number = i;
         }
-        if (symbol.Code == 0 && i > 0) symbol.Code = i;
+        if (symbol.Code == 0 && i > 0)
+            symbol.Code = i;
         // The records still owed after this symbol's strokes bound every count.
         const qint64 owed = qint64(header.Count - i - 1) * recordSize;
         if (symbol.StrokeCount < 0 || qint64(symbol.StrokeCount) * qint64(sizeof(TGisStrokeRecord)) + owed > in.Left)
@@ -111,7 +112,8 @@ TLibraryHead ReadLibraryHead(const std::string& fileName, int32_t symbols)
                 return Refused(QString("damaged: symbol %1 is cut short").arg(i + 1));
             const qint64 strokesOwed = qint64(symbol.StrokeCount - j - 1) * qint64(sizeof(TGisStrokeRecord)) + owed;
             if (stroke.PointCount < 0 || qint64(stroke.PointCount) * qint64(sizeof(TPoint)) + strokesOwed > in.Left)
-                return Refused(QString("damaged: a stroke of symbol %1 promises %2 points").arg(i + 1).arg(stroke.PointCount));
+                return Refused(
+                    QString("damaged: a stroke of symbol %1 promises %2 points").arg(i + 1).arg(stroke.PointCount));
             stroke.Points.resize(std::size_t(stroke.PointCount));
             if (!in.Read(stroke.Points.data(), qint64(stroke.Points.size() * sizeof(TPoint))))
                 return Refused(QString("damaged: symbol %1 is cut short").arg(i + 1));

@@ -14,7 +14,7 @@
 
 struct TLibraryHead {
     bool Ok = false;
-    QString Problem;      // why the file was refused, when not Ok
+    QString Problem;  // why the file was refused, when not Ok
     TGisSymbols Library;  // Items: the first symbols, Count: their number
 };
 

@@ -54,7 +54,8 @@ void AppendString(std::string& out, const std::string& s)
 
 void AppendField(std::string& out, const char* key, long long v, bool first = false)
 {
-    if (!first) out += ", ";
+    if (!first)
+        out += ", ";
     out += '"';
     out += key;
     out += "\": ";
@@ -70,7 +71,8 @@ void AppendSymbol(std::string& out, const TGisSymbol& s)
     out += ", \"strokes\": [";
     bool firstStroke = true;
     for (const TGisStroke& k : s.Strokes) {
-        if (!firstStroke) out += ", ";
+        if (!firstStroke)
+            out += ", ";
         firstStroke = false;
         out += '{';
         bool firstField = true;
@@ -106,7 +108,8 @@ bool EmitLibrary(const TGisSymbols& library, const std::function<bool(const std:
         first = false;
         AppendSymbol(out, s);
         if (out.size() >= (std::size_t(1) << 20)) {
-            if (!sink(out)) return false;
+            if (!sink(out))
+                return false;
             out.clear();
         }
     }
@@ -163,13 +166,15 @@ std::string Describe(const QJsonValue& v)
 
 QJsonObject ObjectAt(const QJsonValue& v, const std::string& where)
 {
-    if (!v.isObject()) Refuse(where, "expected an object, found " + Describe(v));
+    if (!v.isObject())
+        Refuse(where, "expected an object, found " + Describe(v));
     return v.toObject();
 }
 
 QJsonArray ArrayAt(const QJsonValue& v, const std::string& where)
 {
-    if (!v.isArray()) Refuse(where, "expected an array, found " + Describe(v));
+    if (!v.isArray())
+        Refuse(where, "expected an array, found " + Describe(v));
     return v.toArray();
 }
 
@@ -180,22 +185,28 @@ void CheckKeys(const QJsonObject& o, const std::string& where, const std::vector
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QString key = it.key();
         bool known = false;
-        for (const char* k : required) known = known || key == QLatin1String(k);
-        for (const char* k : optional) known = known || key == QLatin1String(k);
-        if (!known) Refuse(where, "unknown key \"" + key.toStdString() + "\"");
+        for (const char* k : required)
+            known = known || key == QLatin1String(k);
+        for (const char* k : optional)
+            known = known || key == QLatin1String(k);
+        if (!known)
+            Refuse(where, "unknown key \"" + key.toStdString() + "\"");
     }
     for (const char* k : required)
-        if (!o.contains(QLatin1String(k))) Refuse(where, std::string("missing key \"") + k + "\"");
+        if (!o.contains(QLatin1String(k)))
+            Refuse(where, std::string("missing key \"") + k + "\"");
 }
 
 long long IntegerAt(const QJsonValue& v, const std::string& where, long long min, long long max)
 {
-    if (!v.isDouble()) Refuse(where, "expected an integer, found " + Describe(v));
+    if (!v.isDouble())
+        Refuse(where, "expected an integer, found " + Describe(v));
     const double d = v.toDouble();
-    if (!std::isfinite(d) || d != std::trunc(d)) Refuse(where, "expected an integer, found " + QString::number(d, 'g', 17).toStdString());
+    if (!std::isfinite(d) || d != std::trunc(d))
+        Refuse(where, "expected an integer, found " + QString::number(d, 'g', 17).toStdString());
     if (d < double(min) || d > double(max))
-        Refuse(where, QString::number(d, 'g', 17).toStdString() + " is out of range " + std::to_string(min) +
-                          ".." + std::to_string(max));
+        Refuse(where, QString::number(d, 'g', 17).toStdString() + " is out of range " + std::to_string(min) + ".." +
+                          std::to_string(max));
     return static_cast<long long>(d);
 }
 
@@ -215,9 +226,8 @@ int32_t ColourOf(const QJsonObject& o, const char* key, const std::string& where
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
-template <class Record>
-void ReadFields(const QJsonObject& o, const std::string& where, const std::vector<TJsonField<Record>>& fields,
-                Record& r)
+template <class Record> void ReadFields(const QJsonObject& o, const std::string& where,
+                                        const std::vector<TJsonField<Record>>& fields, Record& r)
 {
     for (const TJsonField<Record>& f : fields) {
         switch (f.Type) {
@@ -240,14 +250,16 @@ void NameOf(const QJsonObject& o, const std::string& where, char (&name)[100])
 {
     const QJsonValue v = o.value(QLatin1String("name"));
     const std::string at = where + ".name";
-    if (!v.isString()) Refuse(at, "expected a string, found " + Describe(v));
+    if (!v.isString())
+        Refuse(at, "expected a string, found " + Describe(v));
     const QString text = v.toString();
-    if (text.contains(QChar(0))) Refuse(at, "a name cannot hold the character U+0000");
+    if (text.contains(QChar(0)))
+        Refuse(at, "a name cannot hold the character U+0000");
     std::size_t unmappable = 0;
     const std::string bytes = Utf8ToCp1251(text.toStdString(), &unmappable);
     if (unmappable > 0)
-        Refuse(at, Quoted(text) + " holds " + std::to_string(unmappable) +
-                       " character(s) that Windows-1251 cannot encode");
+        Refuse(at,
+               Quoted(text) + " holds " + std::to_string(unmappable) + " character(s) that Windows-1251 cannot encode");
     if (bytes.size() > sizeof name)
         Refuse(at, Quoted(text) + " is " + std::to_string(bytes.size()) +
                        " bytes in Windows-1251; a name holds at most 100");
@@ -267,10 +279,11 @@ TGisStroke StrokeOf(const QJsonValue& value, const std::string& where)
     for (qsizetype i = 0; i < points.size(); ++i) {
         const std::string at = where + ".points[" + std::to_string(i) + "]";
         const QJsonValue p = points.at(i);
-        if (!p.isArray() || p.toArray().size() != 2) Refuse(at, "expected a pair [x, y] of integers");
+        if (!p.isArray() || p.toArray().size() != 2)
+            Refuse(at, "expected a pair [x, y] of integers");
         const QJsonArray xy = p.toArray();
         AppendPoint(k, {static_cast<int32_t>(IntegerAt(xy.at(0), at + "[0]", INT32_MIN, INT32_MAX)),
-                            static_cast<int32_t>(IntegerAt(xy.at(1), at + "[1]", INT32_MIN, INT32_MAX))});
+                        static_cast<int32_t>(IntegerAt(xy.at(1), at + "[1]", INT32_MIN, INT32_MAX))});
     }
 
     const int boxKeys = int(o.contains(QLatin1String("minX"))) + int(o.contains(QLatin1String("minY"))) +
@@ -322,18 +335,20 @@ bool LibraryFromJson(const QByteArray& json, TGisSymbols& library, std::string& 
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (doc.isNull()) {
-        error = "not valid JSON at " + Position(json, parseError.offset) + ": " +
-                parseError.errorString().toStdString();
+        error =
+            "not valid JSON at " + Position(json, parseError.offset) + ": " + parseError.errorString().toStdString();
         return false;
     }
     try {
-        if (!doc.isObject()) Refuse("the document", "expected an object with \"symbols\"");
+        if (!doc.isObject())
+            Refuse("the document", "expected an object with \"symbols\"");
         const QJsonObject root = doc.object();
         CheckKeys(root, "the document", {"symbols"}, {"signature"});
         if (root.contains(QLatin1String("signature"))) {
             const QJsonValue sig = root.value(QLatin1String("signature"));
             if (sig != QJsonValue(QLatin1String("GISSYMBOL6")) && sig != QJsonValue(QLatin1String("GISSYMBOLS")))
-                Refuse("signature", "expected \"GISSYMBOL6\" or \"GISSYMBOLS\" (the file is always written as GISSYMBOL6)");
+                Refuse("signature",
+                       "expected \"GISSYMBOL6\" or \"GISSYMBOLS\" (the file is always written as GISSYMBOL6)");
         }
         const QJsonArray symbols = ArrayAt(root.value(QLatin1String("symbols")), "symbols");
         TGisSymbols fresh;

@@ -39,9 +39,10 @@ bool TakeForce(QStringList& args)
 bool MayReplace(const char* command, const QString& fileName, bool force)
 {
     const std::optional<TFileStamp> there = FileStampOf(LocalName(fileName));
-    if (force || !there || !OwnerMayNotWrite(*there)) return true;
-    Fail(QString("%1: %2 is read-only (its owner may not write it); give --force to replace it")
-             .arg(command, fileName));
+    if (force || !there || !OwnerMayNotWrite(*there))
+        return true;
+    Fail(
+        QString("%1: %2 is read-only (its owner may not write it); give --force to replace it").arg(command, fileName));
     return false;
 }
 
@@ -49,12 +50,9 @@ int FileFailure(const char* command, const QString& fileName, const TFileResult&
 {
     const QString detail = QString::fromStdString(result.Detail);
     switch (result.Error) {
-    case TFileError::CannotOpen:
-        return Fail(QString("%1: cannot open %2: %3").arg(command, fileName, detail));
-    case TFileError::CannotWrite:
-        return Fail(QString("%1: cannot write %2: %3").arg(command, fileName, detail));
-    default:
-        return Fail(QString("%1: %2").arg(command, QString::fromStdString(result.Message)));
+    case TFileError::CannotOpen: return Fail(QString("%1: cannot open %2: %3").arg(command, fileName, detail));
+    case TFileError::CannotWrite: return Fail(QString("%1: cannot write %2: %3").arg(command, fileName, detail));
+    default: return Fail(QString("%1: %2").arg(command, QString::fromStdString(result.Message)));
     }
 }
 

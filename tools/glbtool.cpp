@@ -21,8 +21,10 @@ int Fail(const QString& message)
 static QtMessageHandler PreviousMessageHandler = nullptr;
 static void QuietMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-    if (PreviousMessageHandler) PreviousMessageHandler(type, context, text);
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (PreviousMessageHandler)
+        PreviousMessageHandler(type, context, text);
 }
 
 static void PrintUsage(FILE* out)
@@ -36,7 +38,8 @@ static void PrintUsage(FILE* out)
 static const TCommand* FindCommand(const QString& name)
 {
     for (const TCommand& c : AllCommands())
-        if (name == QLatin1String(c.Name)) return &c;
+        if (name == QLatin1String(c.Name))
+            return &c;
     return nullptr;
 }
 
@@ -73,7 +76,8 @@ int main(int argc, char** argv)
     // Looked up again: a GUI application takes its own options (-platform,
     // -style) out of the arguments first.
     const TCommand* command = FindCommand(name);
-    if (!command) return Fail(QString("unknown command '%1' (see glbtool --help)").arg(name));
+    if (!command)
+        return Fail(QString("unknown command '%1' (see glbtool --help)").arg(name));
     if (args.contains("--help") || args.contains("-h")) {
         std::fputs(command->Help, stdout);
         return 0;

@@ -30,23 +30,23 @@
 inline constexpr char JournalName[] = ".updater-journal";
 
 enum class TJournalStage {
-  Staging,  // temporaries being written: undo
-  Renaming, // files being renamed into place: undo from the kept old files
-  Done,     // all in place: only the old files and the journal are left to remove
+    Staging,  // temporaries being written: undo
+    Renaming,  // files being renamed into place: undo from the kept old files
+    Done,  // all in place: only the old files and the journal are left to remove
 };
 
 struct TJournalFile {
-  QString Folder;       // relative to the installation folder, "" for itself
-  QByteArray Name;      // the file's own name in that folder
-  QByteArray Temporary; // the new bytes until renamed
-  QByteArray Backup;    // the old file while the new one is renamed in
-  bool Replaces = false; // there was a file of that name before the update
+    QString Folder;  // relative to the installation folder, "" for itself
+    QByteArray Name;  // the file's own name in that folder
+    QByteArray Temporary;  // the new bytes until renamed
+    QByteArray Backup;  // the old file while the new one is renamed in
+    bool Replaces = false;  // there was a file of that name before the update
 };
 
 struct TJournal {
-  TJournalStage Stage = TJournalStage::Staging;
-  QStringList MadeFolders; // in the order made
-  std::vector<TJournalFile> Files;
+    TJournalStage Stage = TJournalStage::Staging;
+    QStringList MadeFolders;  // in the order made
+    std::vector<TJournalFile> Files;
 };
 
 QByteArray JournalHeader();
@@ -59,21 +59,21 @@ TJournal ParseJournal(const QByteArray& text);
 // The journal file, open, locked by this process for as long as it lives.
 class TJournalWriter {
 public:
-  // Makes a new journal in the folder; false (with `reason`) when one is
-  // there already or it cannot be made.
-  bool Create(int baseFd, QString& reason);
-  // Takes over the journal a killed run left, to recover from it. False when
-  // there is none, or (with `reason`) when it cannot be taken over: a live
-  // run holds it, say.
-  bool OpenLeftOver(int baseFd, QByteArray& text, QString& reason);
+    // Makes a new journal in the folder; false (with `reason`) when one is
+    // there already or it cannot be made.
+    bool Create(int baseFd, QString& reason);
+    // Takes over the journal a killed run left, to recover from it. False when
+    // there is none, or (with `reason`) when it cannot be taken over: a live
+    // run holds it, say.
+    bool OpenLeftOver(int baseFd, QByteArray& text, QString& reason);
 
-  bool IsOpen() const { return fd_.IsOpen(); }
-  // Adds a line; with `sync`, waits until it is on disk.
-  bool Append(const QByteArray& line, bool sync, QString& reason);
-  // The update is over one way or the other: the journal goes.
-  void Remove();
+    bool IsOpen() const { return fd_.IsOpen(); }
+    // Adds a line; with `sync`, waits until it is on disk.
+    bool Append(const QByteArray& line, bool sync, QString& reason);
+    // The update is over one way or the other: the journal goes.
+    void Remove();
 
 private:
-  int baseFd_ = -1;
-  TFd fd_;
+    int baseFd_ = -1;
+    TFd fd_;
 };

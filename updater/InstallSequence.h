@@ -11,9 +11,9 @@ inline constexpr int WaitPauseMs = 1000;
 // How the updater ends, as its exit status: a caller that waits for it can
 // tell whether the update went in.
 enum class TInstallStatus {
-  Done = 0,     // installed, or nothing was asked for
-  Failed = 1,   // not installed: the installation is as it was
-  TimedOut = 2, // the awaited window never closed: nothing was installed
+    Done = 0,  // installed, or nothing was asked for
+    Failed = 1,  // not installed: the installation is as it was
+    TimedOut = 2,  // the awaited window never closed: nothing was installed
 };
 
 // Waits for the window titled WaitTitle to go, extracts the archives and
@@ -24,8 +24,7 @@ TInstallStatus RunInstall(const TUpdaterArgs& args, TUpdaterHost& host);
 // all archives under InstallPath as one update: every file of every archive,
 // or, after any failure, none. Each archive with something wrong gets a
 // message box of its own. True when the update went in.
-bool ExtractArchives(const TUpdaterArgs& args, TUpdaterHost& host,
-                     const TFaultHook& faults = {});
+bool ExtractArchives(const TUpdaterArgs& args, TUpdaterHost& host, const TFaultHook& faults = {});
 
 // What happens when the window has closed: after a second, ExecProgram is
 // opened with InstallPath as its working folder.

@@ -30,69 +30,69 @@ using TFaultHook = std::function<int(const char* step, const QString& path)>;
 
 class TInstallTransaction {
 public:
-  TInstallTransaction() = default;
-  ~TInstallTransaction(); // undoes whatever was not committed
-  TInstallTransaction(const TInstallTransaction&) = delete;
-  TInstallTransaction& operator=(const TInstallTransaction&) = delete;
+    TInstallTransaction() = default;
+    ~TInstallTransaction();  // undoes whatever was not committed
+    TInstallTransaction(const TInstallTransaction&) = delete;
+    TInstallTransaction& operator=(const TInstallTransaction&) = delete;
 
-  // Opens the folder, making it when missing, and first deals with an update
-  // that a killed run left there. False (with `reason`) when the folder
-  // cannot be used.
-  bool Begin(const QString& folder, QString& reason);
-  // What Begin did with a killed run's update: "" (there was none),
-  // "undone" or "finished".
-  QString Recovered() const { return recovered_; }
+    // Opens the folder, making it when missing, and first deals with an update
+    // that a killed run left there. False (with `reason`) when the folder
+    // cannot be used.
+    bool Begin(const QString& folder, QString& reason);
+    // What Begin did with a killed run's update: "" (there was none),
+    // "undone" or "finished".
+    QString Recovered() const { return recovered_; }
 
-  // Why an entry at `path` (relative to the folder) could not be written as
-  // the folder stands; nothing when it can. Changes nothing.
-  std::optional<QString> Check(const QString& path, bool isFolder) const;
+    // Why an entry at `path` (relative to the folder) could not be written as
+    // the folder stands; nothing when it can. Changes nothing.
+    std::optional<QString> Check(const QString& path, bool isFolder) const;
 
-  // Makes the folder `path` and those above it that are missing.
-  std::optional<QString> MakeFolder(const QString& path);
+    // Makes the folder `path` and those above it that are missing.
+    std::optional<QString> MakeFolder(const QString& path);
 
-  // Writes one new file: BeginFile, Write as often as needed, EndFile.
-  // `storedMode` is the archive's mode for it (0: none stored).
-  std::optional<QString> BeginFile(const QString& path);
-  std::optional<QString> Write(const char* data, qint64 size);
-  std::optional<QString> EndFile(unsigned storedMode, const QDateTime& modified);
+    // Writes one new file: BeginFile, Write as often as needed, EndFile.
+    // `storedMode` is the archive's mode for it (0: none stored).
+    std::optional<QString> BeginFile(const QString& path);
+    std::optional<QString> Write(const char* data, qint64 size);
+    std::optional<QString> EndFile(unsigned storedMode, const QDateTime& modified);
 
-  // Puts every new file in place. On failure everything is undone and the
-  // entry that failed is named.
-  struct TFailure {
-    QString Path;
-    QString Reason;
-  };
-  std::optional<TFailure> Commit();
+    // Puts every new file in place. On failure everything is undone and the
+    // entry that failed is named.
+    struct TFailure {
+        QString Path;
+        QString Reason;
+    };
+    std::optional<TFailure> Commit();
 
-  // Undoes everything so far; the folder is as it was before Begin.
-  void Rollback();
+    // Undoes everything so far; the folder is as it was before Begin.
+    void Rollback();
 
-  void SetFaultHook(TFaultHook hook) { hook_ = std::move(hook); }
+    void SetFaultHook(TFaultHook hook) { hook_ = std::move(hook); }
 
 private:
-  struct TNewFile {
-    QString Path;
-    TJournalFile Record;
-    std::optional<std::pair<unsigned, unsigned>> OldOwner; // uid, gid of the file replaced
-    std::optional<unsigned> OldMode;
-  };
+    struct TNewFile {
+        QString Path;
+        TJournalFile Record;
+        std::optional<std::pair<unsigned, unsigned>> OldOwner;  // uid, gid of the file replaced
+        std::optional<unsigned> OldMode;
+    };
 
-  bool Record(const QByteArray& line, QString& reason, bool sync = false);
-  std::optional<QString> FailFile(const QString& reason);
-  TJournal InMemoryJournal(TJournalStage stage) const;
-  void RemoveMadeAncestors();
+    bool Record(const QByteArray& line, QString& reason, bool sync = false);
+    std::optional<QString> FailFile(const QString& reason);
+    TJournal InMemoryJournal(TJournalStage stage) const;
+    void RemoveMadeAncestors();
 
-  QString folder_;
-  QStringList madeAncestors_; // folders above and including the installation folder, made by Begin
-  TFd base_;
-  TJournalWriter journal_;
-  QStringList madeFolders_;
-  std::vector<TNewFile> files_;
-  TFd current_; // the temporary being written
-  bool renaming_ = false;
-  bool finished_ = false;
-  QString recovered_;
-  TFaultHook hook_;
+    QString folder_;
+    QStringList madeAncestors_;  // folders above and including the installation folder, made by Begin
+    TFd base_;
+    TJournalWriter journal_;
+    QStringList madeFolders_;
+    std::vector<TNewFile> files_;
+    TFd current_;  // the temporary being written
+    bool renaming_ = false;
+    bool finished_ = false;
+    QString recovered_;
+    TFaultHook hook_;
 };
 
 // Undoes (or, once every file was in place, finishes) the update a journal

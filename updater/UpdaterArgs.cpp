@@ -6,39 +6,41 @@ namespace {
 
 bool IsKey(const QString& arg, const char* keyword)
 {
-  // The first character is the switch sign, whatever it is.
-  return arg.mid(1, 4).compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    // The first character is the switch sign, whatever it is.
+    return arg.mid(1, 4).compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
 }
 
 QString Absolute(const QDir& base, const QString& name)
 {
-  if (name.isEmpty()) return name;
-  return QDir::cleanPath(base.absoluteFilePath(name));
+    if (name.isEmpty())
+        return name;
+    return QDir::cleanPath(base.absoluteFilePath(name));
 }
 
-} // namespace
+}  // namespace
 
 TUpdaterArgs ParseArguments(const QStringList& args)
 {
-  TUpdaterArgs result;
-  for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
-    const QString& key = args[i];
-    const QString& value = args[i + 1];
-    if (IsKey(key, "wait"))
-      result.WaitTitle = value;
-    else if (IsKey(key, "exec"))
-      result.ExecProgram = value;
-    else if (IsKey(key, "path"))
-      result.InstallPath = value;
-    else if (IsKey(key, "zip"))
-      result.ZipFiles.append(value);
-  }
-  return result;
+    TUpdaterArgs result;
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        const QString& key = args[i];
+        const QString& value = args[i + 1];
+        if (IsKey(key, "wait"))
+            result.WaitTitle = value;
+        else if (IsKey(key, "exec"))
+            result.ExecProgram = value;
+        else if (IsKey(key, "path"))
+            result.InstallPath = value;
+        else if (IsKey(key, "zip"))
+            result.ZipFiles.append(value);
+    }
+    return result;
 }
 
 void ResolveAgainst(TUpdaterArgs& args, const QString& startDir)
 {
-  const QDir base(startDir);
-  args.InstallPath = Absolute(base, args.InstallPath);
-  for (QString& zip : args.ZipFiles) zip = Absolute(base, zip);
+    const QDir base(startDir);
+    args.InstallPath = Absolute(base, args.InstallPath);
+    for (QString& zip : args.ZipFiles)
+        zip = Absolute(base, zip);
 }

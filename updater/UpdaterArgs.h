@@ -5,10 +5,10 @@
 
 // What the calling program asked for on the command line.
 struct TUpdaterArgs {
-  QString WaitTitle;    // title of the window to wait for; empty: do not wait, install nothing
-  QString ExecProgram;  // program or document to open at exit; empty: open nothing
-  QString InstallPath;  // extraction base folder and working folder of ExecProgram
-  QStringList ZipFiles; // archives, in command-line order
+    QString WaitTitle;  // title of the window to wait for; empty: do not wait, install nothing
+    QString ExecProgram;  // program or document to open at exit; empty: open nothing
+    QString InstallPath;  // extraction base folder and working folder of ExecProgram
+    QStringList ZipFiles;  // archives, in command-line order
 };
 
 // Reads the arguments (without the program name) in pairs: key, value.

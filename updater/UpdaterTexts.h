@@ -6,18 +6,27 @@
 // caption in "и": both are used exactly so.
 namespace UpdaterTexts {
 
-inline QString AppTitle() { return QStringLiteral("Оновлення програмы"); }
-inline QString Caption() { return QStringLiteral("Оновлення програми"); }
-inline QString TopInfo() { return QStringLiteral("  Інсталяція ..."); }
+inline QString AppTitle()
+{
+    return QStringLiteral("Оновлення програмы");
+}
+inline QString Caption()
+{
+    return QStringLiteral("Оновлення програми");
+}
+inline QString TopInfo()
+{
+    return QStringLiteral("  Інсталяція ...");
+}
 inline QString Info()
 {
-  return QStringLiteral("Виконується процес інсталяції оновлення програми.\r\n"
-                        "Будьласка, зачекайте завершення процесу ...");
+    return QStringLiteral("Виконується процес інсталяції оновлення програми.\r\n"
+                          "Будьласка, зачекайте завершення процесу ...");
 }
 inline QString TimedOut(const QString& waitTitle)
 {
-  return QStringLiteral("Оновлення програми ") + waitTitle +
-         QStringLiteral(" перервано !\r\nПеревищено термін закриття програми.");
+    return QStringLiteral("Оновлення програми ") + waitTitle +
+           QStringLiteral(" перервано !\r\nПеревищено термін закриття програми.");
 }
 
-} // namespace UpdaterTexts
+}  // namespace UpdaterTexts

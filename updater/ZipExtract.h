@@ -13,22 +13,22 @@
 // One thing that went wrong inside an archive. `Entry` is empty when the
 // archive itself could not be read.
 struct TExtractError {
-  QString Entry;
-  QString Reason;
+    QString Entry;
+    QString Reason;
 };
 
 using TProgressSink = std::function<void(TProgressKind kind, qint64 size)>;
 
 // What became of an update.
 struct TArchiveErrors {
-  QString Archive;
-  std::vector<TExtractError> Errors;
+    QString Archive;
+    std::vector<TExtractError> Errors;
 };
 struct TInstallResult {
-  bool Installed = false;
-  QString FolderError;                 // the installation folder could not be used
-  std::vector<TArchiveErrors> Failed;  // archives with something wrong, in the order given
-  QString Recovered;                   // what became of a killed run's update (see TInstallTransaction)
+    bool Installed = false;
+    QString FolderError;  // the installation folder could not be used
+    std::vector<TArchiveErrors> Failed;  // archives with something wrong, in the order given
+    QString Recovered;  // what became of a killed run's update (see TInstallTransaction)
 };
 
 // Installs every entry of every archive under `baseDir` (the working folder
@@ -40,8 +40,8 @@ struct TInstallResult {
 // written as it goes and the end of the archive, and the first failure
 // (damaged data, full disk) stops there; last, all files are renamed into
 // place. Of several entries for one path the last wins.
-TInstallResult InstallArchives(const QStringList& archives, const QString& baseDir,
-                               const TProgressSink& progress, const TFaultHook& faults = {});
+TInstallResult InstallArchives(const QStringList& archives, const QString& baseDir, const TProgressSink& progress,
+                               const TFaultHook& faults = {});
 
 // One archive alone; the errors found, none when it was installed.
 std::vector<TExtractError> ExtractArchive(const QString& archive, const QString& baseDir,

@@ -110,7 +110,8 @@ inline int RunWindowBenchmarks(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         QFile file(config.filePath("screen.json"));
         if (file.open(QIODevice::WriteOnly))
-            file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpi": 96, "dpr": 1}]})");
+            file.write(
+                R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024, "dpi": 96, "dpr": 1}]})");
         file.close();
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.fileName()).toLocal8Bit());
     }

@@ -96,8 +96,12 @@ void BM_HistoryMemoryAfter1000Steps(benchmark::State& state)
     state.counters["steps_kept"] = double(main.History.Count());
     main.Selection.Items = all;
 }
-BENCHMARK(BM_HistoryMemoryAfter1000Steps)->ArgName("moved")->Arg(1)->Arg(2000)->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_HistoryMemoryAfter1000Steps)
+    ->ArgName("moved")
+    ->Arg(1)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // 100 000 symbols "Условный знак N"; only the first and the last hold "болото".
 TGisSymbols LargeLibrary()

@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 // The window showing symbol 1 (2 000 strokes) with every fourth stroke
@@ -33,8 +32,7 @@ struct TDragFixture : TBenchWindow {
     void MoveTo(int x, int y)
     {
         const QPoint p(x, y);
-        QMouseEvent e(QEvent::MouseMove, p, Main->Image1->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, p, Main->Image1->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Main->Image1, &e);
     }
 };

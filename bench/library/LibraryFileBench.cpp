@@ -40,18 +40,24 @@ long long PeakBytes = 0;
 void* operator new(std::size_t size)
 {
     void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
+    if (!p)
+        throw std::bad_alloc();
     LiveBytes += static_cast<long long>(malloc_usable_size(p));
-    if (LiveBytes > PeakBytes) PeakBytes = LiveBytes;
+    if (LiveBytes > PeakBytes)
+        PeakBytes = LiveBytes;
     return p;
 }
 void operator delete(void* p) noexcept
 {
-    if (!p) return;
+    if (!p)
+        return;
     LiveBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 namespace {
 
@@ -82,7 +88,8 @@ TGisSymbols MakeLibrary(int symbols, int32_t maxNumber)
             k.Kind = uint8_t(i % 4);
             k.Points.resize(kPoints);
             k.PointCount = kPoints;
-            for (TPoint& p : k.Points) p = {coord(rng), coord(rng)};
+            for (TPoint& p : k.Points)
+                p = {coord(rng), coord(rng)};
             UpdateStrokeBounds(k);
         }
     }
@@ -124,19 +131,22 @@ bool CopyFile(const std::string& from, const std::string& to, bool sync)
     std::vector<char> buffer(std::size_t(1) << 20);
     while (ok) {
         const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         ok = std::fwrite(buffer.data(), 1, n, out) == n;
     }
     if (out) {
         ok = std::fflush(out) == 0 && ok;
 #ifdef __unix__
-        if (sync) ok = fsync(fileno(out)) == 0 && ok;
+        if (sync)
+            ok = fsync(fileno(out)) == 0 && ok;
 #else
         (void)sync;
 #endif
         ok = std::fclose(out) == 0 && ok;
     }
-    if (in) std::fclose(in);
+    if (in)
+        std::fclose(in);
     return ok;
 }
 
@@ -149,7 +159,8 @@ void BM_CopyFile(benchmark::State& state)
 {
     const std::string target = WorkDir() + "/copy.glb";
     for (auto _ : state)
-        if (!CopyFile(BigFile(), target, false)) state.SkipWithError("copy failed");
+        if (!CopyFile(BigFile(), target, false))
+            state.SkipWithError("copy failed");
     SetBytes(state);
 }
 
@@ -157,7 +168,8 @@ void BM_CopyFileFsync(benchmark::State& state)
 {
     const std::string target = WorkDir() + "/copy.glb";
     for (auto _ : state)
-        if (!CopyFile(BigFile(), target, true)) state.SkipWithError("copy failed");
+        if (!CopyFile(BigFile(), target, true))
+            state.SkipWithError("copy failed");
     SetBytes(state);
 }
 
@@ -172,7 +184,8 @@ void BM_ReadLibrary(benchmark::State& state)
         const long long before = LiveBytes;
         PeakBytes = before;
         const TFileResult r = ReadLibrary(file, lib, backup);
-        if (!r.Ok) state.SkipWithError(r.Message.c_str());
+        if (!r.Ok)
+            state.SkipWithError(r.Message.c_str());
         const long long model = LiveBytes - before;
         ratio = double(PeakBytes - before) / double(model);
         state.counters["model_MB"] = double(model) / 1e6;
@@ -194,7 +207,8 @@ void BM_WriteLibrary(benchmark::State& state)
         const long long before = LiveBytes;
         PeakBytes = before;
         const TFileResult r = WriteLibrary(file, lib);
-        if (!r.Ok) state.SkipWithError(r.Message.c_str());
+        if (!r.Ok)
+            state.SkipWithError(r.Message.c_str());
         extra = double(PeakBytes - before);
     }
     state.counters["extra_heap_MB"] = extra / 1e6;
@@ -215,7 +229,8 @@ const TGisSymbols& ResortInput()
 void BM_ResortedOrder(benchmark::State& state)
 {
     const TGisSymbols& lib = ResortInput();
-    for (auto _ : state) benchmark::DoNotOptimize(ResortedOrder(lib));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ResortedOrder(lib));
 }
 
 void BM_ResortedLibrary(benchmark::State& state)
@@ -235,7 +250,8 @@ void BM_ResortLibraryToFile(benchmark::State& state)
     const TGisSymbols& lib = ResortInput();
     const std::string file = WorkDir() + "/sorted.glb";
     for (auto _ : state)
-        if (!ResortLibrary(file, lib).Ok) state.SkipWithError("write failed");
+        if (!ResortLibrary(file, lib).Ok)
+            state.SkipWithError("write failed");
 }
 
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -275,7 +291,8 @@ bool MakeBigFileInChild()
 // and the counted heap, against the model's heap bytes.
 int MeasureMemory()
 {
-    if (!MakeBigFileInChild()) return 1;
+    if (!MakeBigFileInChild())
+        return 1;
     const std::string file = WorkDir() + "/big.glb";
     const long startKb = MaxRssKb();
     TGisSymbols lib;
@@ -291,12 +308,14 @@ int MeasureMemory()
     const long long readPeak = PeakBytes - before;
     const long long beforeWrite = LiveBytes;
     PeakBytes = beforeWrite;
-    if (!WriteLibrary(WorkDir() + "/written.glb", lib).Ok) return 1;
+    if (!WriteLibrary(WorkDir() + "/written.glb", lib).Ok)
+        return 1;
     const long writeKb = MaxRssKb();
     const double modelMb = double(model) / 1e6;
     std::printf("file                     %.1f MB\n", double(std::filesystem::file_size(file)) / 1e6);
     std::printf("model (heap bytes)       %.1f MB\n", modelMb);
-    std::printf("read:  peak heap         %.1f MB = %.3f x model\n", double(readPeak) / 1e6, double(readPeak) / 1e6 / modelMb);
+    std::printf("read:  peak heap         %.1f MB = %.3f x model\n", double(readPeak) / 1e6,
+                double(readPeak) / 1e6 / modelMb);
     std::printf("read:  max RSS rise      %.1f MB = %.3f x model\n", double(readKb - startKb) / 1e3,
                 double(readKb - startKb) / 1e3 / modelMb);
     std::printf("write: heap beyond model %.1f MB\n", double(PeakBytes - beforeWrite) / 1e6);
@@ -319,7 +338,8 @@ int main(int argc, char** argv)
     }
 #endif
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(WorkDir());

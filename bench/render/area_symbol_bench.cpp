@@ -141,8 +141,7 @@ TGisSymbols TinyTileLibrary(int32_t size)
     lib.Items.resize(Tile + 1);
     TGisSymbol& s = lib.Items[Tile];
     s.Length = s.Height = size;
-    s.Strokes = {Stroke(skPolyline, {{-1, 0}, {1, 0}}, 10, 0x000000),
-                 Stroke(skOval, {{-1, -1}, {1, 1}}, 10, 0x0000FF)};
+    s.Strokes = {Stroke(skPolyline, {{-1, 0}, {1, 0}}, 10, 0x000000), Stroke(skOval, {{-1, -1}, {1, 1}}, 10, 0x0000FF)};
     s.StrokeCount = 2;
     lib.Count = Tile + 1;
     return lib;
@@ -195,7 +194,7 @@ void BM_AreaTinyTilePreviewShown(benchmark::State& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_AreaTinyTileIntoMetafile)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaTinyTilePreviewShown)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);

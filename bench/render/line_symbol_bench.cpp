@@ -101,7 +101,7 @@ void BM_LinePrimitivesStraightQPainter(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * CopyCount());
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_LineSymbolIntoMetafile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinePrimitivesStraightQPainter)->Unit(benchmark::kMillisecond);

@@ -42,7 +42,8 @@ const TGisSymbols& Library()
             s.Height = k + (i % 5) * 40;
             s.Strokes = {
                 Stroke(skPolygon, 0, 0x000000, 0x00FFFF, 10, {{-k, -k / 2}, {k, -k / 2}, {0, k / 2}}),
-                Stroke(skPolyline, 1, 0x0000FF, 0xFFFFFF, 25, {{-k, 0}, {-k / 2, k / 3}, {0, 0}, {k / 2, k / 3}, {k, 0}}),
+                Stroke(skPolyline, 1, 0x0000FF, 0xFFFFFF, 25,
+                       {{-k, 0}, {-k / 2, k / 3}, {0, 0}, {k / 2, k / 3}, {k, 0}}),
                 Stroke(skOval, uint8_t(2 + i % 6), 0x008000, 0xFF0000, 10, {{-k / 3, -k / 3}, {k / 3, k / 3}}),
                 Stroke(skRectangle, 1, 0x800000, 0x00FF00, 15, {{-k / 5, -k / 2}, {k / 5, -k / 4}}),
                 Stroke(skPolygon, 0, 0x000000, 0xFFFFFF, 10, {{k / 2, 0}, {k, k / 4}, {k / 2, k / 2}, {k / 3, k / 4}}),
@@ -114,8 +115,9 @@ void BM_ThumbnailsStraightQPainter(benchmark::State& state)
     const TGisSymbols& lib = Library();
     const TDeviceResolution res = ScreenResolution();
     QImage sheet = Sheet();
-    static const Qt::BrushStyle hatches[] = {Qt::SolidPattern, Qt::SolidPattern, Qt::HorPattern, Qt::VerPattern,
-                                             Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    static const Qt::BrushStyle hatches[] = {Qt::SolidPattern, Qt::SolidPattern,    Qt::HorPattern,
+                                             Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
+                                             Qt::CrossPattern, Qt::DiagCrossPattern};
     auto colour = [](TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     std::vector<QPointF> pts;
     for (auto _ : state) {

@@ -8,7 +8,7 @@
 struct TMouseShift {
     Qt::KeyboardModifiers Keys;
     Qt::MouseButtons Buttons;  // held during the event; a press counts its own button
-    bool Double = false;       // the second press of a double click
+    bool Double = false;  // the second press of a double click
 
     bool Shift() const { return Keys.testFlag(Qt::ShiftModifier); }
     bool Held(Qt::MouseButton button) const { return Buttons.testFlag(button); }

@@ -55,15 +55,18 @@ std::vector<TPoint> WalkPoints(const TPointGridTexts& grid)
 void MoveStroke(TGisStroke& s, TPointGridTexts& grid, int64_t dx, int64_t dy)
 {
     const auto check = [](int64_t v) {
-        if (v < INT32_MIN || v > INT32_MAX) StrToIntStrict(Text(v));  // throws
+        if (v < INT32_MIN || v > INT32_MAX)
+            StrToIntStrict(Text(v));  // throws
     };
     const std::vector<TPoint> points = WalkPoints(grid);
     for (const TPoint& p : points) {
         check(p.X + dx);
         check(p.Y + dy);
     }
-    for (const int32_t x : {s.MinX, s.MaxX}) check(x + dx);
-    for (const int32_t y : {s.MinY, s.MaxY}) check(y + dy);
+    for (const int32_t x : {s.MinX, s.MaxX})
+        check(x + dx);
+    for (const int32_t y : {s.MinY, s.MaxY})
+        check(y + dy);
 
     for (std::size_t r = 0; r < points.size(); ++r) {
         grid[r].X = Text(int64_t(points[r].X) + dx);
@@ -94,10 +97,14 @@ void CommitGrid(TGisStroke& s, const TPointGridTexts& grid)
             } else {
                 AppendPoint(s, p);
             }
-            if (committed == 0 || p.X < s.MinX) s.MinX = p.X;
-            if (committed == 0 || p.Y < s.MinY) s.MinY = p.Y;
-            if (committed == 0 || p.X > s.MaxX) s.MaxX = p.X;
-            if (committed == 0 || p.Y > s.MaxY) s.MaxY = p.Y;
+            if (committed == 0 || p.X < s.MinX)
+                s.MinX = p.X;
+            if (committed == 0 || p.Y < s.MinY)
+                s.MinY = p.Y;
+            if (committed == 0 || p.X > s.MaxX)
+                s.MaxX = p.X;
+            if (committed == 0 || p.Y > s.MaxY)
+                s.MaxY = p.Y;
         }
     } catch (...) {
         // The points beyond the bad row are still the old ones: the box

@@ -13,11 +13,11 @@
 struct TObjectPanelValues {
     std::optional<QString> KindName;  // none: the field keeps its previous text
     QString MinX, MinY, MaxX, MaxY;
-    QString Length;                   // empty with fewer than two points
+    QString Length;  // empty with fewer than two points
     QString Width, Height;
-    QString Left, Top;                // the box centre
+    QString Left, Top;  // the box centre
     QString PenColor, PenWidth, BrushColor;
-    int BrushStyleIndex = -1;         // -1: no item of the list
+    int BrushStyleIndex = -1;  // -1: no item of the list
 };
 
 TObjectPanelValues ObjectPanelValues(const TGisStroke& stroke);

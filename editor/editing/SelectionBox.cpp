@@ -54,8 +54,7 @@ TSelectionBox ViewSelectionBox(const TGisSymbols& library, const TGisSelection& 
     return *box;
 }
 
-TSelectionBox SelectionBounds(const TGisSymbols& library, const TGisSelection& selection,
-                              const TSelectionBox& previous)
+TSelectionBox SelectionBounds(const TGisSymbols& library, const TGisSelection& selection, const TSelectionBox& previous)
 {
     TSelectionBox box = SelectedStrokesBox(library, selection).value_or(previous);
     box.CentreX = RoundHalfEven(box.MinX + (double(box.MaxX) - box.MinX) / 2);

@@ -153,8 +153,8 @@ int32_t HitTestHandle(const TViewMapping& m, TPoint at, const TSelectionBox& b, 
         int32_t X, Y;
     };
     const THandle normal[] = {
-        {1, b.MinX, b.MinY},    {8, b.CentreX, b.MinY}, {7, b.MaxX, b.MinY},    {6, b.MaxX, b.CentreY},
-        {5, b.MaxX, b.MaxY},    {4, b.CentreX, b.MaxY}, {3, b.MinX, b.MaxY},    {2, b.MinX, b.CentreY},
+        {1, b.MinX, b.MinY}, {8, b.CentreX, b.MinY}, {7, b.MaxX, b.MinY}, {6, b.MaxX, b.CentreY},
+        {5, b.MaxX, b.MaxY}, {4, b.CentreX, b.MaxY}, {3, b.MinX, b.MaxY}, {2, b.MinX, b.CentreY},
     };
     int32_t code = hcNone;
     for (const THandle& h : normal) {
@@ -172,11 +172,15 @@ int32_t HandleCursor(int32_t code, bool rotateMode)
     if (rotateMode)
         return code == hcCentre ? 24 : 21;
     switch (code) {
-    case 1: case 5: return -6;   // size NE-SW
-    case 2: case 6: return -9;   // size W-E
-    case 3: case 7: return -8;   // size NW-SE
-    case 4: case 8: return -7;   // size N-S
-    case hcCentre: return -22;   // size all
+    case 1:
+    case 5: return -6;  // size NE-SW
+    case 2:
+    case 6: return -9;  // size W-E
+    case 3:
+    case 7: return -8;  // size NW-SE
+    case 4:
+    case 8: return -7;  // size N-S
+    case hcCentre: return -22;  // size all
     default: return 0;
     }
 }
@@ -258,4 +262,3 @@ void TransformSelection(TGisSymbols& library, const TGisSelection& selection, TP
         UpdateStrokeBounds(*s);
     }
 }
-

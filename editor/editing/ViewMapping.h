@@ -22,12 +22,12 @@ struct TViewZoom {
 };
 
 struct TViewMapping {
-    int32_t ViewScale = 10;    // view units per symbol unit
-    int32_t ViewWidth = 0;     // picture size in view units
+    int32_t ViewScale = 10;  // view units per symbol unit
+    int32_t ViewWidth = 0;  // picture size in view units
     int32_t ViewHeight = 0;
-    int32_t ViewOriginX = 0;   // view-unit position of the symbol origin
+    int32_t ViewOriginX = 0;  // view-unit position of the symbol origin
     int32_t ViewOriginY = 0;
-    TPoint OriginPixel;        // pixel position of the symbol origin
+    TPoint OriginPixel;  // pixel position of the symbol origin
 
     // Integer arithmetic, wrapping as 32-bit integers do.
     int32_t SymbolToViewX(int32_t x) const { return WrapToInt32(int64_t(x) * ViewScale + ViewOriginX); }

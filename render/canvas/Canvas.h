@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <vector>
 
-
 struct TSize {
     int32_t cx = 0;
     int32_t cy = 0;
@@ -64,15 +63,12 @@ struct TBrushState {
     TBrushStyle Style = TBrushStyle::Solid;
     TColor Color = clWhite;
     QImage Pattern;  // the tile of a Pattern brush, in device pixels
-    bool operator==(const TBrushState& o) const
-    {
-        return Style == o.Style && Color == o.Color && Pattern == o.Pattern;
-    }
+    bool operator==(const TBrushState& o) const { return Style == o.Style && Color == o.Color && Pattern == o.Pattern; }
 };
 
 struct TFontState {
-    QString Name;        // empty: the surface's default typeface
-    int32_t Size = 8;    // points; height in logical units is Size * FontDpi / 72
+    QString Name;  // empty: the surface's default typeface
+    int32_t Size = 8;  // points; height in logical units is Size * FontDpi / 72
     TColor Color = clBlack;
     bool operator==(const TFontState&) const = default;
 };
@@ -81,7 +77,7 @@ struct TFontState {
 struct TDeviceResolution {
     double PixelsPerHmmX = 96.0 / 2540.0;  // device pixels per 0.01 mm
     double PixelsPerHmmY = 96.0 / 2540.0;
-    double FontDpi = 96.0;                  // logical pixels per inch of fonts
+    double FontDpi = 96.0;  // logical pixels per inch of fonts
     bool operator==(const TDeviceResolution&) const = default;
 };
 

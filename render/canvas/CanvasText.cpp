@@ -20,8 +20,7 @@ double DeviceScaleY(const QTransform& t)
     return std::hypot(t.m21(), t.m22());
 }
 
-QFont MakeDeviceFont(const TFontState& font, const TDeviceResolution& resolution,
-                     const QTransform& logicalToDevice)
+QFont MakeDeviceFont(const TFontState& font, const TDeviceResolution& resolution, const QTransform& logicalToDevice)
 {
     QFont f;
     if (!font.Name.isEmpty())

@@ -16,8 +16,7 @@ double DeviceScaleY(const QTransform& logicalToDevice);
 
 // The font of a canvas whose logical -> device transform is given, sized in
 // whole device pixels (at least one).
-QFont MakeDeviceFont(const TFontState& font, const TDeviceResolution& resolution,
-                     const QTransform& logicalToDevice);
+QFont MakeDeviceFont(const TFontState& font, const TDeviceResolution& resolution, const QTransform& logicalToDevice);
 
 // Width and height of the text in the canvas's logical units (positive).
 TSize MeasureText(const TCanvas& canvas, const QString& text);

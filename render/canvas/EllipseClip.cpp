@@ -64,9 +64,8 @@ double Cross(const QPointF& o, const QPointF& a, const QPointF& b)
 // Andrew's monotone chain.
 QPolygonF ConvexHull(std::vector<QPointF> pts)
 {
-    std::sort(pts.begin(), pts.end(), [](const QPointF& a, const QPointF& b) {
-        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
-    });
+    std::sort(pts.begin(), pts.end(),
+              [](const QPointF& a, const QPointF& b) { return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()); });
     if (pts.size() < 3)
         return QPolygonF(QList<QPointF>(pts.begin(), pts.end()));
     std::vector<QPointF> hull(2 * pts.size());

@@ -231,7 +231,8 @@ void TPainterCanvas::ApplyPen(const QTransform& t)
         }
     TKeptPen& slot = KeptPens[NextKeptPen];
     NextKeptPen = (NextKeptPen + 1) % KeptPens.size();
-    slot = {p.Color, PenDeviceWidth, QPen(ToQColor(p.Color), PenDeviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)};
+    slot = {p.Color, PenDeviceWidth,
+            QPen(ToQColor(p.Color), PenDeviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)};
     Painter.setPen(slot.Pen);
 }
 
@@ -277,9 +278,7 @@ void TPainterCanvas::ApplyBrush()
     const TBrushState& b = State.Brush;
     const bool maskOnVector = !RasterOps && State.Pen.Mode == TPenMode::Mask;
     switch (b.Style) {
-    case TBrushStyle::Clear:
-        Painter.setBrush(Qt::NoBrush);
-        return;
+    case TBrushStyle::Clear: Painter.setBrush(Qt::NoBrush); return;
     case TBrushStyle::Pattern:
         if (b.Pattern.isNull())
             Painter.setBrush(Qt::NoBrush);
@@ -365,7 +364,8 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         FillPatternAsImage(t.map(path));
     }
     if (t.type() <= QTransform::TxScale) {
-        const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
+        const QRectF box =
+            QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
         const std::optional<THugeEllipse> huge = HugeEllipse(Painter, box, PenDeviceWidth);
         if (huge && huge->Reach == TEllipseReach::Outside)
             return;
@@ -434,7 +434,8 @@ void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         FillPatternAsImage(t.map(path));
     }
     if (t.type() <= QTransform::TxScale) {
-        const QRectF box = QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
+        const QRectF box =
+            QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
         if (UseDiscJoins()) {
             const QPen pen = Painter.pen();
             Painter.setPen(Qt::NoPen);

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-
 namespace {
 
 TDeviceResolution& Current()

@@ -23,8 +23,7 @@ namespace {
 
 // One side of the box: keeps the part of the ring on the inner side of the
 // line `inside`, walking along the line where the ring is outside.
-template <typename Inside, typename Cross>
-QPolygonF CutRing(const QPolygonF& ring, Inside inside, Cross cross)
+template <typename Inside, typename Cross> QPolygonF CutRing(const QPolygonF& ring, Inside inside, Cross cross)
 {
     QPolygonF kept;
     for (qsizetype i = 0; i < ring.size(); ++i) {
@@ -56,10 +55,14 @@ QPainterPath CutToBox(const QPainterPath& shape, const QRectF& box)
     QPainterPath cut;
     cut.setFillRule(shape.fillRule());
     for (QPolygonF ring : shape.toSubpathPolygons()) {
-        ring = CutRing(ring, [&](QPointF p) { return p.x() >= l; }, [&](QPointF a, QPointF b) { return atX(a, b, l); });
-        ring = CutRing(ring, [&](QPointF p) { return p.x() <= r; }, [&](QPointF a, QPointF b) { return atX(a, b, r); });
-        ring = CutRing(ring, [&](QPointF p) { return p.y() >= t; }, [&](QPointF a, QPointF b) { return atY(a, b, t); });
-        ring = CutRing(ring, [&](QPointF p) { return p.y() <= btm; }, [&](QPointF a, QPointF b) { return atY(a, b, btm); });
+        ring = CutRing(
+            ring, [&](QPointF p) { return p.x() >= l; }, [&](QPointF a, QPointF b) { return atX(a, b, l); });
+        ring = CutRing(
+            ring, [&](QPointF p) { return p.x() <= r; }, [&](QPointF a, QPointF b) { return atX(a, b, r); });
+        ring = CutRing(
+            ring, [&](QPointF p) { return p.y() >= t; }, [&](QPointF a, QPointF b) { return atY(a, b, t); });
+        ring = CutRing(
+            ring, [&](QPointF p) { return p.y() <= btm; }, [&](QPointF a, QPointF b) { return atY(a, b, btm); });
         if (ring.size() >= 3) {
             cut.addPolygon(ring);
             cut.closeSubpath();
@@ -122,13 +125,11 @@ void TVectorHatchCanvas::FillHatch(const QPainterPath& shape)
         Painter.fillPath(inside.intersected(lines), ToQColor(State.Brush.Color));
     };
     if (style == TBrushStyle::Horizontal || style == TBrushStyle::Cross)
-        stripes(box.top(), box.bottom(), [&](double y) {
-            return QPolygonF(QRectF(box.left() - 1, y - width / 2, box.width() + 2, width));
-        });
+        stripes(box.top(), box.bottom(),
+                [&](double y) { return QPolygonF(QRectF(box.left() - 1, y - width / 2, box.width() + 2, width)); });
     if (style == TBrushStyle::Vertical || style == TBrushStyle::Cross)
-        stripes(box.left(), box.right(), [&](double x) {
-            return QPolygonF(QRectF(x - width / 2, box.top() - 1, width, box.height() + 2));
-        });
+        stripes(box.left(), box.right(),
+                [&](double x) { return QPolygonF(QRectF(x - width / 2, box.top() - 1, width, box.height() + 2)); });
     // Device y points down: the forward diagonal falls from left to right
     // (x - y constant), the backward one rises (x + y constant).
     const double reach = box.width() + box.height() + 2;

@@ -121,21 +121,21 @@ private:
             svg = WithColorParameter(svg, *single);
         const QString color = single ? QgisColor(*single) : QString(Black);
         BeginLayer("SvgMarker", {
-            {"name", "base64:" + QString::fromLatin1(svg.toBase64())},
-            {"size", Mm(2.0 * ExportHalfSide(symbol))},
-            {"size_unit", "MM"},
-            {"fixedAspectRatio", "0"},
-            {"angle", "0"},
-            {"offset", "0,0"},
-            {"offset_unit", "MM"},
-            {"horizontal_anchor_point", "1"},
-            {"vertical_anchor_point", "1"},
-            {"scale_method", "diameter"},
-            {"color", color},
-            {"outline_color", color},
-            {"outline_width", "0"},
-            {"outline_width_unit", "MM"},
-        });
+                                    {"name", "base64:" + QString::fromLatin1(svg.toBase64())},
+                                    {"size", Mm(2.0 * ExportHalfSide(symbol))},
+                                    {"size_unit", "MM"},
+                                    {"fixedAspectRatio", "0"},
+                                    {"angle", "0"},
+                                    {"offset", "0,0"},
+                                    {"offset_unit", "MM"},
+                                    {"horizontal_anchor_point", "1"},
+                                    {"vertical_anchor_point", "1"},
+                                    {"scale_method", "diameter"},
+                                    {"color", color},
+                                    {"outline_color", color},
+                                    {"outline_width", "0"},
+                                    {"outline_width_unit", "MM"},
+                                });
         Xml.writeEndElement();
     }
 
@@ -170,14 +170,14 @@ private:
         };
         if (line.Dashed) {
             props.insert(props.end(), {
-                {"use_custom_dash", "1"},
-                {"customdash", Num(line.DashMm) + ";" + Num(line.GapMm)},
-                {"customdash_unit", "MM"},
-                {"dash_pattern_offset", Num(line.DashOffsetMm)},
-                {"dash_pattern_offset_unit", "MM"},
-                {"align_dash_pattern", "0"},
-                {"tweak_dash_pattern_on_corners", "0"},
-            });
+                                          {"use_custom_dash", "1"},
+                                          {"customdash", Num(line.DashMm) + ";" + Num(line.GapMm)},
+                                          {"customdash_unit", "MM"},
+                                          {"dash_pattern_offset", Num(line.DashOffsetMm)},
+                                          {"dash_pattern_offset_unit", "MM"},
+                                          {"align_dash_pattern", "0"},
+                                          {"tweak_dash_pattern_on_corners", "0"},
+                                      });
         }
         BeginLayer("SimpleLine", props);
         Xml.writeEndElement();
@@ -188,17 +188,17 @@ private:
     void MarkerLineLayer(const TQgisMarkerLine& marker)
     {
         BeginLayer("MarkerLine", {
-            {"placement", "interval"},
-            {"interval", Num(marker.IntervalMm)},
-            {"interval_unit", "MM"},
-            {"offset_along_line", Num(marker.OffsetAlongMm)},
-            {"offset_along_line_unit", "MM"},
-            {"offset", "0"},
-            {"offset_unit", "MM"},
-            {"rotate", "1"},
-            {"average_angle_length", "0"},
-            {"average_angle_unit", "MM"},
-        });
+                                     {"placement", "interval"},
+                                     {"interval", Num(marker.IntervalMm)},
+                                     {"interval_unit", "MM"},
+                                     {"offset_along_line", Num(marker.OffsetAlongMm)},
+                                     {"offset_along_line_unit", "MM"},
+                                     {"offset", "0"},
+                                     {"offset_unit", "MM"},
+                                     {"rotate", "1"},
+                                     {"average_angle_length", "0"},
+                                     {"average_angle_unit", "MM"},
+                                 });
         MarkerSubSymbol(marker.Sign);
         Xml.writeEndElement();
     }
@@ -230,18 +230,19 @@ private:
 
     void HatchLayer(double angle)
     {
-        BeginLayer("LinePatternFill", {
-            // "angle" is what QGIS 3 writes, "lineangle" what older versions read.
-            {"angle", Num(angle)},
-            {"lineangle", Num(angle)},
-            {"distance", Num(int(angle) % 90 == 0 ? HatchPeriodMm : DiagonalHatchSpacingMm)},
-            {"distance_unit", "MM"},
-            {"line_width", Num(ScreenPixelMm)},
-            {"line_width_unit", "MM"},
-            {"offset", "0"},
-            {"offset_unit", "MM"},
-            {"color", Black},
-        });
+        BeginLayer("LinePatternFill",
+                   {
+                       // "angle" is what QGIS 3 writes, "lineangle" what older versions read.
+                       {"angle", Num(angle)},
+                       {"lineangle", Num(angle)},
+                       {"distance", Num(int(angle) % 90 == 0 ? HatchPeriodMm : DiagonalHatchSpacingMm)},
+                       {"distance_unit", "MM"},
+                       {"line_width", Num(ScreenPixelMm)},
+                       {"line_width_unit", "MM"},
+                       {"offset", "0"},
+                       {"offset_unit", "MM"},
+                       {"color", Black},
+                   });
         BeginSymbol("line", "@@0", {});
         SimpleLineLayer(true);
         Xml.writeEndElement();
@@ -251,13 +252,13 @@ private:
     void SimpleFillLayer(bool solid)
     {
         BeginLayer("SimpleFill", {
-            {"color", Black},
-            {"style", solid ? "solid" : "no"},
-            {"outline_color", Black},
-            {"outline_style", "no"},
-            {"outline_width", "0"},
-            {"outline_width_unit", "MM"},
-        });
+                                     {"color", Black},
+                                     {"style", solid ? "solid" : "no"},
+                                     {"outline_color", Black},
+                                     {"outline_style", "no"},
+                                     {"outline_width", "0"},
+                                     {"outline_width_unit", "MM"},
+                                 });
         Xml.writeEndElement();
     }
 
@@ -271,23 +272,29 @@ private:
             case TBrushStyle::Solid: SimpleFillLayer(true); break;
             case TBrushStyle::BDiagonal: HatchLayer(45); break;
             case TBrushStyle::FDiagonal: HatchLayer(135); break;
-            case TBrushStyle::Cross: HatchLayer(0); HatchLayer(90); break;
-            case TBrushStyle::DiagCross: HatchLayer(45); HatchLayer(135); break;
+            case TBrushStyle::Cross:
+                HatchLayer(0);
+                HatchLayer(90);
+                break;
+            case TBrushStyle::DiagCross:
+                HatchLayer(45);
+                HatchLayer(135);
+                break;
             case TBrushStyle::Horizontal: HatchLayer(0); break;
             case TBrushStyle::Vertical: HatchLayer(90); break;
             default: SimpleFillLayer(false); break;
             }
         } else if (symbol.Length > 0 && symbol.Height > 0) {
             BeginLayer("PointPatternFill", {
-                {"distance_x", Mm(symbol.Length)},
-                {"distance_x_unit", "MM"},
-                {"distance_y", Mm(symbol.Height)},
-                {"distance_y_unit", "MM"},
-                {"displacement_x", "0"},
-                {"displacement_x_unit", "MM"},
-                {"displacement_y", "0"},
-                {"displacement_y_unit", "MM"},
-            });
+                                               {"distance_x", Mm(symbol.Length)},
+                                               {"distance_x_unit", "MM"},
+                                               {"distance_y", Mm(symbol.Height)},
+                                               {"distance_y_unit", "MM"},
+                                               {"displacement_x", "0"},
+                                               {"displacement_x_unit", "MM"},
+                                               {"displacement_y", "0"},
+                                               {"displacement_y_unit", "MM"},
+                                           });
             MarkerSubSymbol(symbol);
             Xml.writeEndElement();
         } else {
@@ -298,7 +305,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 QString QgisSymbolName(const TGisSymbol& symbol)
 {

@@ -89,8 +89,8 @@ bool StrokeAlongAxis(const TGisStroke& stroke)
     if (stroke.Kind != skPolyline || stroke.Points.size() < 2)
         return false;
     const int32_t y = stroke.Points.front().Y;
-    const bool level = std::all_of(stroke.Points.begin(), stroke.Points.end(),
-                                   [y](const TPoint& p) { return p.Y == y; });
+    const bool level =
+        std::all_of(stroke.Points.begin(), stroke.Points.end(), [y](const TPoint& p) { return p.Y == y; });
     return level && std::any_of(stroke.Points.begin(), stroke.Points.end(),
                                 [&](const TPoint& p) { return p.X != stroke.Points.front().X; });
 }

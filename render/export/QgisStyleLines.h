@@ -12,19 +12,19 @@
 
 // A solid or dashed line beside the drawn line.
 struct TQgisSimpleLine {
-    int32_t Color = 0;        // 0x00BBGGRR
+    int32_t Color = 0;  // 0x00BBGGRR
     double WidthMm = 0;
-    double OffsetMm = 0;      // QGIS's sign: positive to the right of travel
+    double OffsetMm = 0;  // QGIS's sign: positive to the right of travel
     bool Dashed = false;
-    double DashMm = 0;        // with Dashed: one dash and one gap per repeat,
-    double GapMm = 0;         // the pattern entered DashOffsetMm into it at
+    double DashMm = 0;  // with Dashed: one dash and one gap per repeat,
+    double GapMm = 0;  // the pattern entered DashOffsetMm into it at
     double DashOffsetMm = 0;  // the line's start
 };
 
 // A marker repeated along the line.
 struct TQgisMarkerLine {
-    TGisSymbol Sign;           // the stroke alone, moved so that its middle
-                               // along the line is the origin
+    TGisSymbol Sign;  // the stroke alone, moved so that its middle
+                      // along the line is the origin
     double IntervalMm = 0;
     double OffsetAlongMm = 0;  // of the first marker from the line's start
 };

@@ -98,8 +98,8 @@ bool WriteSvg(const TGisSymbol& symbol, int32_t halfSide, int32_t sizePx, QIODev
     // The name, as cartographers know the sign, with its catalogue code.
     const QString name = SymbolNameText(symbol).simplified();
     // The generator writes the title as it stands; escape it to stay XML.
-    const QString title = name.isEmpty() ? QString("code %1").arg(symbol.Code)
-                                         : QString("%1 (code %2)").arg(name).arg(symbol.Code);
+    const QString title =
+        name.isEmpty() ? QString("code %1").arg(symbol.Code) : QString("%1 (code %2)").arg(name).arg(symbol.Code);
     svg.setTitle(title.toHtmlEscaped());
     svg.setDescription("Map symbol exported by glyphsmith");
     QPainter painter;
@@ -167,15 +167,19 @@ bool WriteExport(const TGisSymbol& symbol, const TExportOptions& options, int32_
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<TExportFormat> ExportFormatFromName(const QString& name)
 {
     const QString n = name.toLower();
-    if (n == "svg") return TExportFormat::Svg;
-    if (n == "png") return TExportFormat::Png;
-    if (n == "wmf") return TExportFormat::Wmf;
-    if (n == "pdf") return TExportFormat::Pdf;
+    if (n == "svg")
+        return TExportFormat::Svg;
+    if (n == "png")
+        return TExportFormat::Png;
+    if (n == "wmf")
+        return TExportFormat::Wmf;
+    if (n == "pdf")
+        return TExportFormat::Pdf;
     return std::nullopt;
 }
 

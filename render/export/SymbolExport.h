@@ -28,7 +28,6 @@ QString ExportExtension(TExportFormat format);
 // symbol's code.
 QString ExportFileName(int32_t index, const TGisSymbol& symbol, TExportFormat format);
 
-
 struct TExportOptions {
     TExportFormat Format = TExportFormat::Svg;
     // PNG: the side in pixels (0: 64). SVG and PDF: the side in pixels at

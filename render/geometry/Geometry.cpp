@@ -48,10 +48,8 @@ double ParseFloatLoose(const QString& text, double defaultValue)
     return value;
 }
 
-TGisPoint3D RotatePoint(double centreX, double centreY, double centreZ,
-                        double x, double y, double z,
-                        double newCentreX, double newCentreY, double newCentreZ,
-                        double angleDeg)
+TGisPoint3D RotatePoint(double centreX, double centreY, double centreZ, double x, double y, double z, double newCentreX,
+                        double newCentreY, double newCentreZ, double angleDeg)
 {
     // A new-centre coordinate of 0 means "no new centre on that axis".
     const double shiftX = newCentreX != 0 ? newCentreX - centreX : 0;
@@ -131,10 +129,9 @@ double SegmentDirection(double sx, double sy, double ex, double ey)
     return std::fabs(angle * 180 / pi);
 }
 
-} // namespace
+}  // namespace
 
-double SegmentTurnAngle(double ax, double ay, double bx, double by,
-                        double cx, double cy, double dx, double dy)
+double SegmentTurnAngle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
     const double first = SegmentDirection(ax, ay, bx, by);
     const double second = SegmentDirection(cx, cy, dx, dy);

@@ -29,10 +29,22 @@ TMetafile& TMetafile::operator=(TMetafile&& o) noexcept
     return *this;
 }
 
-int32_t TMetafile::WidthHmm() const { return Impl->WidthHmm; }
-int32_t TMetafile::HeightHmm() const { return Impl->HeightHmm; }
-const TDeviceResolution& TMetafile::Reference() const { return Impl->Reference; }
-std::size_t TMetafile::RecordCount() const { return Impl->Records.size(); }
+int32_t TMetafile::WidthHmm() const
+{
+    return Impl->WidthHmm;
+}
+int32_t TMetafile::HeightHmm() const
+{
+    return Impl->HeightHmm;
+}
+const TDeviceResolution& TMetafile::Reference() const
+{
+    return Impl->Reference;
+}
+std::size_t TMetafile::RecordCount() const
+{
+    return Impl->Records.size();
+}
 
 namespace {
 
@@ -87,18 +99,10 @@ void TMetafile::Play(TCanvas& target) const
             pts.assign(p, p + r.Count);
             target.Polygon(pts);
             break;
-        case TRecordKind::Ellipse:
-            target.Ellipse(p[0].X, p[0].Y, p[1].X, p[1].Y);
-            break;
-        case TRecordKind::Rectangle:
-            target.Rectangle(p[0].X, p[0].Y, p[1].X, p[1].Y);
-            break;
-        case TRecordKind::Pixel:
-            target.SetPixel(p[0].X, p[0].Y, r.Value);
-            break;
-        case TRecordKind::Text:
-            target.TextOut(p[0].X, p[0].Y, m.Texts[std::size_t(r.Value)]);
-            break;
+        case TRecordKind::Ellipse: target.Ellipse(p[0].X, p[0].Y, p[1].X, p[1].Y); break;
+        case TRecordKind::Rectangle: target.Rectangle(p[0].X, p[0].Y, p[1].X, p[1].Y); break;
+        case TRecordKind::Pixel: target.SetPixel(p[0].X, p[0].Y, r.Value); break;
+        case TRecordKind::Text: target.TextOut(p[0].X, p[0].Y, m.Texts[std::size_t(r.Value)]); break;
         case TRecordKind::Image:
             target.DrawImage(TRect{p[0].X, p[0].Y, p[1].X, p[1].Y}, m.Images[std::size_t(r.Value)]);
             break;

@@ -51,6 +51,7 @@ public:
     QStringList TraceLines() const;
 
     struct TImpl;
+
 private:
     std::unique_ptr<TImpl> Impl;
     friend class TMetafileCanvas;

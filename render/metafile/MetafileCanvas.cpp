@@ -7,9 +7,8 @@ namespace {
 
 bool SameState(const TRecordState& r, const TCanvasState& c, const std::vector<QImage>& images)
 {
-    if (!(r.Pen == c.Pen) || r.BrushStyle != c.Brush.Style || r.BrushColor != c.Brush.Color ||
-        r.MapMode != c.MapMode || r.GraphicsMode != c.GraphicsMode || r.FillMode != c.FillMode ||
-        !(r.Font == c.Font) || r.World != c.World)
+    if (!(r.Pen == c.Pen) || r.BrushStyle != c.Brush.Style || r.BrushColor != c.Brush.Color || r.MapMode != c.MapMode ||
+        r.GraphicsMode != c.GraphicsMode || r.FillMode != c.FillMode || !(r.Font == c.Font) || r.World != c.World)
         return false;
     if (r.BrushStyle != TBrushStyle::Pattern)
         return true;

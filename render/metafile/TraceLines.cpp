@@ -103,12 +103,18 @@ QStringList TMetafile::TraceLines() const
             line += QStringLiteral("at=%1,%2 color=%3").arg(p[0].X).arg(p[0].Y).arg(r.Value);
             break;
         case TRecordKind::Text:
-            line += QStringLiteral("at=%1,%2 text=%3").arg(p[0].X).arg(p[0].Y).arg(Quoted(m.Texts[std::size_t(r.Value)]));
+            line +=
+                QStringLiteral("at=%1,%2 text=%3").arg(p[0].X).arg(p[0].Y).arg(Quoted(m.Texts[std::size_t(r.Value)]));
             break;
         case TRecordKind::Image: {
             const QImage& img = m.Images[std::size_t(r.Value)];
             line += QStringLiteral("box=%1,%2,%3,%4 size=%5x%6")
-                        .arg(p[0].X).arg(p[0].Y).arg(p[1].X).arg(p[1].Y).arg(img.width()).arg(img.height());
+                        .arg(p[0].X)
+                        .arg(p[0].Y)
+                        .arg(p[1].X)
+                        .arg(p[1].Y)
+                        .arg(img.width())
+                        .arg(img.height());
             break;
         }
         }

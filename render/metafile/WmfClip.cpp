@@ -89,13 +89,17 @@ std::vector<std::vector<QPointF>> ClipPolyline(const std::vector<QPointF>& pts, 
 std::vector<QPointF> ClipPolygon(const std::vector<QPointF>& pts, const QRectF& box)
 {
     const double l = box.left(), r = box.right(), t = box.top(), b = box.bottom();
-    auto out = ClipAgainst(pts, [l](const QPointF& p) { return p.x() >= l; },
-                           [l](const QPointF& p, const QPointF& q) { return AtX(p, q, l); });
-    out = ClipAgainst(out, [r](const QPointF& p) { return p.x() <= r; },
-                      [r](const QPointF& p, const QPointF& q) { return AtX(p, q, r); });
-    out = ClipAgainst(out, [t](const QPointF& p) { return p.y() >= t; },
-                      [t](const QPointF& p, const QPointF& q) { return AtY(p, q, t); });
-    out = ClipAgainst(out, [b](const QPointF& p) { return p.y() <= b; },
-                      [b](const QPointF& p, const QPointF& q) { return AtY(p, q, b); });
+    auto out = ClipAgainst(
+        pts, [l](const QPointF& p) { return p.x() >= l; },
+        [l](const QPointF& p, const QPointF& q) { return AtX(p, q, l); });
+    out = ClipAgainst(
+        out, [r](const QPointF& p) { return p.x() <= r; },
+        [r](const QPointF& p, const QPointF& q) { return AtX(p, q, r); });
+    out = ClipAgainst(
+        out, [t](const QPointF& p) { return p.y() >= t; },
+        [t](const QPointF& p, const QPointF& q) { return AtY(p, q, t); });
+    out = ClipAgainst(
+        out, [b](const QPointF& p) { return p.y() <= b; },
+        [b](const QPointF& p, const QPointF& q) { return AtY(p, q, b); });
     return out;
 }

@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QPainter>
 
-
 QByteArray ImageToDib(const QImage& image)
 {
     QImage plain;

@@ -65,7 +65,14 @@ enum MapModeValue : uint16_t { MmText = 1, MmAnisotropic = 8 };
 enum Rop2 : uint16_t { R2XorPen = 7, R2MaskPen = 9, R2CopyPen = 13 };
 enum PolyFill : uint16_t { Alternate = 1, Winding = 2 };
 enum BrushStyleValue : uint16_t { BsSolid = 0, BsNull = 1, BsHatched = 2, BsPattern = 3, BsDibPatternPt = 6 };
-enum Hatch : uint16_t { HsHorizontal = 0, HsVertical = 1, HsFDiagonal = 2, HsBDiagonal = 3, HsCross = 4, HsDiagCross = 5 };
+enum Hatch : uint16_t {
+    HsHorizontal = 0,
+    HsVertical = 1,
+    HsFDiagonal = 2,
+    HsBDiagonal = 3,
+    HsCross = 4,
+    HsDiagCross = 5
+};
 enum PenStyleValue : uint16_t { PsSolid = 0, PsNull = 5 };
 constexpr uint16_t Transparent = 1;
 constexpr uint32_t SrcCopy = 0x00CC0020;
@@ -100,9 +107,17 @@ struct TReader {
         }
         return Data[Pos++];
     }
-    uint16_t U16() { const uint16_t lo = U8(); return uint16_t(lo | (uint16_t(U8()) << 8)); }
+    uint16_t U16()
+    {
+        const uint16_t lo = U8();
+        return uint16_t(lo | (uint16_t(U8()) << 8));
+    }
     int16_t I16() { return int16_t(U16()); }
-    uint32_t U32() { const uint32_t lo = U16(); return lo | (uint32_t(U16()) << 16); }
+    uint32_t U32()
+    {
+        const uint32_t lo = U16();
+        return lo | (uint32_t(U16()) << 16);
+    }
     int32_t I32() { return int32_t(U32()); }
     void Skip(std::size_t n)
     {

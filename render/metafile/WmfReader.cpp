@@ -146,8 +146,7 @@ private:
     {
         // Saturating: a window extent of 1 can scale a 16-bit coordinate
         // beyond the int32 range.
-        return {RoundHalfEven((x - Dc.WindowOrg.x()) * ScaleX()),
-                RoundHalfEven(-((y - Dc.WindowOrg.y()) * ScaleY()))};
+        return {RoundHalfEven((x - Dc.WindowOrg.x()) * ScaleX()), RoundHalfEven(-((y - Dc.WindowOrg.y()) * ScaleY()))};
     }
 
     void Select()
@@ -236,8 +235,8 @@ private:
             image = image.copy(source);
         Select();
         const TPoint a = Map(xDst, yDst);
-        const TPoint b = Map(int16_t(std::clamp(xDst + wDst, -32768, 32767)),
-                             int16_t(std::clamp(yDst + hDst, -32768, 32767)));
+        const TPoint b =
+            Map(int16_t(std::clamp(xDst + wDst, -32768, 32767)), int16_t(std::clamp(yDst + hDst, -32768, 32767)));
         Canvas.DrawImage(TRect{a.X, a.Y, b.X, b.Y}, image);
     }
 
@@ -274,15 +273,9 @@ private:
             Dc.Mode = rop == R2XorPen ? TPenMode::Xor : rop == R2MaskPen ? TPenMode::Mask : TPenMode::Copy;
             return;
         }
-        case SetPolyFillMode:
-            Dc.Fill = in.U16() == Winding ? TFillMode::Winding : TFillMode::Alternate;
-            return;
-        case SetTextColor:
-            Dc.TextColor = ColorRef(in.U32());
-            return;
-        case SetTextAlign:
-            Dc.TextAlign = in.U16();
-            return;
+        case SetPolyFillMode: Dc.Fill = in.U16() == Winding ? TFillMode::Winding : TFillMode::Alternate; return;
+        case SetTextColor: Dc.TextColor = ColorRef(in.U32()); return;
+        case SetTextAlign: Dc.TextAlign = in.U16(); return;
         case SaveDc:
             if (Saved.size() < 1024)
                 Saved.push_back(Dc);
@@ -340,15 +333,14 @@ private:
             while (end < r.Size && end - start < 32 && r.Params[end])
                 ++end;
             if (start <= r.Size)
-                font.Name = QString::fromLatin1(reinterpret_cast<const char*>(r.Params + start), qsizetype(end - start));
+                font.Name =
+                    QString::fromLatin1(reinterpret_cast<const char*>(r.Params + start), qsizetype(end - start));
             AddObject(font);
             return;
         }
         case CreatePalette:
         case CreatePatternBrush:
-        case CreateRegion:
-            AddObject(TOtherObject{});
-            return;
+        case CreateRegion: AddObject(TOtherObject{}); return;
         case SelectObject: {
             const uint16_t index = in.U16();
             if (in.Failed || index >= Objects.size())
@@ -513,8 +505,7 @@ private:
                 DrawDib(xDst, yDst, w, h, xSrc, ySrc, w, h, r.Params + in.Pos, r.Size - in.Pos);
             return;
         }
-        default:
-            return;  // escapes, palettes, clipping, viewport: nothing we draw
+        default: return;  // escapes, palettes, clipping, viewport: nothing we draw
         }
     }
 };
@@ -578,7 +569,8 @@ std::optional<TMetafile> ReadWmf(const QString& path, QString* error)
     }
     const uint16_t type = in.U16(), headerWords = in.U16(), version = in.U16();
     in.Skip(2 * headerWords >= 6 ? 2 * headerWords - 6 : 0);
-    if (in.Failed || (type != 1 && type != 2) || headerWords != HeaderWords || (version != 0x0100 && version != 0x0300)) {
+    if (in.Failed || (type != 1 && type != 2) || headerWords != HeaderWords ||
+        (version != 0x0100 && version != 0x0300)) {
         Fail(error, QStringLiteral("not a Windows metafile"));
         return std::nullopt;
     }

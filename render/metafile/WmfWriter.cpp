@@ -157,8 +157,7 @@ private:
         MaxRecord = std::max(MaxRecord, words);
     }
 
-    template <typename F>
-    void RecordWith(uint16_t function, F fill)
+    template <typename F> void RecordWith(uint16_t function, F fill)
     {
         TWriter w;
         fill(w);
@@ -329,7 +328,9 @@ private:
 
     void UseModes(const TRecordState& s)
     {
-        const uint16_t rop = s.Pen.Mode == TPenMode::Xor ? R2XorPen : s.Pen.Mode == TPenMode::Mask ? R2MaskPen : R2CopyPen;
+        const uint16_t rop = s.Pen.Mode == TPenMode::Xor    ? R2XorPen
+                             : s.Pen.Mode == TPenMode::Mask ? R2MaskPen
+                                                            : R2CopyPen;
         if (rop != Rop) {
             Rop = rop;
             RecordWith(SetRop2, [rop](TWriter& w) { w.U16(rop); });
@@ -542,8 +543,10 @@ private:
     QByteArray Assemble() const
     {
         TWriter out;
-        const int16_t right = int16_t(std::clamp(std::nearbyint(double(M.WidthHmm) * UnitsPerInch / 2540.0), 1.0, MaxCoord));
-        const int16_t bottom = int16_t(std::clamp(std::nearbyint(double(M.HeightHmm) * UnitsPerInch / 2540.0), 1.0, MaxCoord));
+        const int16_t right =
+            int16_t(std::clamp(std::nearbyint(double(M.WidthHmm) * UnitsPerInch / 2540.0), 1.0, MaxCoord));
+        const int16_t bottom =
+            int16_t(std::clamp(std::nearbyint(double(M.HeightHmm) * UnitsPerInch / 2540.0), 1.0, MaxCoord));
         out.U32(PlaceableKey);
         out.U16(0);
         out.I16(0), out.I16(0), out.I16(right), out.I16(bottom);

@@ -9,16 +9,16 @@
 TBrushStyle AreaHatchStyle(int32_t symbolIndex)
 {
     static constexpr std::array<TBrushStyle, FirstTileSymbol> hatches = {
-        TBrushStyle::Clear,     TBrushStyle::Solid, TBrushStyle::BDiagonal,  TBrushStyle::FDiagonal,
-        TBrushStyle::Cross,     TBrushStyle::DiagCross, TBrushStyle::Horizontal, TBrushStyle::Vertical,
+        TBrushStyle::Clear, TBrushStyle::Solid,     TBrushStyle::BDiagonal,  TBrushStyle::FDiagonal,
+        TBrushStyle::Cross, TBrushStyle::DiagCross, TBrushStyle::Horizontal, TBrushStyle::Vertical,
     };
     if (symbolIndex < 0 || symbolIndex >= FirstTileSymbol)
         return TBrushStyle::Clear;
     return hatches[std::size_t(symbolIndex)];
 }
 
-void DrawHatchOrOutline(TCanvas& canvas, const std::vector<TPoint>& areaPoints, int32_t symbolIndex,
-                        TColor color, bool outline)
+void DrawHatchOrOutline(TCanvas& canvas, const std::vector<TPoint>& areaPoints, int32_t symbolIndex, TColor color,
+                        bool outline)
 {
     canvas.SetBrushStyle(AreaHatchStyle(symbolIndex));
     if (!outline && symbolIndex >= FirstTileSymbol)

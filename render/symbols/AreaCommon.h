@@ -19,8 +19,8 @@ TBrushStyle AreaHatchStyle(int32_t symbolIndex);
 // the index is a hatch, draws the outline as a polygon: filled with the hatch
 // in `color` (indices 1..7), bordered with the caller's pen only when
 // `outline` is set.
-void DrawHatchOrOutline(TCanvas& canvas, const std::vector<TPoint>& areaPoints, int32_t symbolIndex,
-                        TColor color, bool outline);
+void DrawHatchOrOutline(TCanvas& canvas, const std::vector<TPoint>& areaPoints, int32_t symbolIndex, TColor color,
+                        bool outline);
 
 // Puts the whole canvas state back however the drawing ends.
 class TCanvasStateGuard {

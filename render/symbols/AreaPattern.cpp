@@ -16,8 +16,8 @@
 namespace {
 
 // The symbol drawn once, centred in a tile of its scaled size (0.01 mm).
-TMetafile RecordTile(const TGisSymbol& symbol, int32_t tileW, int32_t tileH, TColor color,
-                     double scaleX, double scaleY, bool useColor)
+TMetafile RecordTile(const TGisSymbol& symbol, int32_t tileW, int32_t tileH, TColor color, double scaleX, double scaleY,
+                     bool useColor)
 {
     TMetafile tile(tileW, tileH, ScreenResolution());
     TMetafileCanvas recorder(tile);
@@ -63,12 +63,12 @@ QImage RasteriseTile(const TMetafile& tile)
     return raster;
 }
 
-} // namespace
+}  // namespace
 
-void DrawAreaPattern(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints,
-                     int32_t symbolIndex, TColor color, double /*areaWidth*/, double /*areaHeight*/,
-                     double scaleX, double scaleY, double angleDeg,
-                     double /*areaWidthFactor*/, double /*areaHeightFactor*/, bool outline, bool useColor)
+void DrawAreaPattern(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints, int32_t symbolIndex,
+                     TColor color, double /*areaWidth*/, double /*areaHeight*/, double scaleX, double scaleY,
+                     double angleDeg, double /*areaWidthFactor*/, double /*areaHeightFactor*/, bool outline,
+                     bool useColor)
 {
     if (symbolIndex < 0 || symbolIndex >= int64_t(library.Items.size()))
         return;

@@ -36,7 +36,8 @@ public:
         QPolygon polygon;
         polygon.reserve(qsizetype(outline.size()));
         for (const TPoint& p : outline)
-            polygon << QPoint(RoundHalfEven((double(p.X) - box.MinX) * Kx), RoundHalfEven((double(p.Y) - box.MaxY) * Ky));
+            polygon << QPoint(RoundHalfEven((double(p.X) - box.MinX) * Kx),
+                              RoundHalfEven((double(p.Y) - box.MaxY) * Ky));
         QPainter painter(&Image);
         // The platform's pixel (x, y) is the point (x, y); Qt's is the square
         // from (x, y) to (x + 1, y + 1). Half a pixel puts the edges of the
@@ -148,8 +149,8 @@ int32_t MaskY(const TAreaMask& mask, double offsetY, double py, double scaleY)
 }
 
 // All four corners of the stroke's stored box must fall inside the outline.
-bool StrokeInside(const TAreaMask& mask, const TTileStroke& stroke, double offsetX, double offsetY,
-                  double scaleX, double scaleY)
+bool StrokeInside(const TAreaMask& mask, const TTileStroke& stroke, double offsetX, double offsetY, double scaleX,
+                  double scaleY)
 {
     for (const auto& c : stroke.Corners)
         if (!mask.Inside(MaskX(mask, offsetX, c[0], scaleX), MaskY(mask, offsetY, c[1], scaleY)))
@@ -160,8 +161,8 @@ bool StrokeInside(const TAreaMask& mask, const TTileStroke& stroke, double offse
 // Whether some corner of some stroke of the copy can fall inside. The pixel
 // of a corner only grows or only shrinks with the corner (each step of its
 // sum is), so the corners lie between the pixels of the span's ends.
-bool CopyMayShow(const TAreaMask& mask, const TCornerSpan& span, double offsetX, double offsetY,
-                 double scaleX, double scaleY)
+bool CopyMayShow(const TAreaMask& mask, const TCornerSpan& span, double offsetX, double offsetY, double scaleX,
+                 double scaleY)
 {
     const int32_t xa = MaskX(mask, offsetX, span.MinX, scaleX);
     const int32_t xb = MaskX(mask, offsetX, span.MaxX, scaleX);
@@ -178,13 +179,12 @@ bool ColumnMayShow(const TAreaMask& mask, const TCornerSpan& span, double offset
     return mask.AnyInside(std::min(xa, xb), 0, std::max(xa, xb), std::numeric_limits<int32_t>::max());
 }
 
-} // namespace
+}  // namespace
 
-void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints,
-                    int32_t symbolIndex, TColor color, double /*areaWidth*/, double /*areaHeight*/,
-                    double scaleX, double scaleY, double angleDeg,
-                    double /*areaWidthFactor*/, double /*areaHeightFactor*/, bool outline, bool useColor,
-                    int32_t maskWidth, int32_t maskHeight)
+void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints, int32_t symbolIndex,
+                    TColor color, double /*areaWidth*/, double /*areaHeight*/, double scaleX, double scaleY,
+                    double angleDeg, double /*areaWidthFactor*/, double /*areaHeightFactor*/, bool outline,
+                    bool useColor, int32_t maskWidth, int32_t maskHeight)
 {
     if (symbolIndex < 0 || symbolIndex >= int64_t(library.Items.size()))
         return;

@@ -19,7 +19,7 @@ double Distance(double ax, double ay, double bx, double by)
     return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
 }
 
-} // namespace
+}  // namespace
 
 long double DirectionAngle(long double x1, long double y1, long double x2, long double y2)
 {
@@ -86,8 +86,8 @@ std::optional<TRealPoint> SegmentCrossing(TRealPoint p1, TRealPoint p2, TRealPoi
 
     const double len12 = Distance(x1, y1, x2, y2);
     const double len34 = Distance(x3, y3, x4, y4);
-    if (len12 >= Distance(ix, iy, x1, y1) && len12 >= Distance(ix, iy, x2, y2) &&
-        len34 >= Distance(ix, iy, x3, y3) && len34 >= Distance(ix, iy, x4, y4))
+    if (len12 >= Distance(ix, iy, x1, y1) && len12 >= Distance(ix, iy, x2, y2) && len34 >= Distance(ix, iy, x3, y3) &&
+        len34 >= Distance(ix, iy, x4, y4))
         return TRealPoint{ix, iy};
     return std::nullopt;
 }

@@ -42,8 +42,8 @@ struct TLineWalk {
     int32_t Width;
     bool DrawAll;
     long double SX, SY;  // scales enlarged by the line width
-    long double L;       // the repeat step
-    long double Half;    // half a copy along the line
+    long double L;  // the repeat step
+    long double Half;  // half a copy along the line
     long double WinLeft, WinRight, WinBottom, WinTop;
 };
 
@@ -59,8 +59,8 @@ struct TCopyPlace {
 bool CopyVisible(const TLineWalk& w, const TRealPoint& c)
 {
     const long double halfHeight = (w.Symbol.Height / 2.0L) * w.SY;
-    return c.X - w.Half >= w.WinLeft && c.X + w.Half <= w.WinRight &&
-           c.Y + halfHeight >= w.WinBottom && c.Y - halfHeight <= w.WinTop;
+    return c.X - w.Half >= w.WinLeft && c.X + w.Half <= w.WinRight && c.Y + halfHeight >= w.WinBottom &&
+           c.Y - halfHeight <= w.WinTop;
 }
 
 bool IsWhole(const TLineWalk& w, const TGisStroke& stroke, const TCopyPlace& at, long double room)
@@ -93,8 +93,8 @@ void AppendCut(std::vector<TPoint>& out, const TLineWalk& w, TPoint p, TPoint q,
 // start cut (what earlier segments already drew) to the end cut (the
 // segment's end), adding the points where edges cross the cuts. The list is
 // an open chain; a polygon's closing edge is not cut.
-std::vector<TPoint> CutStroke(const TLineWalk& w, const std::vector<TPoint>& q, bool whole,
-                              const TCopyPlace& at, long double room)
+std::vector<TPoint> CutStroke(const TLineWalk& w, const std::vector<TPoint>& q, bool whole, const TCopyPlace& at,
+                              long double room)
 {
     const bool startCut = at.Rem > 0;
     const bool endCut = !whole;
@@ -117,8 +117,8 @@ std::vector<TPoint> CutStroke(const TLineWalk& w, const std::vector<TPoint>& q, 
             if (startCut && ((up < c && c <= uq) || (uq < c && c <= up)))
                 AppendCut(r, w, q[i - 1], q[i], c);
             if (endCut) {
-                const bool crosses = startCut ? (up < e && e <= uq) || (uq < e && e <= up)
-                                              : (uq <= e && e < up) || (up <= e && e < uq);
+                const bool crosses =
+                    startCut ? (up < e && e <= uq) || (uq < e && e <= up) : (uq <= e && e < up) || (up <= e && e < uq);
                 if (crosses)
                     AppendCut(r, w, q[i - 1], q[i], e);
             }
@@ -239,11 +239,11 @@ void WalkLine(TCanvas& canvas, const TLineWalk& w, const std::vector<TPoint>& pt
     }
 }
 
-} // namespace
+}  // namespace
 
-void DrawLineSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint> linePoints,
-                    int32_t symbolIndex, TColor color, int32_t width, double scaleX, double scaleY,
-                    double frameWidth, double frameHeight, bool drawAll)
+void DrawLineSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint> linePoints, int32_t symbolIndex,
+                    TColor color, int32_t width, double scaleX, double scaleY, double frameWidth, double frameHeight,
+                    bool drawAll)
 {
     if (symbolIndex < 0 || symbolIndex >= int64_t(library.Items.size()))
         return;
@@ -267,9 +267,18 @@ void DrawLineSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPo
         const TGisSymbol& symbol = library.Items[std::size_t(symbolIndex)];
         const long double k = width / 100.0L * 2 + 1;
         const long double sx = scaleX * k;
-        TLineWalk w{symbol, color, width, drawAll, sx, scaleY * k,
-                    symbol.Length * sx, (symbol.Length / 2.0L) * sx,
-                    -2000 * sx, frameWidth + 2000 * sx, -(long double)frameHeight, 0};
+        TLineWalk w{symbol,
+                    color,
+                    width,
+                    drawAll,
+                    sx,
+                    scaleY * k,
+                    symbol.Length * sx,
+                    (symbol.Length / 2.0L) * sx,
+                    -2000 * sx,
+                    frameWidth + 2000 * sx,
+                    -(long double)frameHeight,
+                    0};
 
         // A step that does not advance is caught by the walk itself; a
         // symbol of height 0 is still drawn.

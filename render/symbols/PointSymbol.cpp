@@ -11,8 +11,7 @@ namespace {
 // The mapping mode is deliberately left at 0.01 mm.
 class TPenBrushGuard {
 public:
-    explicit TPenBrushGuard(TCanvas& canvas)
-        : Canvas(canvas), Pen(canvas.Pen()), Brush(canvas.Brush()) {}
+    explicit TPenBrushGuard(TCanvas& canvas) : Canvas(canvas), Pen(canvas.Pen()), Brush(canvas.Brush()) {}
     ~TPenBrushGuard()
     {
         Canvas.SetPen(Pen);
@@ -27,10 +26,10 @@ private:
     TBrushState Brush;
 };
 
-} // namespace
+}  // namespace
 
-void DrawPointSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint> placePoints,
-                     int32_t symbolIndex, TColor color, double scaleX, double scaleY, double angleDeg)
+void DrawPointSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint> placePoints, int32_t symbolIndex,
+                     TColor color, double scaleX, double scaleY, double angleDeg)
 {
     // Index 0 is "no symbol"; neither it nor an index outside the library
     // touches the canvas.
@@ -67,8 +66,7 @@ void DrawPointSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TP
                     x = RoundHalfEven(r.X);
                     y = RoundHalfEven(r.Y);
                 }
-                return TPoint{RoundHalfEven(x + double(pt.X) - w / 2.0),
-                              RoundHalfEven(y + double(pt.Y) + h / 2.0)};
+                return TPoint{RoundHalfEven(x + double(pt.X) - w / 2.0), RoundHalfEven(y + double(pt.Y) + h / 2.0)};
             };
             DrawStroke(canvas, stroke, how, transform);
         }

@@ -38,8 +38,7 @@ void SelectStrokePenBrush(TCanvas& canvas, const TGisStroke& stroke, const TStro
     canvas.SetPenWidth(RoundHalfEven(width * how.PenScale));
 }
 
-void DrawStrokeShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& points,
-                     bool ovalsOnlyWithTwoPoints)
+void DrawStrokeShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& points, bool ovalsOnlyWithTwoPoints)
 {
     // Like the platform, a polyline or polygon needs two points to draw
     // anything.
@@ -59,13 +58,11 @@ void DrawStrokeShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& p
         if (points.size() >= 2)
             canvas.Polygon(points);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void DrawStroke(TCanvas& canvas, const TGisStroke& stroke, const TStrokeDrawing& how,
-                const TPointTransform& transform)
+void DrawStroke(TCanvas& canvas, const TGisStroke& stroke, const TStrokeDrawing& how, const TPointTransform& transform)
 {
     SelectStrokePenBrush(canvas, stroke, how);
     std::vector<TPoint> points = ExpandRectangle(stroke.Kind, stroke.Points);

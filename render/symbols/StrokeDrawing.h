@@ -40,5 +40,4 @@ void DrawStrokeShape(TCanvas& canvas, uint8_t kind, const std::vector<TPoint>& p
 
 // All of stroke drawing: pen and brush, rectangle expansion, transformation,
 // drawing by kind.
-void DrawStroke(TCanvas& canvas, const TGisStroke& stroke, const TStrokeDrawing& how,
-                const TPointTransform& transform);
+void DrawStroke(TCanvas& canvas, const TGisStroke& stroke, const TStrokeDrawing& how, const TPointTransform& transform);

@@ -23,20 +23,16 @@ std::vector<TPoint> PreviewFigurePixels()
 }
 
 TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex, TPreviewMode mode,
-                                 const QString& scaleText, const QString& angleText, QSize imagePixels,
-                                 int32_t maskW, int32_t maskH, const TDeviceResolution& screen,
-                                 std::optional<TMetafile>* drawnSoFar)
+                                 const QString& scaleText, const QString& angleText, QSize imagePixels, int32_t maskW,
+                                 int32_t maskH, const TDeviceResolution& screen, std::optional<TMetafile>* drawnSoFar)
 {
     if (symbolIndex < 0 || symbolIndex >= int64_t(library.Items.size()))
         return {};
     const TGisSymbol& symbol = library.Items[std::size_t(symbolIndex)];
     switch (CheckSymbolSize(symbol)) {
-    case TSymbolSize::Missing:
-        return {std::nullopt, NoSymbolSizeMessage};
-    case TSymbolSize::Negative:
-        return {};
-    case TSymbolSize::Usable:
-        break;
+    case TSymbolSize::Missing: return {std::nullopt, NoSymbolSizeMessage};
+    case TSymbolSize::Negative: return {};
+    case TSymbolSize::Usable: break;
     }
 
     std::vector<TPoint> figure = PreviewFigurePixels();
@@ -59,26 +55,25 @@ TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex
         const double angle = ParseFloatLoose(angleText, 0.0);
 
         switch (mode) {
-        case TPreviewMode::Point:
-            DrawPointSymbol(library, canvas, figure, symbolIndex, 0, scale, scaleY, angle);
-            break;
+        case TPreviewMode::Point: DrawPointSymbol(library, canvas, figure, symbolIndex, 0, scale, scaleY, angle); break;
         case TPreviewMode::Line:
             // The line style takes no angle.
-            DrawLineSymbol(library, canvas, figure, symbolIndex, 0, canvas.Pen().Width, scale, scaleY,
-                           widthHmm, heightHmm, false);
+            DrawLineSymbol(library, canvas, figure, symbolIndex, 0, canvas.Pen().Width, scale, scaleY, widthHmm,
+                           heightHmm, false);
             break;
         case TPreviewMode::Area1:
-            DrawAreaSymbol(library, canvas, figure, symbolIndex, clBlack, widthHmm, heightHmm, scale, scaleY,
-                           angle, 1.0, 1.0, false, false, maskW, maskH);
+            DrawAreaSymbol(library, canvas, figure, symbolIndex, clBlack, widthHmm, heightHmm, scale, scaleY, angle,
+                           1.0, 1.0, false, false, maskW, maskH);
             break;
         case TPreviewMode::Area2:
-            DrawAreaPattern(library, canvas, figure, symbolIndex, clBlack, widthHmm, heightHmm, scale, scaleY,
-                            angle, 1.0, 1.0, false, false);
+            DrawAreaPattern(library, canvas, figure, symbolIndex, clBlack, widthHmm, heightHmm, scale, scaleY, angle,
+                            1.0, 1.0, false, false);
             break;
         }
     } catch (...) {
         // The canvas is closed by now, so the picture is whole as far as it got.
-        if (drawnSoFar) *drawnSoFar = std::move(picture);
+        if (drawnSoFar)
+            *drawnSoFar = std::move(picture);
         throw;
     }
     return {std::move(picture), {}};

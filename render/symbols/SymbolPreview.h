@@ -44,6 +44,6 @@ std::vector<TPoint> PreviewFigurePixels();
 // got (at least the white ground) is left in *drawnSoFar, if given, before
 // the error goes on.
 TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex, TPreviewMode mode,
-                                 const QString& scaleText, const QString& angleText, QSize imagePixels,
-                                 int32_t maskW, int32_t maskH, const TDeviceResolution& screen,
+                                 const QString& scaleText, const QString& angleText, QSize imagePixels, int32_t maskW,
+                                 int32_t maskH, const TDeviceResolution& screen,
                                  std::optional<TMetafile>* drawnSoFar = nullptr);

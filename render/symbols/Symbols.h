@@ -11,27 +11,25 @@
 // Point signs: the symbol's origin placed on each point (0.01-mm logical
 // units, Y up), scaled, and turned clockwise by AngleDeg. Index 0 and
 // out-of-range indices draw nothing and leave the canvas untouched.
-void DrawPointSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint> placePoints,
-                     int32_t symbolIndex, TColor color, double scaleX, double scaleY, double angleDeg);
+void DrawPointSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint> placePoints, int32_t symbolIndex,
+                     TColor color, double scaleX, double scaleY, double angleDeg);
 
 // A line style repeated along a polyline.
-void DrawLineSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint> linePoints,
-                    int32_t symbolIndex, TColor color, int32_t width, double scaleX, double scaleY,
-                    double frameWidth, double frameHeight, bool drawAll);
+void DrawLineSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint> linePoints, int32_t symbolIndex,
+                    TColor color, int32_t width, double scaleX, double scaleY, double frameWidth, double frameHeight,
+                    bool drawAll);
 
 // Area fill, first form: copies of the symbol on a grid, kept where the
 // stroke boxes fall inside the outline's mask. maskWidth x maskHeight is the
 // mask raster's size in pixels (the editor passes its main window's size).
 // areaPoints is rewritten in place (converted from pixels, rotated).
-void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints,
-                    int32_t symbolIndex, TColor color, double areaWidth, double areaHeight,
-                    double scaleX, double scaleY, double angleDeg,
-                    double areaWidthFactor, double areaHeightFactor, bool outline, bool useColor,
-                    int32_t maskWidth, int32_t maskHeight);
+void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints, int32_t symbolIndex,
+                    TColor color, double areaWidth, double areaHeight, double scaleX, double scaleY, double angleDeg,
+                    double areaWidthFactor, double areaHeightFactor, bool outline, bool useColor, int32_t maskWidth,
+                    int32_t maskHeight);
 
 // Area fill, second form: a pattern brush made from one tile of the symbol,
 // combined with the canvas by AND. areaPoints is rotated in place.
-void DrawAreaPattern(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints,
-                     int32_t symbolIndex, TColor color, double areaWidth, double areaHeight,
-                     double scaleX, double scaleY, double angleDeg,
+void DrawAreaPattern(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints, int32_t symbolIndex,
+                     TColor color, double areaWidth, double areaHeight, double scaleX, double scaleY, double angleDeg,
                      double areaWidthFactor, double areaHeightFactor, bool outline, bool useColor);

@@ -17,7 +17,7 @@ extern char** environ;
 
 struct TChildEnd {
     bool Killed = false;  // the kill came before the child finished
-    int ExitCode = -1;    // when it finished by itself
+    int ExitCode = -1;  // when it finished by itself
 };
 
 // Starts argv[0] with argv; kills it after `delay` unless it has ended by
@@ -25,10 +25,12 @@ struct TChildEnd {
 inline TChildEnd RunAndKill(const std::vector<std::string>& argv, std::chrono::microseconds delay)
 {
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return {};
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return {};
     TChildEnd end;
     int status = 0;
     if (delay.count() >= 0) {
@@ -37,12 +39,14 @@ inline TChildEnd RunAndKill(const std::vector<std::string>& argv, std::chrono::m
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             end.Killed = WIFSIGNALED(status);
-            if (end.Killed) return end;
+            if (end.Killed)
+                return end;
         }
     } else {
         waitpid(pid, &status, 0);
     }
-    if (WIFEXITED(status)) end.ExitCode = WEXITSTATUS(status);
+    if (WIFEXITED(status))
+        end.ExitCode = WEXITSTATUS(status);
     return end;
 }
 
@@ -50,6 +54,7 @@ inline TChildEnd RunAndKill(const std::vector<std::string>& argv, std::chrono::m
 inline std::vector<std::chrono::microseconds> SpreadMoments(std::chrono::microseconds duration, int count)
 {
     std::vector<std::chrono::microseconds> moments;
-    for (int k = 0; k < count; ++k) moments.push_back(duration * (2 * k + 1) / (2 * count));
+    for (int k = 0; k < count; ++k)
+        moments.push_back(duration * (2 * k + 1) / (2 * count));
     return moments;
 }

@@ -58,5 +58,4 @@ protected:
     {
         return Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(row, col)).center();
     }
-
 };

@@ -49,7 +49,8 @@ inline TGisSymbols MakeLibrary(int count)
     TGisSymbols lib;
     std::memcpy(lib.Signature, "GISSYMBOL6", 10);
     for (int i = 0; i < count; ++i)
-        lib.Items.push_back(MakeSymbol("sym" + std::to_string(i), 200, 200, 101 + i, {SquareStroke(100, 0x10 * (i + 1))}));
+        lib.Items.push_back(
+            MakeSymbol("sym" + std::to_string(i), 200, 200, 101 + i, {SquareStroke(100, 0x10 * (i + 1))}));
     lib.Count = int32_t(lib.Items.size());
     return lib;
 }

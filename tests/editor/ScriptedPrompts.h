@@ -19,10 +19,10 @@
 class TScriptedPrompts : public TUserPrompts {
 public:
     std::deque<bool> YesNoAnswers;
-    std::deque<std::optional<QString>> OpenAnswers;   // nullopt: cancel
+    std::deque<std::optional<QString>> OpenAnswers;  // nullopt: cancel
     std::deque<std::optional<QString>> SaveAnswers;
-    std::deque<bool> StopAnswers;   // true: the stop button; none queued: OK
-    QString PrintPreviewPdf;        // when set, a preview prints itself to this PDF
+    std::deque<bool> StopAnswers;  // true: the stop button; none queued: OK
+    QString PrintPreviewPdf;  // when set, a preview prints itself to this PDF
     int PrintPreviewsShown = 0;
 
     QStringList Questions;

@@ -16,8 +16,7 @@
 #include <cstddef>
 #include <memory>
 
-template <class TPrompts = TScriptedPrompts>
-class TWindowTest : public ::testing::Test {
+template <class TPrompts = TScriptedPrompts> class TWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -27,7 +27,8 @@ const QString Resources = QStringLiteral(GLYPHSMITH_RESOURCES);
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
@@ -38,8 +39,8 @@ uint16_t U16(const QByteArray& b, int at)
 
 int32_t I32(const QByteArray& b, int at)
 {
-    return int32_t(uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-                   uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24);
+    return int32_t(uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+                   uint32_t(uint8_t(b[at + 3])) << 24);
 }
 
 bool Opaque(const QImage& img, int x, int y)
@@ -58,11 +59,11 @@ struct TCursorCase {
 };
 
 const TCursorCase Cursors[] = {
-    {"zoomin.cur", 12, 12, THotSpot::Centre},      {"zoomout.cur", 12, 12, THotSpot::Centre},
-    {"handmove.cur", 16, 16, THotSpot::Centre},    {"pointsins.cur", 15, 15, THotSpot::Crosshair},
-    {"pick.cur", 1, 1, THotSpot::ArrowTip},        {"rotate.cur", 15, 15, THotSpot::Centre},
-    {"rotateleft.cur", 15, 15, THotSpot::Centre},  {"rotatetop.cur", 15, 15, THotSpot::Centre},
-    {"polygon.cur", 15, 15, THotSpot::Crosshair},  {"polygonline.cur", 15, 15, THotSpot::Crosshair},
+    {"zoomin.cur", 12, 12, THotSpot::Centre},         {"zoomout.cur", 12, 12, THotSpot::Centre},
+    {"handmove.cur", 16, 16, THotSpot::Centre},       {"pointsins.cur", 15, 15, THotSpot::Crosshair},
+    {"pick.cur", 1, 1, THotSpot::ArrowTip},           {"rotate.cur", 15, 15, THotSpot::Centre},
+    {"rotateleft.cur", 15, 15, THotSpot::Centre},     {"rotatetop.cur", 15, 15, THotSpot::Centre},
+    {"polygon.cur", 15, 15, THotSpot::Crosshair},     {"polygonline.cur", 15, 15, THotSpot::Crosshair},
     {"polygonedit.cur", 15, 15, THotSpot::Crosshair}, {"polygonmove.cur", 15, 15, THotSpot::Crosshair},
     {"pointnew.cur", 15, 15, THotSpot::Crosshair},
 };
@@ -123,7 +124,8 @@ TEST(AssetsCursors, EachFileIsAWellFormedCursorWithItsHotSpot)
             // Something is drawn near the hot spot (a lens, a palm, a pivot dot).
             int near = 0;
             for (int y = hy - 3; y <= hy + 3; ++y)
-                for (int x = hx - 3; x <= hx + 3; ++x) near += Opaque(img, x, y);
+                for (int x = hx - 3; x <= hx + 3; ++x)
+                    near += Opaque(img, x, y);
             EXPECT_GT(near, 0);
             break;
         }
@@ -159,19 +161,22 @@ TEST(AssetsMapImages, EightPicturesWithTheRotationMarksThroughTheirCorners)
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const QRgb p = img.pixel(x, y);
-                if (qAlpha(p) == 0) ++clear;
-                if (qAlpha(p) == 255) ++colours[p & 0xFFFFFF];
+                if (qAlpha(p) == 0)
+                    ++clear;
+                if (qAlpha(p) == 255)
+                    ++colours[p & 0xFFFFFF];
             }
         EXPECT_GT(clear, 64) << "the mark leaves the view visible round it";
-        const auto main = std::max_element(colours.begin(), colours.end(),
-                                           [](auto& a, auto& b) { return a.second < b.second; });
+        const auto main =
+            std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; });
         ASSERT_NE(main, colours.end());
         EXPECT_EQ(main->first, i % 2 == 0 ? 0x008000u : 0x000000u) << "green marks, black highlighted ones";
 
         const QPoint k = corner.at(i - i % 2);
         int near = 0;
         for (int y = k.y() - 1; y <= k.y() + 1; ++y)
-            for (int x = k.x() - 1; x <= k.x() + 1; ++x) near += Opaque(img, x, y);
+            for (int x = k.x() - 1; x <= k.x() + 1; ++x)
+                near += Opaque(img, x, y);
         EXPECT_GT(near, 0) << "the arc passes through the corner pixel";
         // Mirror pairs: the arc bulges away from the box, so the far inner quarter stays empty.
         const QPoint inner(k.x() < 8 ? 14 : 1, k.y() < 8 ? 14 : 1);
@@ -183,10 +188,10 @@ TEST(AssetsMapImages, EightPicturesWithTheRotationMarksThroughTheirCorners)
 
 TEST(AssetsIcons, EveryButtonHasAReadableIcon)
 {
-    const char* names[] = {"sbSymbolNew", "sbSymbolDel", "sbObjectNew", "sbObjectDel",  "sbObjectFront",
-                           "sbObjectBack", "SpeedButton1", "SpeedButton2", "sbPick",     "sbEdit",
-                           "sbPolygon",   "sbLine",      "sbSection",   "sbEllipse",    "sbRectangle",
-                           "glyphsmith"};
+    const char* names[] = {"sbSymbolNew",   "sbSymbolDel",  "sbObjectNew",  "sbObjectDel",
+                           "sbObjectFront", "sbObjectBack", "SpeedButton1", "SpeedButton2",
+                           "sbPick",        "sbEdit",       "sbPolygon",    "sbLine",
+                           "sbSection",     "sbEllipse",    "sbRectangle",  "glyphsmith"};
     std::set<QByteArray> pictures;
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -201,7 +206,8 @@ TEST(AssetsIcons, EveryButtonHasAReadableIcon)
         p.end();
         int inked = 0;
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) inked += qAlpha(img.pixel(x, y)) > 128;
+            for (int x = 0; x < 20; ++x)
+                inked += qAlpha(img.pixel(x, y)) > 128;
         EXPECT_GT(inked, 20) << "something to see at button size";
         EXPECT_LT(inked, 400) << "not a filled square";
         pictures.insert(QByteArray(reinterpret_cast<const char*>(img.constBits()), int(img.sizeInBytes())));
@@ -223,7 +229,8 @@ TEST(AssetsExampleLibrary, OpensAndKeepsTheFixedPositions)
     // skipped by the line renderer, so it must not be a line style; 34 is a
     // line style drawn over its base line.
     EXPECT_TRUE(lib.Items[0].Strokes.empty());
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(lib.Items[i].Kind, 0) << i;
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(lib.Items[i].Kind, 0) << i;
     EXPECT_NE(lib.Items[33].Kind, 2);
     EXPECT_EQ(lib.Items[34].Kind, 2);
     EXPECT_EQ(lib.Items[8].Kind, 0) << "the first position an area preview can tile with";
@@ -266,10 +273,10 @@ TEST(AssetsExampleLibrary, OpensAndKeepsTheFixedPositions)
             default: ADD_FAILURE() << "stroke kind " << int(k.Kind);
             }
             EXPECT_LE(k.BrushStyle, 7);
-            const auto [minX, maxX] = std::minmax_element(k.Points.begin(), k.Points.end(),
-                                                          [](auto& a, auto& b) { return a.X < b.X; });
-            const auto [minY, maxY] = std::minmax_element(k.Points.begin(), k.Points.end(),
-                                                          [](auto& a, auto& b) { return a.Y < b.Y; });
+            const auto [minX, maxX] =
+                std::minmax_element(k.Points.begin(), k.Points.end(), [](auto& a, auto& b) { return a.X < b.X; });
+            const auto [minY, maxY] =
+                std::minmax_element(k.Points.begin(), k.Points.end(), [](auto& a, auto& b) { return a.Y < b.Y; });
             EXPECT_EQ(k.MinX, minX->X);
             EXPECT_EQ(k.MaxX, maxX->X);
             EXPECT_EQ(k.MinY, minY->Y);

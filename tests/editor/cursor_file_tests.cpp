@@ -52,9 +52,9 @@ QByteArray DibHeader(int width, int height, int bitCount)
 QByteArray Alpha32()
 {
     QByteArray b = DibHeader(2, 2, 32);
-    b.append("\x00\x00\xFF\xFF", 4).append("\x00\x00\x00\x00", 4);   // bottom row (stored first)
-    b.append("\x00\xFF\x00\x80", 4).append("\xFF\x00\x00\xFF", 4);   // top row
-    b.append(QByteArray(8, '\0'));                                    // AND mask, 2 rows of 4 bytes
+    b.append("\x00\x00\xFF\xFF", 4).append("\x00\x00\x00\x00", 4);  // bottom row (stored first)
+    b.append("\x00\xFF\x00\x80", 4).append("\xFF\x00\x00\xFF", 4);  // top row
+    b.append(QByteArray(8, '\0'));  // AND mask, 2 rows of 4 bytes
     return b;
 }
 
@@ -121,7 +121,12 @@ TEST(CursorFile, RefusesDamagedFiles)
     hugeWidth[22 + 4] = char(0x01);
     hugeWidth[22 + 5] = char(0x10);  // 4097 pixels wide
     const QByteArray cases[] = {
-        QByteArray(), QByteArray("\0\0\2\0", 4), wrongType, farOffset, good.left(good.size() - 20), hugeWidth,
+        QByteArray(),
+        QByteArray("\0\0\2\0", 4),
+        wrongType,
+        farOffset,
+        good.left(good.size() - 20),
+        hugeWidth,
         Container(2, 2, 0, 0, "not an image at all, but long enough to hold a header of forty bytes"),
     };
     for (const QByteArray& data : cases)

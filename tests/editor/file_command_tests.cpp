@@ -210,7 +210,8 @@ TEST_F(FileCommands, AReadOnlyLibraryIsReplacedOnlyWhenTheUserSaysSo)
     Prompts.YesNoAnswers = {false};
     QTest::mouseClick(Main->Button2, Qt::LeftButton);
     ASSERT_EQ(Prompts.Questions.size(), 1);
-    EXPECT_TRUE(Prompts.Questions[0].contains(QString::fromUtf8("защищён от записи"))) << Prompts.Questions[0].toStdString();
+    EXPECT_TRUE(Prompts.Questions[0].contains(QString::fromUtf8("защищён от записи")))
+        << Prompts.Questions[0].toStdString();
     EXPECT_EQ(Bytes(path), before);
 
     Prompts.YesNoAnswers = {true};

@@ -49,22 +49,15 @@ TGisSelectItem Item(int32_t symbol, int32_t stroke)
 }
 
 const TEditCase kEdits[] = {
-    {"nudge every stroke",
-     [](TState& s) { NudgeStrokes(s.Library.Items[0], s.Selection, 10, -10); }},
-    {"one stroke's pen",
-     [](TState& s) { s.Library.Items[0].Strokes[1].PenColor = 0x123456; }},
-    {"delete a stroke",
-     [](TState& s) { s.Selection = DeleteStrokes(s.Library.Items[0], {Item(0, 0)}); }},
-    {"bring to front",
-     [](TState& s) { s.Selection = BringStrokesToFront(s.Library.Items[0], {Item(0, 0)}); }},
+    {"nudge every stroke", [](TState& s) { NudgeStrokes(s.Library.Items[0], s.Selection, 10, -10); }},
+    {"one stroke's pen", [](TState& s) { s.Library.Items[0].Strokes[1].PenColor = 0x123456; }},
+    {"delete a stroke", [](TState& s) { s.Selection = DeleteStrokes(s.Library.Items[0], {Item(0, 0)}); }},
+    {"bring to front", [](TState& s) { s.Selection = BringStrokesToFront(s.Library.Items[0], {Item(0, 0)}); }},
     {"paste",
      [](TState& s) {
          s.Selection = PasteStrokes(s.Library.Items[0], 0, {MakeStroke(skPolyline, {{1, 2}, {3, 4}})});
      }},
-    {"mirror",
-     [](TState& s) {
-         MirrorStroke(s.Library.Items[0].Strokes[1], TMirrorAxis::Horizontal);
-     }},
+    {"mirror", [](TState& s) { MirrorStroke(s.Library.Items[0].Strokes[1], TMirrorAxis::Horizontal); }},
     {"symbol panel",
      [](TState& s) {
          StoreSymbolName(s.Library.Items[0], "Болото");
@@ -73,7 +66,11 @@ const TEditCase kEdits[] = {
      }},
     {"new symbol", [](TState& s) { AddSymbol(s.Library, 2); }},
     {"mark", [](TState& s) { ToggleDeletionMark(s.Deleted, 0); }},
-    {"unmark", [](TState& s) { s.Current = 2; ToggleDeletionMark(s.Deleted, 2); }},
+    {"unmark",
+     [](TState& s) {
+         s.Current = 2;
+         ToggleDeletionMark(s.Deleted, 2);
+     }},
 };
 
 TState StartState()

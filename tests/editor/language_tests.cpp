@@ -169,7 +169,8 @@ TEST_F(Language, ThePrintPreviewLeavesThePageToTheSheet)
                 close->trigger();
                 closedByItsButton = !modal->isVisible();
             }
-            if (modal->isVisible()) static_cast<QDialog*>(modal)->reject();
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
         });
         TQtUserPrompts prompts;
         prompts.ShowPrintPreview([](QPrinter*) {});

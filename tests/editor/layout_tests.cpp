@@ -72,8 +72,9 @@ protected:
     QRect Shown(const QWidget* w) const
     {
         const QRegion visible = w->visibleRegion();
-        return visible.isEmpty() ? QRect() : QRect(w->mapTo(Main.get(), visible.boundingRect().topLeft()),
-                                                   visible.boundingRect().size());
+        return visible.isEmpty()
+                   ? QRect()
+                   : QRect(w->mapTo(Main.get(), visible.boundingRect().topLeft()), visible.boundingRect().size());
     }
 
     std::vector<QWidget*> TopPanelControls() const
@@ -100,12 +101,15 @@ TEST_F(WindowLayout, AtTheDesignedSizeEveryControlIsInItsDesignedPlace)
     ASSERT_EQ(Main->size(), QSize(1280, 826));
     EXPECT_EQ(Main->Panel1->geometry(), QRect(0, 0, 1280, 59));
 
-    const struct { QWidget* w; QRect place; } top[] = {
-        {Main->BtnLoad, {12, 16, 75, 25}},     {Main->Button2, {100, 16, 75, 25}},
-        {Main->BitBtn5, {218, 32, 75, 20}},    {Main->BitBtn2, {392, 16, 75, 25}},
-        {Main->cbScale, {576, 8, 65, 21}},     {Main->cbRotate, {576, 31, 65, 21}},
+    const struct {
+        QWidget* w;
+        QRect place;
+    } top[] = {
+        {Main->BtnLoad, {12, 16, 75, 25}},      {Main->Button2, {100, 16, 75, 25}},
+        {Main->BitBtn5, {218, 32, 75, 20}},     {Main->BitBtn2, {392, 16, 75, 25}},
+        {Main->cbScale, {576, 8, 65, 21}},      {Main->cbRotate, {576, 31, 65, 21}},
         {Main->sbSymbolNew, {728, 16, 25, 25}}, {Main->SpeedButton2, {918, 16, 25, 25}},
-        {Main->sbPick, {972, 16, 25, 25}},     {Main->sbRectangle, {1122, 16, 25, 25}},
+        {Main->sbPick, {972, 16, 25, 25}},      {Main->sbRectangle, {1122, 16, 25, 25}},
     };
     for (const auto& c : top)
         EXPECT_EQ(c.w->geometry(), c.place) << c.w->objectName().toStdString();
@@ -136,8 +140,15 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
     Main->ShowObjectProperties();
     ASSERT_TRUE(Main->panelObject->isVisible());
 
-    const struct { int width; int height; int rows; } screens[] = {
-        {1366, 768, 1}, {1024, 600, 2}, {800, 600, 2}, {640, 480, 3},
+    const struct {
+        int width;
+        int height;
+        int rows;
+    } screens[] = {
+        {1366, 768, 1},
+        {1024, 600, 2},
+        {800, 600, 2},
+        {640, 480, 3},
     };
     for (const auto& s : screens) {
         SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
@@ -148,7 +159,8 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
 
         const QRect window = Main->rect();
         for (QWidget* w : TopPanelControls())
-            EXPECT_TRUE(window.contains(QRect(w->mapTo(Main.get(), QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+            EXPECT_TRUE(window.contains(QRect(w->mapTo(Main.get(), QPoint(0, 0)), w->size())))
+                << w->objectName().toStdString();
 
         for (QWidget* lowest : std::initializer_list<QWidget*>{Main->Button3, Main->Button4}) {
             RightColumn()->ensureWidgetVisible(lowest);
@@ -169,7 +181,8 @@ TEST_F(WindowLayout, TheWindowStartsInsideTheScreen)
     Main = std::make_unique<TMain>(Prompts);
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(Main->size(), QSize(1280, 826).boundedTo(free.size()));
-    EXPECT_TRUE(free.contains(Main->geometry())) << "the offscreen screen is " << free.width() << " x " << free.height();
+    EXPECT_TRUE(free.contains(Main->geometry()))
+        << "the offscreen screen is " << free.width() << " x " << free.height();
 }
 
 }  // namespace

@@ -27,10 +27,7 @@ protected:
         QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
     }
-    QImage Grab()
-    {
-        return Main->DrawGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Grab() { return Main->DrawGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 // A drag over the list extends the highlighted range; only the cell where

@@ -31,7 +31,8 @@ TEST(Thumbnail, FillsTheCellWithTheLongerSideAndCentresTheOrigin)
 {
     TGisSymbols lib = MakeLibrary(2);
     // Twice as long as high, drawn exactly over its nominal frame.
-    lib.Items[1] = MakeSymbol("wide", 800, 400, 1, {MakeStroke(skRectangle, {{-400, -200}, {400, 200}}, 0xFF, 0, 0, 0xFF)});
+    lib.Items[1] =
+        MakeSymbol("wide", 800, 400, 1, {MakeStroke(skRectangle, {{-400, -200}, {400, 200}}, 0xFF, 0, 0, 0xFF)});
     const QRect box = Inked(RenderThumbnail(lib, 1, 50, 50));
     EXPECT_GE(box.width(), 49);
     EXPECT_NEAR(box.height(), 25, 2);

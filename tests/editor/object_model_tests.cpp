@@ -135,52 +135,84 @@ TEST(ApplyObjectPanel, MovesScalesAndRebuildsThePoints)
     const TGisStroke five = MakeStroke(skPolyline, Pts({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}));
     const std::vector<TApplyCase> cases = {
         {"nothing typed changes nothing", line, [](auto&, auto&) {}, line.Points, {10, 0, 50, 20}},
-        {"MaxX 70 moves every point 20 right", line, [](auto& t, auto&) { t.MaxX = "70"; },
-         Pts({{30, 0}, {50, 20}, {70, 5}}), {30, 0, 70, 20}},
-        {"MinY -10 moves down", line, [](auto& t, auto&) { t.MinY = "-10"; }, Pts({{10, -10}, {30, 10}, {50, -5}}),
+        {"MaxX 70 moves every point 20 right",
+         line,
+         [](auto& t, auto&) { t.MaxX = "70"; },
+         Pts({{30, 0}, {50, 20}, {70, 5}}),
+         {30, 0, 70, 20}},
+        {"MinY -10 moves down",
+         line,
+         [](auto& t, auto&) { t.MinY = "-10"; },
+         Pts({{10, -10}, {30, 10}, {50, -5}}),
          {10, -10, 50, 10}},
-        {"MinX and MaxX typed: the MaxX difference alone", line,
+        {"MinX and MaxX typed: the MaxX difference alone",
+         line,
          [](auto& t, auto&) {
              t.MinX = "0";
              t.MaxX = "55";
          },
-         Pts({{15, 0}, {35, 20}, {55, 5}}), {15, 0, 55, 20}},
-        {"W 50 scales X about 50", wide, [](auto& t, auto&) { t.Width = "50"; }, Pts({{25, 0}, {75, 40}, {45, 10}}),
+         Pts({{15, 0}, {35, 20}, {55, 5}}),
+         {15, 0, 55, 20}},
+        {"W 50 scales X about 50",
+         wide,
+         [](auto& t, auto&) { t.Width = "50"; },
+         Pts({{25, 0}, {75, 40}, {45, 10}}),
          {25, 0, 75, 40}},
-        {"H alone leaves X", wide, [](auto& t, auto&) { t.Height = "20"; }, Pts({{0, 10}, {100, 30}, {40, 15}}),
+        {"H alone leaves X",
+         wide,
+         [](auto& t, auto&) { t.Height = "20"; },
+         Pts({{0, 10}, {100, 30}, {40, 15}}),
          {0, 10, 100, 30}},
-        {"X= 60 moves 10 right", wide, [](auto& t, auto&) { t.Left = "60"; }, Pts({{10, 0}, {110, 40}, {50, 10}}),
+        {"X= 60 moves 10 right",
+         wide,
+         [](auto& t, auto&) { t.Left = "60"; },
+         Pts({{10, 0}, {110, 40}, {50, 10}}),
          {10, 0, 110, 40}},
-        {"box edit wins over a centre edit", wide,
+        {"box edit wins over a centre edit",
+         wide,
          [](auto& t, auto&) {
              t.MinY = "5";
              t.Left = "0";
          },
-         Pts({{0, 5}, {100, 45}, {40, 15}}), {0, 5, 100, 45}},
-        {"move, then scale about the moved centre", wide,
+         Pts({{0, 5}, {100, 45}, {40, 15}}),
+         {0, 5, 100, 45}},
+        {"move, then scale about the moved centre",
+         wide,
          [](auto& t, auto&) {
              t.MaxX = "200";
              t.Width = "50";
          },
-         Pts({{125, 0}, {175, 40}, {145, 10}}), {125, 0, 175, 40}},
-        {"a typed grid value is moved with the rest", line,
+         Pts({{125, 0}, {175, 40}, {145, 10}}),
+         {125, 0, 175, 40}},
+        {"a typed grid value is moved with the rest",
+         line,
          [](auto& t, auto& g) {
              g[1].X = "35";
              t.MaxY = "30";
          },
-         Pts({{10, 10}, {35, 30}, {50, 15}}), {10, 10, 50, 30}},
-        {"cleared Y of row 3 cuts the list there", five, [](auto&, auto& g) { g[2].Y = ""; },
-         Pts({{0, 0}, {1, 1}}), {0, 0, 1, 1}},
-        {"a row typed after the last appends", five,
-         [](auto&, auto& g) { g[5] = {"-9", "9"}; },
-         Pts({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {-9, 9}}), {-9, 0, 4, 9}},
+         Pts({{10, 10}, {35, 30}, {50, 15}}),
+         {10, 10, 50, 30}},
+        {"cleared Y of row 3 cuts the list there",
+         five,
+         [](auto&, auto& g) { g[2].Y = ""; },
+         Pts({{0, 0}, {1, 1}}),
+         {0, 0, 1, 1}},
+        {"a row typed after the last appends",
+         five,
+         [](auto&, auto& g) {
+             g[5] = {"-9", "9"};
+         },
+         Pts({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {-9, 9}}),
+         {-9, 0, 4, 9}},
         {"cleared row 1 leaves no points and the box", five, [](auto&, auto& g) { g[0].X = ""; }, {}, {0, 0, 4, 4}},
-        {"cleared row 1 with a move keeps the moved box", five,
+        {"cleared row 1 with a move keeps the moved box",
+         five,
          [](auto& t, auto& g) {
              g[0].X = "";
              t.MinX = "10";
          },
-         {}, {10, 0, 14, 4}},
+         {},
+         {10, 0, 14, 4}},
     };
     for (const TApplyCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -290,15 +322,16 @@ TEST(ApplyObjectPanel, AConversionErrorStopsThereAndKeepsWhatWasDone)
             ApplyObjectPanel(s, t, grid);
             ADD_FAILURE() << "no conversion error";
         } catch (const EConvertError& e) {
-            EXPECT_STREQ(e.what(), byCentre ? "«2147483797» не является целым числом"
-                                            : "«2147483947» не является целым числом");
+            EXPECT_STREQ(e.what(),
+                         byCentre ? "«2147483797» не является целым числом" : "«2147483947» не является целым числом");
         }
         EXPECT_EQ(BoxOf(s), BoxOf(box)) << "the box does not wrap round away from its points";
         EXPECT_EQ(s.Points, box.Points);
         EXPECT_EQ(grid[0].Y, "-150");
     }
     for (const char* edit : {"move", "scale"}) {
-        SCOPED_TRACE(std::string("bad cell in row 2 of a ") + edit + ": no row rewritten, and the "
+        SCOPED_TRACE(std::string("bad cell in row 2 of a ") + edit +
+                     ": no row rewritten, and the "
                      "apply after mending it acts once");
         const TGisStroke two = MakeStroke(skPolyline, Pts({{4, 0}, {1, 4}}));
         TGisStroke s = two;

@@ -326,8 +326,8 @@ TEST_F(ObjectWindow, FillStyleAndColoursApplyAtOnce)
     {
         // A wheel turn over the list while it has no focus leaves it alone.
         const QPointF at = Main->cbBrushStyle->rect().center();
-        QWheelEvent wheel(at, Main->cbBrushStyle->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, Main->cbBrushStyle->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(Main->cbBrushStyle, &wheel);
         EXPECT_EQ(Stroke(1).BrushStyle, 0);
         EXPECT_EQ(Main->cbBrushStyle->currentIndex(), 0);
@@ -481,8 +481,8 @@ TEST_F(ObjectWindow, ArrowKeysMoveTheSelectionOnlyFromTheCanvas)
         Qt::Key Key;
         int Dx, Dy;
     };
-    for (const TCase c : {TCase{Qt::Key_Up, 0, 10}, {Qt::Key_Down, 0, -10}, {Qt::Key_Left, -10, 0},
-                          {Qt::Key_Right, 10, 0}}) {
+    for (const TCase c :
+         {TCase{Qt::Key_Up, 0, 10}, {Qt::Key_Down, 0, -10}, {Qt::Key_Left, -10, 0}, {Qt::Key_Right, 10, 0}}) {
         SCOPED_TRACE(c.Key);
         Select({0, 4});
         const std::vector<TPoint> before = Stroke(0).Points;

@@ -74,7 +74,6 @@ protected:
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
-
 };
 
 TEST_F(PrintCommand, HandsTheSheetTheStartFolderThePictureSizeAndTheSymbol)
@@ -110,7 +109,8 @@ TEST_F(PrintCommand, AMissingDescriptionKeepsTheDefaultAtFirstThenThePrevious)
 {
     ClickCell(0, 0);
     EXPECT_TRUE(Print().contains(DefaultTitle));
-    WriteDescription(R"({"glyphsmithReport": 1, "items": [{"type": "text", "x": 0, "y": 0, "text": "CUSTOM [SymbolCode]"}]})");
+    WriteDescription(
+        R"({"glyphsmithReport": 1, "items": [{"type": "text", "x": 0, "y": 0, "text": "CUSTOM [SymbolCode]"}]})");
     EXPECT_TRUE(Print().contains("CUSTOM 101"));
     ASSERT_TRUE(QFile::remove(Dir.filePath("Untitled.frf")));
     ClickCell(0, 1);

@@ -47,7 +47,7 @@ QAction* ExportItem(TMain& main)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SymbolWindow, QgisExportWritesTheUnmarkedSymbolsThroughTheSaveDialog)
 {

@@ -11,7 +11,10 @@
 
 namespace {
 
-TGisSelectItem Item(int32_t symbol, int32_t stroke) { return TGisSelectItem{symbol, stroke, -1, 0, 0, 0, 0}; }
+TGisSelectItem Item(int32_t symbol, int32_t stroke)
+{
+    return TGisSelectItem{symbol, stroke, -1, 0, 0, 0, 0};
+}
 
 TEST(SelectionBounds, CentreRoundsTheMiddleAndEmptySelectionsKeepTheBox)
 {
@@ -27,7 +30,7 @@ TEST(SelectionBounds, CentreRoundsTheMiddleAndEmptySelectionsKeepTheBox)
     EXPECT_EQ(both.MinX, -7);
     EXPECT_EQ(both.MaxY, 8);
     EXPECT_EQ(both.CentreX, -2);  // Round(-7 + 4.5) = Round(-2.5) = -2
-    EXPECT_EQ(both.CentreY, 4);   // Round(0 + 4) = 4
+    EXPECT_EQ(both.CentreY, 4);  // Round(0 + 4) = 4
 
     // Nothing selected (or only strokes that do not exist): the old box
     // stays and its centre is computed afresh.
@@ -52,21 +55,22 @@ struct THitCase {
 
 TEST(HitTestStroke, EdgesVerticesAndAreas)
 {
-    const TGisSymbol sym = MakeSymbol("hits", 100, 100, 1,
-                                      {
-                                          // 0: a polyline, a 100-unit segment then a 10-unit one
-                                          MakeStroke(skPolyline, {{0, 0}, {100, 0}, {110, 0}}),
-                                          // 1: an oval in the box (200, 0)..(300, 60)
-                                          MakeStroke(skOval, {{200, 0}, {300, 60}}),
-                                          // 2: a triangle
-                                          MakeStroke(skPolygon, {{400, 0}, {500, 0}, {400, 100}}),
-                                          // 3: a square polygon, its closing side on x = 600
-                                          MakeStroke(skPolygon, {{600, 0}, {700, 0}, {700, 100}, {600, 100}}),
-                                          // 4: a closed polyline (not filled)
-                                          MakeStroke(skPolyline, {{800, 0}, {900, 0}, {900, 100}, {800, 100}, {800, 0}}),
-                                          // 5: a 10-unit segment
-                                          MakeStroke(skPolyline, {{1000, 0}, {1010, 0}}),
-                                      });
+    const TGisSymbol sym =
+        MakeSymbol("hits", 100, 100, 1,
+                   {
+                       // 0: a polyline, a 100-unit segment then a 10-unit one
+                       MakeStroke(skPolyline, {{0, 0}, {100, 0}, {110, 0}}),
+                       // 1: an oval in the box (200, 0)..(300, 60)
+                       MakeStroke(skOval, {{200, 0}, {300, 60}}),
+                       // 2: a triangle
+                       MakeStroke(skPolygon, {{400, 0}, {500, 0}, {400, 100}}),
+                       // 3: a square polygon, its closing side on x = 600
+                       MakeStroke(skPolygon, {{600, 0}, {700, 0}, {700, 100}, {600, 100}}),
+                       // 4: a closed polyline (not filled)
+                       MakeStroke(skPolyline, {{800, 0}, {900, 0}, {900, 100}, {800, 100}, {800, 0}}),
+                       // 5: a 10-unit segment
+                       MakeStroke(skPolyline, {{1000, 0}, {1010, 0}}),
+                   });
     const THitCase cases[] = {
         {"middle of the segment", 50, 0, 0, -1, 1, 0, {50, 0}},
         // The band around a 100-unit segment is about 10 units wide at its middle.
@@ -127,12 +131,25 @@ TEST(HitTestHandle, HandleSquaresAndTheirOrder)
         bool Rotate;
         int32_t Code;
     } cases[] = {
-        {{0, 0}, false, 1},    {{7, -7}, false, 1},  {{8, 0}, false, 0},   {{0, 15}, false, 2},
-        {{0, 30}, false, 3},   {{50, 30}, false, 4}, {{100, 30}, false, 5}, {{100, 15}, false, 6},
-        {{100, 0}, false, 7},  {{50, 0}, false, 8},  {{50, 15}, false, 9},  {{58, 7}, false, 9},
-        {{59, 15}, false, 0},  {{30, 20}, false, 0},
+        {{0, 0}, false, 1},
+        {{7, -7}, false, 1},
+        {{8, 0}, false, 0},
+        {{0, 15}, false, 2},
+        {{0, 30}, false, 3},
+        {{50, 30}, false, 4},
+        {{100, 30}, false, 5},
+        {{100, 15}, false, 6},
+        {{100, 0}, false, 7},
+        {{50, 0}, false, 8},
+        {{50, 15}, false, 9},
+        {{58, 7}, false, 9},
+        {{59, 15}, false, 0},
+        {{30, 20}, false, 0},
         // Rotate mode offers the corners and the centre only.
-        {{0, 15}, true, 0},    {{50, 30}, true, 0},  {{100, 0}, true, 7},   {{0, 30}, true, 3},
+        {{0, 15}, true, 0},
+        {{50, 30}, true, 0},
+        {{100, 0}, true, 7},
+        {{0, 30}, true, 3},
         {{50, 15}, true, 9},
     };
     for (const auto& c : cases)
@@ -172,8 +189,8 @@ TEST(SelectInRect, BoxesInsideTheBandOrTheBandInsideABox)
     const TGisSymbol sym = MakeSymbol("band", 100, 100, 1,
                                       {
                                           MakeStroke(skRectangle, {{-100, -100}, {100, 100}}),  // background
-                                          MakeStroke(skPolygon, {{0, 0}, {60, 0}, {0, 60}}),    // box 0..60
-                                          MakeStroke(skPolyline, {{70, 70}, {90, 80}}),          // box 70..90 x 70..80
+                                          MakeStroke(skPolygon, {{0, 0}, {60, 0}, {0, 60}}),  // box 0..60
+                                          MakeStroke(skPolyline, {{70, 70}, {90, 80}}),  // box 70..90 x 70..80
                                       });
     struct TCase {
         const char* What;
@@ -219,7 +236,7 @@ TEST(DragTransformPoint, MovesResizesMirrorsAndRotates)
         {"left side, left corner", 2, false, {0, 15}, {30, 15}, {0, 7}, {30, 7}},
         {"left side, middle", 2, false, {0, 15}, {30, 15}, {50, 30}, {65, 30}},
         {"left side keeps the right side", 2, false, {0, 15}, {30, 15}, {100, 0}, {100, 0}},
-        {"left side, halves to even", 2, false, {0, 0}, {50, 0}, {1, 0}, {50, 0}},   // 50.5
+        {"left side, halves to even", 2, false, {0, 0}, {50, 0}, {1, 0}, {50, 0}},  // 50.5
         {"left side, halves to even up", 2, false, {0, 0}, {50, 0}, {3, 0}, {52, 0}},  // 51.5
         // Handle 6 dragged past the left side mirrors.
         {"right side past the left", 6, false, {100, 15}, {-100, 15}, {100, 30}, {-100, 30}},
@@ -277,7 +294,8 @@ TEST(ToolFeedback, DraggedStrokesAreXoredInBlueWithTheirOwnFill)
     };
     // A green square; the drag moves it 10 to the right.
     const TGisStroke square = MakeStroke(skRectangle, {{0, 0}, {40, 40}}, 0, 0, 0, 0x00FF00);
-    const TGisSymbol sym = MakeSymbol("fb", 100, 100, 1, {square, square, MakeStroke(skPolyline, {{0, -30}, {40, -30}})});
+    const TGisSymbol sym =
+        MakeSymbol("fb", 100, 100, 1, {square, square, MakeStroke(skPolyline, {{0, -30}, {40, -30}})});
     const TDragFrame move{{0, 0, 40, 40, 20, 20}, 20, 20, 0, false};
     QImage target(200, 200, QImage::Format_RGB32);
     QImage scratch;
@@ -285,8 +303,8 @@ TEST(ToolFeedback, DraggedStrokesAreXoredInBlueWithTheirOwnFill)
     target.fill(Qt::white);
     XorDragShapes(target, scratch, m, sym, {Item(0, 0), Item(0, 2)}, {0, 0}, {10, 0}, move);
     EXPECT_EQ(pixel(target, 30, 20), QColor(255, 0, 255));  // white XOR green
-    EXPECT_EQ(pixel(target, 50, 20), QColor(255, 255, 0));   // the pen: white XOR blue
-    EXPECT_EQ(pixel(target, -5, 20), QColor(Qt::white));     // left of the moved square
+    EXPECT_EQ(pixel(target, 50, 20), QColor(255, 255, 0));  // the pen: white XOR blue
+    EXPECT_EQ(pixel(target, -5, 20), QColor(Qt::white));  // left of the moved square
     EXPECT_EQ(pixel(target, 30, -30), QColor(255, 255, 0));  // a polyline has no fill
     EXPECT_EQ(pixel(target, 30, -20), QColor(Qt::white));
     // The scratch raster is left transparent for the next frame.

@@ -30,18 +30,16 @@ struct TFindCase {
 TEST(SymbolFind, MatchesNamesCodesAndNumbersAroundTheLibrary)
 {
     const TFindCase cases[] = {
-        {"БОЛОТО", 0, 1, 0},       // another case, the start itself included
-        {"БОЛОТО", 1, 1, 3},
-        {"болото", 4, 1, 0},       // wraps past the end
-        {"болото", 2, -1, 0},      // backwards
-        {"болото", -1, -1, 3},     // backwards from before the first: the last
-        {"ПРОХОДИМ", 1, -1, 0},    // wraps past the start going back
-        {"  мост ", 0, 1, 4},      // surrounding blanks ignored
-        {"103", 0, 1, 2},          // code
-        {"7", 0, 1, 4},            // number
-        {"10", 0, 1, -1},          // numbers match exactly, not as part
-        {"ЁЛКА", 0, 1, 5},
-        {"ручей", 0, 1, -1},       // no match
+        {"БОЛОТО", 0, 1, 0},  // another case, the start itself included
+        {"БОЛОТО", 1, 1, 3},    {"болото", 4, 1, 0},  // wraps past the end
+        {"болото", 2, -1, 0},  // backwards
+        {"болото", -1, -1, 3},  // backwards from before the first: the last
+        {"ПРОХОДИМ", 1, -1, 0},  // wraps past the start going back
+        {"  мост ", 0, 1, 4},  // surrounding blanks ignored
+        {"103", 0, 1, 2},  // code
+        {"7", 0, 1, 4},  // number
+        {"10", 0, 1, -1},  // numbers match exactly, not as part
+        {"ЁЛКА", 0, 1, 5},      {"ручей", 0, 1, -1},  // no match
         {"", 0, 1, -1},
     };
     TGisSymbols lib = NamedLibrary();

@@ -100,9 +100,9 @@ TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
     // The number fields in the order they are applied; the group lies
     // between Number and ScaleFrom.
     QLineEdit* const fields[] = {Main->Edit3, Main->Edit4, Main->Edit1, Main->Edit2, Main->Edit5, Main->Edit6};
-    int32_t TGisSymbolRecord::* const members[] = {&TGisSymbolRecord::Length, &TGisSymbolRecord::Height,
-                                                   &TGisSymbolRecord::Code, &TGisSymbolRecord::Number,
-                                                   &TGisSymbolRecord::ScaleFrom, &TGisSymbolRecord::ScaleTo};
+    int32_t TGisSymbolRecord::*const members[] = {&TGisSymbolRecord::Length,    &TGisSymbolRecord::Height,
+                                                  &TGisSymbolRecord::Code,      &TGisSymbolRecord::Number,
+                                                  &TGisSymbolRecord::ScaleFrom, &TGisSymbolRecord::ScaleTo};
     const char* const badTexts[] = {"", "1.5", "x", "12a", "99999999999", " "};
     for (int bad = 0; bad < 6; ++bad) {
         SCOPED_TRACE(bad);
@@ -216,18 +216,14 @@ TEST_F(SymbolPanel, RecordCodeIsGivenOnlyToAnEmptyOrZeroCode)
     const QString refusal = U("Перед присвоением номера очистите значение - код записи !");
     struct TCase {
         const char* Typed;
-        int32_t Code;        // stored afterwards
-        int32_t Length;      // the whole panel is applied with the code
+        int32_t Code;  // stored afterwards
+        int32_t Length;  // the whole panel is applied with the code
         bool Refused;
         bool Error;
     };
     const TCase cases[] = {
-        {"", 10, 444, false, false},
-        {"0", 10, 444, false, false},
-        {" -0 ", 10, 444, false, false},
-        {"12", 9, 200, true, false},
-        {"-3", 9, 200, true, false},
-        {"x", 9, 200, false, true},
+        {"", 10, 444, false, false}, {"0", 10, 444, false, false}, {" -0 ", 10, 444, false, false},
+        {"12", 9, 200, true, false}, {"-3", 9, 200, true, false},  {"x", 9, 200, false, true},
     };
     Open(WithCodes({5, 9, 7}));
     for (const TCase& c : cases) {

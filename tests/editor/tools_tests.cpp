@@ -31,9 +31,8 @@ namespace {
 // Distinct shapes for the cursor files, so that the cursor shown tells its
 // number.
 const std::pair<int32_t, Qt::CursorShape> kCursorShapes[] = {
-    {12, Qt::OpenHandCursor}, {20, Qt::PointingHandCursor}, {21, Qt::ClosedHandCursor},
-    {30, Qt::IBeamCursor},    {31, Qt::CrossCursor},        {32, Qt::WhatsThisCursor},
-    {40, Qt::UpArrowCursor},
+    {12, Qt::OpenHandCursor}, {20, Qt::PointingHandCursor}, {21, Qt::ClosedHandCursor}, {30, Qt::IBeamCursor},
+    {31, Qt::CrossCursor},    {32, Qt::WhatsThisCursor},    {40, Qt::UpArrowCursor},
 };
 
 Qt::CursorShape ShapeOf(int32_t number)
@@ -152,7 +151,6 @@ protected:
             out.push_back(item.StrokeIndex);
         return out;
     }
-
 };
 
 TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)
@@ -162,7 +160,7 @@ TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)
     Main->Selection.RotateMode = true;
     Main->Tools.Path.SetShape({{1, 2}});
     const std::pair<QToolButton*, int32_t> cases[] = {
-        {Main->sbEdit, 30},    {Main->sbPolygon, 31}, {Main->sbLine, 31},      {Main->sbSection, 40},
+        {Main->sbEdit, 30},    {Main->sbPolygon, 31},   {Main->sbLine, 31}, {Main->sbSection, 40},
         {Main->sbEllipse, 40}, {Main->sbRectangle, 40}, {Main->sbPick, 20},
     };
     for (const auto& [button, cursor] : cases) {
@@ -513,13 +511,12 @@ TEST_F(CanvasTools, CursorOverHandlesUnlessShiftIsHeld)
         Qt::KeyboardModifiers Keys;
         int32_t Cursor;
     } cases[] = {
-        {{50, 15}, Qt::NoButton, Qt::NoModifier, -9},      // right side
-        {{-50, 30}, Qt::NoButton, Qt::NoModifier, -8},     // upper left
-        {{0, 0}, Qt::NoButton, Qt::NoModifier, -7},        // bottom side
-        {{0, 15}, Qt::NoButton, Qt::NoModifier, -22},      // centre
-        {{50, 15}, Qt::NoButton, Qt::ShiftModifier, 20},
-        {{50, 15}, Qt::RightButton, Qt::ShiftModifier, 12},
-        {{20, 10}, Qt::NoButton, Qt::NoModifier, 20},      // over the stroke, no handle
+        {{50, 15}, Qt::NoButton, Qt::NoModifier, -9},  // right side
+        {{-50, 30}, Qt::NoButton, Qt::NoModifier, -8},  // upper left
+        {{0, 0}, Qt::NoButton, Qt::NoModifier, -7},  // bottom side
+        {{0, 15}, Qt::NoButton, Qt::NoModifier, -22},  // centre
+        {{50, 15}, Qt::NoButton, Qt::ShiftModifier, 20}, {{50, 15}, Qt::RightButton, Qt::ShiftModifier, 12},
+        {{20, 10}, Qt::NoButton, Qt::NoModifier, 20},  // over the stroke, no handle
         {{20, 10}, Qt::RightButton, Qt::NoModifier, 12},
     };
     for (const auto& c : cases) {

@@ -93,7 +93,7 @@ TEST(ViewCrosscheck, GuidesOfASmallPictureInOrder)
         const char* Text;
         int32_t X;
     };
-    const TLabel top[] = {{1000, "-1", 925},  {2000, "0", 1962}, {3000, "1", 2962},
+    const TLabel top[] = {{1000, "-1", 925}, {2000, "0", 1962}, {3000, "1", 2962},
                           {4000, "2", 3962}, {5000, "3", 4962}, {6000, "4", 5962}};
     for (const TLabel& l : top) {
         ASSERT_LT(i + 1, d.size());

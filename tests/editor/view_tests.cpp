@@ -37,10 +37,10 @@ TEST(ViewMapping, OriginSnapsToTheCentimetreNearestTheCentre)
     const TOriginCase cases[] = {
         {25135, 19288, 13000, -10000},  // 950 x 729 pixels at 96 DPI
         {0, 0, 0, 0},
-        {1000, 1000, 0, 0},             // centre 500: 0.5 cm rounds to even 0
-        {3000, 3000, 2000, -2000},      // 1.5 cm rounds to 2
-        {5000, 5000, 2000, -2000},      // 2.5 cm rounds to even 2
-        {5001, 7001, 2000, -4000},      // centres 2500.5 -> 2500 and 3500.5 -> 3500, then to even
+        {1000, 1000, 0, 0},  // centre 500: 0.5 cm rounds to even 0
+        {3000, 3000, 2000, -2000},  // 1.5 cm rounds to 2
+        {5000, 5000, 2000, -2000},  // 2.5 cm rounds to even 2
+        {5001, 7001, 2000, -4000},  // centres 2500.5 -> 2500 and 3500.5 -> 3500, then to even
     };
     for (const TOriginCase& c : cases) {
         const TViewMapping m = MakeViewMapping(c.ViewWidth, c.ViewHeight);
@@ -71,12 +71,11 @@ TEST(ViewMapping, ScreenToSymbolRoundsHalfToEvenAndSurvivesEmptyFrames)
     TViewMapping m;
     m.OriginPixel = {10, 20};
     const TScreenCase cases[] = {
-        {10, 20, 1000, 1000, {0, 0}},
-        {15, 11, 1000, 1000, {5, 9}},    // 10 view units per pixel; Y up
-        {11, 21, 500, 500, {0, 0}},      // 0.5 and -0.5 round to 0
-        {13, 17, 500, 500, {2, 2}},      // 1.5 rounds to 2
-        {15, 15, 500, 500, {2, 2}},      // 2.5 rounds to 2
-        {50, 50, 0, 1000, {0, -30}},     // no frame width: X is 0
+        {10, 20, 1000, 1000, {0, 0}}, {15, 11, 1000, 1000, {5, 9}},  // 10 view units per pixel; Y up
+        {11, 21, 500, 500, {0, 0}},  // 0.5 and -0.5 round to 0
+        {13, 17, 500, 500, {2, 2}},  // 1.5 rounds to 2
+        {15, 15, 500, 500, {2, 2}},  // 2.5 rounds to 2
+        {50, 50, 0, 1000, {0, -30}},  // no frame width: X is 0
         {50, 50, 1000, 0, {40, 0}},
     };
     for (const TScreenCase& c : cases) {
@@ -163,10 +162,10 @@ TEST(EditView, StrokesTakeWidenedPensAndSelectedOnesAreBlue)
     TGisSymbol sym = MakeSymbol("s", 100, 100, 1,
                                 {MakeStroke(skPolyline, {{0, 0}, {10, 10}}, 0x123456, 0),
                                  MakeStroke(skPolyline, {{0, 0}, {10, 10}}, 0x123456, 30),
-                                 MakeStroke(skOval, {{0, 0}, {5, 5}, {9, 9}}),       // three points: nothing
+                                 MakeStroke(skOval, {{0, 0}, {5, 5}, {9, 9}}),  // three points: nothing
                                  MakeStroke(skRectangle, {{-5, -5}, {5, 5}}, 0, 0, 6, 0x00FF00),
                                  MakeStroke(skPolygon, {{0, 0}, {10, 0}, {0, 10}}, 0, 0, 1, 0x0000FF),
-                                 MakeStroke(7, {{0, 0}, {10, 0}})});                 // unknown kind: nothing
+                                 MakeStroke(7, {{0, 0}, {10, 0}})});  // unknown kind: nothing
     TGisSelectItem selected;
     selected.StrokeIndex = 1;
     TRecordingCanvas canvas;

@@ -11,7 +11,8 @@ TEST(Cp1251Test, DecodesUpToTheFirstZeroByte)
     EXPECT_EQ(Cp1251ToUtf8(name, sizeof name), "Дом Ёлка\r\n№ 1");
     const std::string full(100, '\xff');
     std::string expected;
-    for (int i = 0; i < 100; ++i) expected += "я";
+    for (int i = 0; i < 100; ++i)
+        expected += "я";
     EXPECT_EQ(Cp1251ToUtf8(full.data(), full.size()), expected) << "a full field has no zero byte";
 }
 
@@ -31,7 +32,11 @@ TEST(Cp1251Test, CharactersWithoutAFormBecomeQuestionMarks)
     std::size_t bad = 0;
     EXPECT_EQ(Utf8ToCp1251("Мост 中 ü", &bad), "\xcc\xee\xf1\xf2 ? ?");
     EXPECT_EQ(bad, 2u);
-    EXPECT_EQ(Utf8ToCp1251("a\xff" "b\xd0", &bad), "a?b?") << "invalid UTF-8";
+    EXPECT_EQ(Utf8ToCp1251("a\xff"
+                           "b\xd0",
+                           &bad),
+              "a?b?")
+        << "invalid UTF-8";
     EXPECT_EQ(bad, 2u);
     EXPECT_EQ(Utf8ToCp1251("ґ Ґ є Ї €"), "\xb4 \xa5 \xba \xaf \x88");
 }

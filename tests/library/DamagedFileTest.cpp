@@ -21,11 +21,18 @@ void* operator new(std::size_t size)
     std::size_t seen = LargestAllocation.load();
     while (size > seen && !LargestAllocation.compare_exchange_weak(seen, size)) {
     }
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -52,32 +59,38 @@ std::vector<TDamagedCase> Cases()
     add("huge symbol count", TGlbBytes().Header("GISSYMBOL6", 2000000000), "2000000000");
     add("huge count, older version", TGlbBytes().Header("GISSYMBOLS", 0x7FFFFFFF).OldSymbol("a", 0, 0, 0, 0),
         "2147483647");
-    add("count one too many",
-        TGlbBytes().Header("GISSYMBOL6", 2).Symbol(TS{"a", 0, 0, 0, 0, 0, 0, 0, 0, 0}), "символ");
-    add("negative stroke count", TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, -5, 0, 0, 0, 0, 0, 0, 0}),
-        "-5");
-    add("huge stroke count",
-        TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 0x7FFFFFFF, 0, 0, 0, 0, 0, 0, 0}), "штрих");
+    add("count one too many", TGlbBytes().Header("GISSYMBOL6", 2).Symbol(TS{"a", 0, 0, 0, 0, 0, 0, 0, 0, 0}), "символ");
+    add("negative stroke count", TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, -5, 0, 0, 0, 0, 0, 0, 0}), "-5");
+    add("huge stroke count", TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 0x7FFFFFFF, 0, 0, 0, 0, 0, 0, 0}),
+        "штрих");
     add("stroke count leaves no room for the next symbol",
         TGlbBytes().Header("GISSYMBOL6", 2).Symbol(TS{"a", 0, 4, 0, 0, 0, 0, 0, 0, 0}).Raw(std::string(144, '\0')),
         "штрих");
     add("negative point count",
-        TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 1, 0, 0, 0, 0, 0, 0, 0}).Stroke(
-            TK{0, 0, 0, 0, 0, 0, 0, -2, 0, 0, 0, 0}),
+        TGlbBytes()
+            .Header("GISSYMBOL6", 1)
+            .Symbol(TS{"a", 0, 1, 0, 0, 0, 0, 0, 0, 0})
+            .Stroke(TK{0, 0, 0, 0, 0, 0, 0, -2, 0, 0, 0, 0}),
         "-2");
     add("huge point count",
-        TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 1, 0, 0, 0, 0, 0, 0, 0}).Stroke(
-            TK{0, 0, 0, 0, 0, 0, 0, 0x7FFFFFFF, 0, 0, 0, 0}),
+        TGlbBytes()
+            .Header("GISSYMBOL6", 1)
+            .Symbol(TS{"a", 0, 1, 0, 0, 0, 0, 0, 0, 0})
+            .Stroke(TK{0, 0, 0, 0, 0, 0, 0, 0x7FFFFFFF, 0, 0, 0, 0}),
         "точ");
     add("truncated in the points",
-        TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 1, 0, 0, 0, 0, 0, 0, 0}).Stroke(
-            TK{0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0}).Point(1, 1).Point(2, 2).Int(3),
+        TGlbBytes()
+            .Header("GISSYMBOL6", 1)
+            .Symbol(TS{"a", 0, 1, 0, 0, 0, 0, 0, 0, 0})
+            .Stroke(TK{0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0})
+            .Point(1, 1)
+            .Point(2, 2)
+            .Int(3),
         "обрезан");
     add("truncated in a stroke record",
         TGlbBytes().Header("GISSYMBOL6", 1).Symbol(TS{"a", 0, 1, 0, 0, 0, 0, 0, 0, 0}).Raw(std::string(30, '\0')),
         "обрезан");
-    add("truncated in the older record",
-        TGlbBytes().Header("GISSYMBOLS", 1).Raw(std::string(62, '\0')), "обрезан");
+    add("truncated in the older record", TGlbBytes().Header("GISSYMBOLS", 1).Raw(std::string(62, '\0')), "обрезан");
     return cases;
 }
 

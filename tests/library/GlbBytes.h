@@ -25,7 +25,8 @@ public:
     TGlbBytes& Int(int32_t v)
     {
         const auto u = static_cast<uint32_t>(v);
-        for (int k = 0; k < 4; ++k) Bytes += char((u >> (8 * k)) & 0xFF);
+        for (int k = 0; k < 4; ++k)
+            Bytes += char((u >> (8 * k)) & 0xFF);
         return *this;
     }
     // A fixed text field: the text, then zero bytes up to `size`.
@@ -47,8 +48,16 @@ public:
     // Current-version symbol record, 133 bytes.
     TGlbBytes& Symbol(const TSymbol& s)
     {
-        return Text(s.Name, 100).Byte(s.Kind).Int(s.StrokeCount).Int(s.Length).Int(s.Height).Int(s.Code)
-            .Int(s.Number).Int(s.Group).Int(s.ScaleFrom).Int(s.ScaleTo);
+        return Text(s.Name, 100)
+            .Byte(s.Kind)
+            .Int(s.StrokeCount)
+            .Int(s.Length)
+            .Int(s.Height)
+            .Int(s.Code)
+            .Int(s.Number)
+            .Int(s.Group)
+            .Int(s.ScaleFrom)
+            .Int(s.ScaleTo);
     }
     // Older-version symbol record, 63 bytes.
     TGlbBytes& OldSymbol(const std::string& name, uint8_t kind, int32_t strokeCount, int32_t length, int32_t height)
@@ -64,8 +73,18 @@ public:
     // Stroke record, 36 bytes.
     TGlbBytes& Stroke(const TStroke& k)
     {
-        return Byte(k.Kind).Byte(k.Reserved1).Byte(k.Reserved2).Byte(k.BrushStyle).Int(k.BrushColor).Int(k.PenColor)
-            .Int(k.PenWidth).Int(k.PointCount).Int(k.MinX).Int(k.MinY).Int(k.MaxX).Int(k.MaxY);
+        return Byte(k.Kind)
+            .Byte(k.Reserved1)
+            .Byte(k.Reserved2)
+            .Byte(k.BrushStyle)
+            .Int(k.BrushColor)
+            .Int(k.PenColor)
+            .Int(k.PenWidth)
+            .Int(k.PointCount)
+            .Int(k.MinX)
+            .Int(k.MinY)
+            .Int(k.MaxX)
+            .Int(k.MaxY);
     }
     TGlbBytes& Point(int32_t x, int32_t y) { return Int(x).Int(y); }
 

@@ -47,7 +47,8 @@ TGisSymbols MakeTwo()
 std::string Name100()
 {
     std::string s;
-    for (int i = 0; i < 100; ++i) s += char('A' + i % 26);
+    for (int i = 0; i < 100; ++i)
+        s += char('A' + i % 26);
     return s;
 }
 
@@ -270,7 +271,8 @@ TEST(BackupFileNameTest, NameUpToTheFirstDotOfTheFileNameItself)
         {"rel/dir.x/Symbols.glb", "rel/dir.x/Symbols.bak"},
         {".glb", ".bak"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(BackupFileName(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(BackupFileName(in), out) << in;
 }
 
 // The backup is of a file read and accepted: loading a damaged file later
@@ -435,8 +437,7 @@ TEST_F(LibraryFileEdgeTest, BytesAfterTheLastPointAreReadWithOneWarning)
          "(1 байт)"},
         {"a whole symbol the count leaves out",
          TGlbBytes().Header("GISSYMBOL6", 0).Symbol(TS{"a", 0, 0, 0, 0, 0, 0, 0, 0, 0}), 0, "(133 байта)"},
-        {"older version", TGlbBytes().Header("GISSYMBOLS", 1).OldSymbol("b", 0, 0, 5, 5).Raw("\r\n"), 1,
-         "(2 байта)"},
+        {"older version", TGlbBytes().Header("GISSYMBOLS", 1).OldSymbol("b", 0, 0, 5, 5).Raw("\r\n"), 1, "(2 байта)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -474,10 +475,12 @@ TEST_F(LibraryFileEdgeTest, AnythingButARegularFileIsRefusedAtOnce)
     // test instead of hanging it.
     std::atomic<bool> done{false};
     std::thread unblock([&] {
-        for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!done) {
             const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0)
+                ::close(fd);
         }
     });
     for (const std::string& path : paths) {
@@ -512,10 +515,12 @@ TEST_F(LibraryFileEdgeTest, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
         // Without root the temporary file really cannot be made here.
         const int probe = ::open((folder + "/probe").toLocal8Bit().constData(), O_CREAT | O_WRONLY, 0600);
-        if (probe >= 0) ::_exit(4);
+        if (probe >= 0)
+            ::_exit(4);
         ::_exit(WriteLibrary(file, lib).Ok ? 0 : 1);
     }
     int status = 0;

@@ -35,18 +35,21 @@ TGisSymbols Library(std::vector<TGisSymbol> items)
 std::vector<int32_t> ScanOrder(const TGisSymbols& lib)
 {
     int32_t maxNumber = 0;
-    for (const TGisSymbol& s : lib.Items) maxNumber = std::max(maxNumber, s.Number);
+    for (const TGisSymbol& s : lib.Items)
+        maxNumber = std::max(maxNumber, s.Number);
     std::vector<int32_t> order;
     for (int32_t n = 0; n <= maxNumber; ++n) {
         std::vector<int32_t> pending;
         for (int32_t i = 0; i < lib.Count; ++i)
-            if (lib.Items[i].Number == n) pending.push_back(i);
+            if (lib.Items[i].Number == n)
+                pending.push_back(i);
         while (!pending.empty()) {
             std::size_t best = 0;
             for (std::size_t k = 1; k < pending.size(); ++k) {
                 const TGisSymbol& a = lib.Items[pending[k]];
                 const TGisSymbol& b = lib.Items[pending[best]];
-                if (a.ScaleFrom < b.ScaleFrom || (a.ScaleFrom == b.ScaleFrom && a.Code < b.Code)) best = k;
+                if (a.ScaleFrom < b.ScaleFrom || (a.ScaleFrom == b.ScaleFrom && a.Code < b.Code))
+                    best = k;
             }
             order.push_back(pending[best]);
             pending.erase(pending.begin() + std::ptrdiff_t(best));
@@ -61,7 +64,8 @@ TEST(ResortTest, AgreesWithTheScanOnRandomLibraries)
     for (int round = 0; round < 200; ++round) {
         std::uniform_int_distribution<int> size(0, 40), number(-3, 12), key(-2, 4);
         std::vector<TGisSymbol> items;
-        for (int i = size(rng); i > 0; --i) items.push_back(Sym(number(rng), key(rng) * 1000, key(rng)));
+        for (int i = size(rng); i > 0; --i)
+            items.push_back(Sym(number(rng), key(rng) * 1000, key(rng)));
         const TGisSymbols lib = Library(items);
         EXPECT_EQ(ResortedOrder(lib), ScanOrder(lib)) << "round " << round;
     }
@@ -70,12 +74,19 @@ TEST(ResortTest, AgreesWithTheScanOnRandomLibraries)
 TEST(ResortTest, OrderByNumberScaleAndCodeKeepingTiesAndDroppingNegatives)
 {
     const TGisSymbols lib = Library({
-        Sym(2000000000, 0, 0, "huge"), Sym(0, 500, 2, "b"), Sym(-1, 0, 0, "negative"),
-        Sym(0, 500, 1, "a"), Sym(0, 500, 2, "b2"), Sym(0, 100, 9, "first"), Sym(INT32_MAX, 0, 0, "max"),
-        Sym(INT32_MIN, 0, 0, "min"), Sym(7, 0, 0, "seven"),
+        Sym(2000000000, 0, 0, "huge"),
+        Sym(0, 500, 2, "b"),
+        Sym(-1, 0, 0, "negative"),
+        Sym(0, 500, 1, "a"),
+        Sym(0, 500, 2, "b2"),
+        Sym(0, 100, 9, "first"),
+        Sym(INT32_MAX, 0, 0, "max"),
+        Sym(INT32_MIN, 0, 0, "min"),
+        Sym(7, 0, 0, "seven"),
     });
     std::vector<std::string> names;
-    for (int32_t i : ResortedOrder(lib)) names.push_back(lib.Items[i].Name);
+    for (int32_t i : ResortedOrder(lib))
+        names.push_back(lib.Items[i].Name);
     EXPECT_EQ(names, (std::vector<std::string>{"first", "a", "b", "b2", "seven", "huge", "max"}));
 }
 

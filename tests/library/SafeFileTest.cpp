@@ -76,7 +76,8 @@ TEST_F(SafeFileTest, NewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode)
 // the owner can still read it; its mode is kept as well.
 TEST_F(SafeFileTest, AReplacedFileKeepsItsOwner)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner";
     const QByteArray name = QFile::encodeName(Path("owned"));
     ASSERT_TRUE(Save(Path("owned"), "one"));
     ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
@@ -141,7 +142,8 @@ TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledNamedWriteLeft)
     if (child == 0) {
         TSafeFile file(Path("lib"));
         file.SetUnnamedTemporary(false);
-        if (file.Open() && file.Write("half", 4)) ::raise(SIGKILL);
+        if (file.Open() && file.Write("half", 4))
+            ::raise(SIGKILL);
         ::_exit(1);
     }
     int status = 0;
@@ -184,7 +186,8 @@ TEST_F(SafeFileTest, TheReasonIsInTheUsersLanguage)
     qputenv("LANGUAGE", savedLanguage);
     std::setlocale(LC_ALL, savedLocale.c_str());
     EXPECT_FALSE(QFile::exists(Path("lib")));
-    if (russian == QLatin1String("No space left on device")) GTEST_SKIP() << "glibc's Russian messages are not installed";
+    if (russian == QLatin1String("No space left on device"))
+        GTEST_SKIP() << "glibc's Russian messages are not installed";
     EXPECT_EQ(reason, QString::fromUtf8("На устройстве не осталось свободного места"));
 }
 

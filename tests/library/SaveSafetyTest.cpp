@@ -50,7 +50,8 @@ TGisSymbols MakeLibrary(int symbols, int points)
         TGisSymbol& s = lib.Items[std::size_t(i)];
         s.Code = i + 1;
         std::vector<TPoint> pts(static_cast<std::size_t>(points));
-        for (int k = 0; k < points; ++k) pts[std::size_t(k)] = {i * 7 + k, k - i};
+        for (int k = 0; k < points; ++k)
+            pts[std::size_t(k)] = {i * 7 + k, k - i};
         s.Strokes.push_back(MakeStroke(1, std::move(pts)));
     }
     return lib;
@@ -68,8 +69,8 @@ protected:
     std::string Path(const std::string& name) const { return Dir.filePath(QString::fromStdString(name)).toStdString(); }
     QStringList Files() const
     {
-        return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(Dir.path())
+            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
     // A library file of `symbols` symbols, saved under `name`; its bytes.
     std::string SaveLibrary(const std::string& name, int symbols, int points = 4) const
@@ -126,8 +127,7 @@ TEST_F(SaveSafetyTest, ABackupThatCannotBeMadeIsReportedAndTheLoadGoesOn)
         const TFileResult r = ReadLibrary(Path("lib.glb"), lib);
         ASSERT_TRUE(r.Ok);
         EXPECT_EQ(lib.Count, 5);
-        EXPECT_EQ(r.BackupError,
-                  "Резервная копия " + Path("lib.bak") + " не создана: " + std::strerror(ENOSPC) + ".");
+        EXPECT_EQ(r.BackupError, "Резервная копия " + Path("lib.bak") + " не создана: " + std::strerror(ENOSPC) + ".");
         EXPECT_EQ(ReadWholeFile(Path("lib.bak")), "the good old backup");
         EXPECT_EQ(Files(), (QStringList{"lib.bak", "lib.glb"}));
     }
@@ -147,7 +147,8 @@ TEST_F(SaveSafetyTest, ABackupThatCannotBeMadeIsReportedAndTheLoadGoesOn)
 TEST_F(SaveSafetyTest, OnAFullDiskTheOldBackupSurvives)
 {
     TSmallDisk disk(512);
-    if (!disk.Ok()) GTEST_SKIP() << disk.Reason().toStdString();
+    if (!disk.Ok())
+        GTEST_SKIP() << disk.Reason().toStdString();
     const std::string file = disk.FilePath("lib.glb").toStdString();
     const std::string backup = disk.FilePath("lib.bak").toStdString();
     ASSERT_TRUE(WriteLibrary(file, MakeLibrary(200, 20)).Ok);  // about 60 KB
@@ -161,8 +162,7 @@ TEST_F(SaveSafetyTest, OnAFullDiskTheOldBackupSurvives)
     EXPECT_EQ(r.BackupError, "Резервная копия " + backup + " не создана: " + std::strerror(ENOSPC) + ".");
     EXPECT_EQ(ReadWholeFile(backup), "the good old backup");
     EXPECT_EQ(ReadWholeFile(file), library);
-    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{".filler", "lib.bak", "lib.glb"}));
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "lib.bak", "lib.glb"}));
 }
 
 // A load killed at any moment of its backup leaves the old backup or the new
@@ -225,7 +225,8 @@ TEST_F(SaveSafetyTest, ASaveThatFailsOnTheWayKeepsTheOldFileWhole)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         std::atomic<int> seen{0};
-        const TInjectedFault fault([&](TSafeFileStep step) { return step == c.Step && seen++ >= c.After ? c.Error : 0; });
+        const TInjectedFault fault(
+            [&](TSafeFileStep step) { return step == c.Step && seen++ >= c.After ? c.Error : 0; });
         const TFileResult r = WriteLibrary(Path("keep.glb"), big);
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.Error, TFileError::CannotWrite);
@@ -241,7 +242,8 @@ TEST_F(SaveSafetyTest, ASaveThatFailsOnTheWayKeepsTheOldFileWhole)
 TEST_F(SaveSafetyTest, OnAFullDiskASaveIsRefusedAndTheOldFileStays)
 {
     TSmallDisk disk(512);
-    if (!disk.Ok()) GTEST_SKIP() << disk.Reason().toStdString();
+    if (!disk.Ok())
+        GTEST_SKIP() << disk.Reason().toStdString();
     const std::string file = disk.FilePath("lib.glb").toStdString();
     ASSERT_TRUE(WriteLibrary(file, MakeLibrary(10, 4)).Ok);
     const std::string old = ReadWholeFile(file);
@@ -279,18 +281,22 @@ TEST_F(SaveSafetyTest, WrittenInPlaceWithoutRoomNothingIsWritten)
         ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
-        if (c.RealDisk) disk.Fill();
+        if (c.RealDisk)
+            disk.Fill();
 
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
             if (!c.RealDisk)
-                TSafeFile::SetFaultForTests([](TSafeFileStep step) { return step == TSafeFileStep::Reserve ? ENOSPC : 0; });
+                TSafeFile::SetFaultForTests(
+                    [](TSafeFileStep step) { return step == TSafeFileStep::Reserve ? ENOSPC : 0; });
             const TFileResult r = WriteLibrary(file, MakeLibrary(100, 50));
-            const bool named = r.Message.find("не сохранён: " + std::string(std::strerror(ENOSPC))) != std::string::npos &&
-                               r.Message.find("для записи на месте нужно") != std::string::npos &&
-                               r.Message.find("Прежний файл не изменён") != std::string::npos;
+            const bool named =
+                r.Message.find("не сохранён: " + std::string(std::strerror(ENOSPC))) != std::string::npos &&
+                r.Message.find("для записи на месте нужно") != std::string::npos &&
+                r.Message.find("Прежний файл не изменён") != std::string::npos;
             ::_exit(r.Ok ? 1 : named ? 0 : 2);
         }
         int status = 0;
@@ -315,7 +321,8 @@ TEST_F(SaveSafetyTest, NamesUpToTheSystemsLimitSave)
         std::string Name;
     };
     std::string twoByte = "x";
-    while (twoByte.size() + 2 <= 250) twoByte += cyrillic;
+    while (twoByte.size() + 2 <= 250)
+        twoByte += cyrillic;
     const std::vector<TCase> cases = {
         {"240 bytes", std::string(236, 'a') + ".glb"},
         {"241 bytes", std::string(237, 'a') + ".glb"},
@@ -358,8 +365,7 @@ TEST_F(SaveSafetyTest, TheStampTellsAFileWrittenBySomeoneElse)
 
 // A save or a load stopped half-way (the user's "Отмена"): the worker is
 // stopped once it has reported some progress.
-template <class Work>
-bool StoppedHalfWay(Work work)
+template <class Work> bool StoppedHalfWay(Work work)
 {
     TTaskControl control;
     bool stopped = false;

@@ -42,8 +42,8 @@ int main(int argc, char** argv)
     std::vector<TPoint> line;
     for (int i = 6; i < args.size(); ++i) {
         const QStringList xy = args[i].split(',');
-        line.push_back({int32_t(std::lround(xy.value(0).toDouble() * 100)),
-                        int32_t(std::lround(-xy.value(1).toDouble() * 100))});
+        line.push_back(
+            {int32_t(std::lround(xy.value(0).toDouble() * 100)), int32_t(std::lround(-xy.value(1).toDouble() * 100))});
     }
 
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);

@@ -22,16 +22,19 @@ constexpr TColor Green = 0x00FF00;
 // with a box as large as the tile and a short rule.
 TGisSymbols CrossLibrary()
 {
-    TGisSymbols lib = Library(10, 8, Symbol(100, 100, {
-        Stroke(skRectangle, {{-20, -20}, {20, 20}}, 3, Red, 1, Red),
-        Stroke(skPolyline, {{30, 0}, {140, 0}}, 25, Green),
-        Stroke(skOval, {{-10, 30}, {10, 45}}, 0, clBlack, 4, 123),
-        Stroke(skPolygon, {{-40, -40}, {-30, -45}, {-35, -30}}, 12, 7, 6, clWhite),
-    }));
-    lib.Items[9] = Symbol(75, 50, {
-        Stroke(skRectangle, {{-37, -25}, {38, 25}}, 5, 1, 2, 99),
-        Stroke(skPolyline, {{-5, 0}, {5, 0}}, 15, 2),
-    });
+    TGisSymbols lib = Library(10, 8,
+                              Symbol(100, 100,
+                                     {
+                                         Stroke(skRectangle, {{-20, -20}, {20, 20}}, 3, Red, 1, Red),
+                                         Stroke(skPolyline, {{30, 0}, {140, 0}}, 25, Green),
+                                         Stroke(skOval, {{-10, 30}, {10, 45}}, 0, clBlack, 4, 123),
+                                         Stroke(skPolygon, {{-40, -40}, {-30, -45}, {-35, -30}}, 12, 7, 6, clWhite),
+                                     }));
+    lib.Items[9] = Symbol(75, 50,
+                          {
+                              Stroke(skRectangle, {{-37, -25}, {38, 25}}, 5, 1, 2, 99),
+                              Stroke(skPolyline, {{-5, 0}, {5, 0}}, 15, 2),
+                          });
     return lib;
 }
 
@@ -50,8 +53,8 @@ QStringList Trace(const TGisSymbols& lib, const TArea1& a, std::vector<TPoint> p
     TMetafile mf;
     TMetafileCanvas canvas(mf);
     canvas.SetMapMode(TMapMode::HiMetric);
-    DrawAreaSymbol(lib, canvas, pts, a.Index, a.Color, 25135, 19288, a.ScaleX, a.ScaleY, a.Angle, 1, 1,
-                   a.Outline, a.UseColor, a.MaskW, a.MaskH);
+    DrawAreaSymbol(lib, canvas, pts, a.Index, a.Color, 25135, 19288, a.ScaleX, a.ScaleY, a.Angle, 1, 1, a.Outline,
+                   a.UseColor, a.MaskW, a.MaskH);
     return mf.TraceLines();
 }
 
@@ -77,14 +80,16 @@ TEST(AreaCrosscheck, LShapeAtScaleOne)
     // Pen widths below 10 become 10; brush codes are the canvas codes, code 1
     // filling solid.
     EXPECT_EQ(Count(lines, "polygon pen=255/10/solid/copy brush=solid/255 "), 45);
-    EXPECT_TRUE(lines.contains("polygon pen=255/10/solid/copy brush=solid/255 pts=80,-120;120,-120;120,-80;80,-80;80,-120"));
+    EXPECT_TRUE(
+        lines.contains("polygon pen=255/10/solid/copy brush=solid/255 pts=80,-120;120,-120;120,-80;80,-80;80,-120"));
     EXPECT_TRUE(lines.contains("ellipse pen=0/10/solid/copy brush=fdiagonal/123 box=890,-370,910,-355"));
     EXPECT_EQ(Count(lines, "polygon pen=7/12/solid/copy brush=cross/16777215 "), 64);
     EXPECT_TRUE(lines.contains("polygon pen=7/12/solid/copy brush=cross/16777215 pts=960,-340;970,-345;965,-330"));
     // The rule of a copy in the inner corner crosses the notch and is left out
     // while the square of the same copy stays.
     EXPECT_FALSE(lines.contains("polyline pen=65280/25/solid/copy brush=solid/16777215 pts=330,-500;440,-500"));
-    EXPECT_TRUE(lines.contains("polygon pen=255/10/solid/copy brush=solid/255 pts=280,-520;320,-520;320,-480;280,-480;280,-520"));
+    EXPECT_TRUE(lines.contains(
+        "polygon pen=255/10/solid/copy brush=solid/255 pts=280,-520;320,-520;320,-480;280,-480;280,-520"));
 
     // Turned by 90 degrees the L lies in x 0..1000, y 0..1000, and the grid
     // starts at its top-left corner (0, 1000).
@@ -98,10 +103,13 @@ TEST(AreaCrosscheck, LShapeAtScaleOne)
 // keeps the stroke's own colour, and 67.5 and -82.5 round to even.
 TEST(AreaCrosscheck, UnequalScalesWithColourAndOutline)
 {
-    const QStringList lines = Trace(CrossLibrary(), {.ScaleX = 2, .ScaleY = 1.5, .Outline = true, .UseColor = true,
-                                                     .Color = Red, .MaskW = 999, .MaskH = 777});
+    const QStringList lines = Trace(
+        CrossLibrary(),
+        {.ScaleX = 2, .ScaleY = 1.5, .Outline = true, .UseColor = true, .Color = Red, .MaskW = 999, .MaskH = 777});
     ASSERT_EQ(lines.size(), 64);
-    EXPECT_EQ(lines[0], "polygon pen=0/1/solid/copy brush=clear/16777215 pts=0,0;1000,0;1000,-400;400,-400;400,-1000;0,-1000;0,0");
+    EXPECT_EQ(
+        lines[0],
+        "polygon pen=0/1/solid/copy brush=clear/16777215 pts=0,0;1000,0;1000,-400;400,-400;400,-1000;0,-1000;0,0");
     EXPECT_EQ(lines[1], "polyline pen=255/50/solid/copy brush=solid/16777215 pts=60,0;280,0");
     EXPECT_EQ(lines[2], "polyline pen=255/50/solid/copy brush=solid/16777215 pts=60,-150;280,-150");
     EXPECT_EQ(Count(lines, "polygon "), 36);
@@ -117,8 +125,8 @@ TEST(AreaCrosscheck, UnequalScalesWithColourAndOutline)
 // that pixel, so the rule is drawn.
 TEST(AreaCrosscheck, TurnedOutlineKeepsAStrokeOnTheOutlinePixels)
 {
-    const QStringList lines = Trace(CrossLibrary(), {.Index = 9, .ScaleX = 1.5, .ScaleY = 1.5, .Angle = 30,
-                                                     .MaskW = 640, .MaskH = 480});
+    const QStringList lines =
+        Trace(CrossLibrary(), {.Index = 9, .ScaleX = 1.5, .ScaleY = 1.5, .Angle = 30, .MaskW = 640, .MaskH = 480});
     EXPECT_EQ(lines.size(), 120);
     EXPECT_EQ(Count(lines, "polyline "), 73);
     EXPECT_EQ(Count(lines, "polygon "), 47);
@@ -169,10 +177,12 @@ TEST(AreaCrosscheck, PatternFillOfTheTurnedL)
     canvas.SetMapMode(TMapMode::HiMetric);
     std::vector<TPoint> pts = LShape;
     DrawAreaPattern(CrossLibrary(), canvas, pts, 9, 0, 0, 0, 2, 2, 90, 1, 1, true, false);
-    EXPECT_EQ(mf.TraceLines(), (QStringList{
-        "polygon pen=0/1/solid/copy brush=clear/16777215 pts=0,0;1000,0;1000,-400;400,-400;400,-1000;0,-1000;0,0",
-        "polygon pen=0/1/clear/mask brush=pattern/16777215 pts=0,0;0,1000;400,1000;400,400;1000,400;1000,0;0,0",
-    }));
+    EXPECT_EQ(
+        mf.TraceLines(),
+        (QStringList{
+            "polygon pen=0/1/solid/copy brush=clear/16777215 pts=0,0;1000,0;1000,-400;400,-400;400,-1000;0,-1000;0,0",
+            "polygon pen=0/1/clear/mask brush=pattern/16777215 pts=0,0;0,1000;400,1000;400,400;1000,400;1000,0;0,0",
+        }));
     EXPECT_EQ(canvas.Pen().Mode, TPenMode::Copy);
     EXPECT_EQ(canvas.Brush().Style, TBrushStyle::Solid);
 }
@@ -202,8 +212,8 @@ public:
 TEST(AreaCrosscheck, PatternTileHoldsTheSymbolAroundItsCentreYUp)
 {
     SetScreenResolution(ResolutionForDpi(254, 254));
-    const TGisSymbols lib = Library(9, 8, Symbol(1000, 1000, {
-        Stroke(skRectangle, {{0, 0}, {200, 200}}, 10, clBlack, 0, clBlack)}));
+    const TGisSymbols lib =
+        Library(9, 8, Symbol(1000, 1000, {Stroke(skRectangle, {{0, 0}, {200, 200}}, 10, clBlack, 0, clBlack)}));
     TBrushSpyCanvas canvas;
     canvas.SetMapMode(TMapMode::HiMetric);
     std::vector<TPoint> pts = LShape;

@@ -11,8 +11,8 @@ namespace {
 constexpr TColor Red = 0x0000FF;
 constexpr int32_t Tile = 8;
 
-using TAreaRenderer = void (*)(const TGisSymbols&, TCanvas&, std::vector<TPoint>&, int32_t, TColor, double,
-                               double, double, double, double, double, double, bool, bool);
+using TAreaRenderer = void (*)(const TGisSymbols&, TCanvas&, std::vector<TPoint>&, int32_t, TColor, double, double,
+                               double, double, double, double, double, bool, bool);
 
 void AreaSymbol(const TGisSymbols& lib, TCanvas& canvas, std::vector<TPoint>& pts, int32_t index, TColor color,
                 double aw, double ah, double sx, double sy, double angle, double fw, double fh, bool outline,
@@ -46,13 +46,15 @@ Drawn Fill(const TGisSymbols& lib, int32_t index, std::vector<TPoint> pts = Squa
 // it that reaches into the next copy.
 TGisSymbols TwoStrokeLibrary(int32_t penWidth = 10)
 {
-    return Library(9, Tile, Symbol(100, 100, {
-        Stroke(skRectangle, {{-20, -20}, {20, 20}}, penWidth),
-        Stroke(skPolyline, {{60, 0}, {150, 0}}, penWidth),
-    }));
+    return Library(9, Tile,
+                   Symbol(100, 100,
+                          {
+                              Stroke(skRectangle, {{-20, -20}, {20, 20}}, penWidth),
+                              Stroke(skPolyline, {{60, 0}, {150, 0}}, penWidth),
+                          }));
 }
 
-} // namespace
+}  // namespace
 
 TEST(AreaHatch, IndicesBelowEightHatchTheOutlineInTheColourWithNoBorder)
 {

@@ -300,7 +300,11 @@ TEST(PainterCanvasWidePen, PolylineHasRoundCapsAndJoins)
         c.SetPenWidth(10);
         c.Polyline({{20, 20}, {60, 20}, {60, 60}});
     });
-    struct Case { int x, y; QRgb expected; const char* what; };
+    struct Case {
+        int x, y;
+        QRgb expected;
+        const char* what;
+    };
     const Case cases[] = {
         {40, 16, Red, "inside the first segment"},
         {40, 12, White, "beyond half the width"},
@@ -470,8 +474,8 @@ THatchedPage HatchOnVectorPage(TBrushStyle style, const std::vector<TPoint>& pol
 TEST(VectorHatchCanvas, APolygonFarBeyondThePageHatchesOnlyThePage)
 {
     const std::vector<TPoint> covering{{-3, -3}, {123, -3}, {123, 93}, {-3, 93}};
-    const std::vector<TPoint> huge{{INT32_MIN + 1, INT32_MIN + 1}, {INT32_MAX, INT32_MIN + 1},
-                                   {INT32_MAX, INT32_MAX}, {INT32_MIN + 1, INT32_MAX}};
+    const std::vector<TPoint> huge{
+        {INT32_MIN + 1, INT32_MIN + 1}, {INT32_MAX, INT32_MIN + 1}, {INT32_MAX, INT32_MAX}, {INT32_MIN + 1, INT32_MAX}};
     for (const TBrushStyle style : {TBrushStyle::Horizontal, TBrushStyle::Vertical, TBrushStyle::FDiagonal,
                                     TBrushStyle::BDiagonal, TBrushStyle::Cross, TBrushStyle::DiagCross}) {
         SCOPED_TRACE(int(style));
@@ -550,7 +554,8 @@ TEST(PainterCanvas, AHugeEllipseAcrossTheDeviceDrawsWhatShows)
         {"left side through the middle", QRect(QPoint(100, -D / 2), QPoint(100 + D, D / 2))},
         {"right side, off centre", QRect(QPoint(120 - D, -D / 2 + 900), QPoint(120, D / 2 + 900))},
         // A circle whose outline runs through (100, 75) at 45 degrees.
-        {"across a corner", QRect(QPoint(100 - 24749 - D / 2, 75 - 24749 - D / 2), QPoint(100 - 24749 + D / 2, 75 - 24749 + D / 2))},
+        {"across a corner",
+         QRect(QPoint(100 - 24749 - D / 2, 75 - 24749 - D / 2), QPoint(100 - 24749 + D / 2, 75 - 24749 + D / 2))},
         {"narrow, standing across", QRect(QPoint(60, -D / 2), QPoint(140, D / 2))},
         {"thin and flat across", QRect(QPoint(-D / 2, 70), QPoint(D / 2, 70))},
     };
@@ -585,8 +590,8 @@ TEST(PainterCanvas, AHugeEllipseAcrossTheDeviceDrawsWhatShows)
     oval.PenWidth = 10;
     lib.Items[9].Strokes = {oval};
     lib.Items[9].StrokeCount = 1;
-    const TPreviewResult preview = DrawSymbolPreview(lib, 9, TPreviewMode::Point, "0,05", "0", QSize(950, 729),
-                                                     1280, 826, ResolutionForDpi(96, 96));
+    const TPreviewResult preview = DrawSymbolPreview(lib, 9, TPreviewMode::Point, "0,05", "0", QSize(950, 729), 1280,
+                                                     826, ResolutionForDpi(96, 96));
     ASSERT_TRUE(preview.Picture);
     QImage image(950, 729, QImage::Format_RGB32);
     image.fill(White);

@@ -50,10 +50,10 @@ TEST(BrushStyleCodes, StrokeCodesAsCanvasStyles)
     const struct {
         int Code;
         TBrushStyle Style;
-    } cases[] = {{0, TBrushStyle::Solid},     {1, TBrushStyle::Clear},     {2, TBrushStyle::Horizontal},
-                 {3, TBrushStyle::Vertical},  {4, TBrushStyle::FDiagonal}, {5, TBrushStyle::BDiagonal},
-                 {6, TBrushStyle::Cross},     {7, TBrushStyle::DiagCross}, {8, TBrushStyle::Clear},
-                 {-1, TBrushStyle::Clear},    {255, TBrushStyle::Clear}};
+    } cases[] = {{0, TBrushStyle::Solid},    {1, TBrushStyle::Clear},     {2, TBrushStyle::Horizontal},
+                 {3, TBrushStyle::Vertical}, {4, TBrushStyle::FDiagonal}, {5, TBrushStyle::BDiagonal},
+                 {6, TBrushStyle::Cross},    {7, TBrushStyle::DiagCross}, {8, TBrushStyle::Clear},
+                 {-1, TBrushStyle::Clear},   {255, TBrushStyle::Clear}};
     for (const auto& c : cases)
         EXPECT_EQ(BrushStyleFromCode(c.Code), c.Style) << c.Code;
 }

@@ -54,7 +54,7 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 TEST(SymbolExport, FileNamesCarryIndexAndCode)
 {

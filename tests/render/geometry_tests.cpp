@@ -18,18 +18,22 @@ private:
     QLocale Saved;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ParseFloatLoose, KeepsDigitsOneSeparatorAndALeadingMinus)
 {
-    const struct { const char* in; double out; } cases[] = {
-        {"12,5", 12.5}, {"12.5", 12.5}, {"1.2.3", 1.23}, {" -7 mm", -7}, {"5-3", 53},
-        {"1e3", 13}, {"x-2", -2}, {"-", 0}, {"\t 3 \n", 3}, {"+4", 4}, {",5", 0.5}, {"7.", 7},
+    const struct {
+        const char* in;
+        double out;
+    } cases[] = {
+        {"12,5", 12.5}, {"12.5", 12.5}, {"1.2.3", 1.23}, {" -7 mm", -7}, {"5-3", 53}, {"1e3", 13},
+        {"x-2", -2},    {"-", 0},       {"\t 3 \n", 3},  {"+4", 4},      {",5", 0.5}, {"7.", 7},
     };
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German), QLocale(QLocale::Russian)}) {
         LocaleScope scope(locale);
         for (const auto& c : cases)
-            EXPECT_DOUBLE_EQ(ParseFloatLoose(QString(c.in), 99), c.out) << c.in << " in " << locale.name().toStdString();
+            EXPECT_DOUBLE_EQ(ParseFloatLoose(QString(c.in), 99), c.out)
+                << c.in << " in " << locale.name().toStdString();
     }
 }
 
@@ -53,14 +57,11 @@ TEST(ParseFloatLoose, SeparatorWithoutDigitsRaisesTheConversionError)
 
 TEST(RotatePoint, TurnsCounterClockwiseFromXTowardsY)
 {
-    const struct { double cx, cy, x, y, angle, ex, ey; } cases[] = {
-        {0, 0, 10, 0, 90, 0, 10},
-        {0, 0, 10, 0, 0, 10, 0},
-        {0, 0, 3, 4, 0, 3, 4},
-        {0, 0, -3, -4, 180, 3, 4},
-        {5, 5, 5, 15, -90, 15, 5},
-        {1, 1, 0, 1, 90, 1, 0},
-        {0, 0, 0, -10, 90, 10, 0},
+    const struct {
+        double cx, cy, x, y, angle, ex, ey;
+    } cases[] = {
+        {0, 0, 10, 0, 90, 0, 10},  {0, 0, 10, 0, 0, 10, 0}, {0, 0, 3, 4, 0, 3, 4},     {0, 0, -3, -4, 180, 3, 4},
+        {5, 5, 5, 15, -90, 15, 5}, {1, 1, 0, 1, 90, 1, 0},  {0, 0, 0, -10, 90, 10, 0},
     };
     for (const auto& c : cases) {
         const TGisPoint3D r = RotatePoint(c.cx, c.cy, 0, c.x, c.y, 0, 0, 0, 0, c.angle);
@@ -96,7 +97,9 @@ TEST(RotatePoint, HalfwayResultsRoundToEven)
 
 TEST(SegmentTurnAngle, SignedTurnFromFirstToSecondDirection)
 {
-    const struct { double ax, ay, bx, by, cx, cy, dx, dy, turn; } cases[] = {
+    const struct {
+        double ax, ay, bx, by, cx, cy, dx, dy, turn;
+    } cases[] = {
         {1, 1, 2, 1, 1, 1, 1, 2, 90},
         {1, 1, 1, 2, 1, 1, 2, 1, -90},
         {1, 1, 2, 3, 1, 1, 2, 3, 0},

@@ -23,8 +23,7 @@ struct Drawn {
 };
 
 Drawn DrawLine(const TGisSymbols& lib, std::vector<TPoint> pts, int32_t index = Sym, TColor color = 0,
-               int32_t width = 0, bool drawAll = true, double scale = 1, double frameW = 100000,
-               double frameH = 100000)
+               int32_t width = 0, bool drawAll = true, double scale = 1, double frameW = 100000, double frameH = 100000)
 {
     TMetafile mf;
     TMetafileCanvas canvas(mf);
@@ -44,12 +43,15 @@ TGisSymbols RuleLibrary()
     return Library(3, Sym, Symbol(100, 40, {Stroke(skPolyline, {{-50, 10}, {50, 10}})}));
 }
 
-} // namespace
+}  // namespace
 
 TEST(LineGeometry, DirectionAngleCoversAllQuadrantsAndZeroLength)
 {
-    struct Case { int x2, y2; double expected; } cases[] = {
-        {10, 0, 0}, {10, 10, 45}, {0, 10, 90}, {-10, 10, 135}, {-10, 0, 180},
+    struct Case {
+        int x2, y2;
+        double expected;
+    } cases[] = {
+        {10, 0, 0},      {10, 10, 45},  {0, 10, 90},    {-10, 10, 135}, {-10, 0, 180},
         {-10, -10, 225}, {0, -10, 270}, {10, -10, 315}, {0, 0, 90},
     };
     for (const Case& c : cases)
@@ -102,10 +104,13 @@ TEST(LineSymbol, RightAngleCornerCarriesTheCopyRoundTheVertex)
 {
     const Drawn d = DrawLine(RuleLibrary(), {{0, 0}, {250, 0}, {250, 300}});
     EXPECT_EQ(Geometries(d.Lines), QStringList({
-                                       "0,10;100,10", "100,10;200,10",
+                                       "0,10;100,10",
+                                       "100,10;200,10",
                                        "200,10;250,10",  // cut at the vertex...
-                                       "240,0;240,50",   // ...and its remainder turned up the next side
-                                       "240,50;240,150", "240,150;240,250", "240,250;240,300",
+                                       "240,0;240,50",  // ...and its remainder turned up the next side
+                                       "240,50;240,150",
+                                       "240,150;240,250",
+                                       "240,250;240,300",
                                    }));
 }
 
@@ -123,8 +128,7 @@ TEST(LineSymbol, OvalAtAVertexIsDrawnOnlyAfterItFollowingTheLineByPosition)
     const Drawn d = DrawLine(lib, {{0, 0}, {180, 0}, {180, 200}});
     // The second copy's oval straddles the vertex: nothing of it before the
     // corner; after it, the part beyond the cut, box upright.
-    EXPECT_EQ(Geometries(OfKind(d.Lines, "ellipse")),
-              QStringList({"70,-10,90,10", "170,0,180,10", "170,90,190,110"}));
+    EXPECT_EQ(Geometries(OfKind(d.Lines, "ellipse")), QStringList({"70,-10,90,10", "170,0,180,10", "170,90,190,110"}));
 }
 
 TEST(LineSymbol, WidthFiftyDoublesTheSymbolAndRecoloursEveryPen)
@@ -138,10 +142,12 @@ TEST(LineSymbol, WidthFiftyDoublesTheSymbolAndRecoloursEveryPen)
 
 TEST(LineSymbol, ColourOverrideKeepsWhiteFills)
 {
-    const TGisSymbols lib = Library(3, Sym, Symbol(100, 40, {
-        Stroke(skRectangle, {{-40, -10}, {-20, 10}}, 10, Red, 0, clWhite),
-        Stroke(skRectangle, {{20, -10}, {40, 10}}, 10, Red, 0, Red),
-    }));
+    const TGisSymbols lib = Library(3, Sym,
+                                    Symbol(100, 40,
+                                           {
+                                               Stroke(skRectangle, {{-40, -10}, {-20, 10}}, 10, Red, 0, clWhite),
+                                               Stroke(skRectangle, {{20, -10}, {40, 10}}, 10, Red, 0, Red),
+                                           }));
     const Drawn d = DrawLine(lib, {{0, 0}, {100, 0}}, Sym, Blue, 1, false);
     const QStringList polygons = OfKind(d.Lines, "polygon");
     ASSERT_GE(polygons.size(), 2);
@@ -152,10 +158,12 @@ TEST(LineSymbol, ColourOverrideKeepsWhiteFills)
 
 TEST(LineSymbol, TwoPointRectangleTurnsWithTheLineOthersKeepTheirPoints)
 {
-    const TGisSymbols lib = Library(3, Sym, Symbol(100, 40, {
-        Stroke(skRectangle, {{-10, 0}, {10, 10}}),
-        Stroke(skRectangle, {{-10, 0}, {10, 0}, {0, 10}}),
-    }));
+    const TGisSymbols lib = Library(3, Sym,
+                                    Symbol(100, 40,
+                                           {
+                                               Stroke(skRectangle, {{-10, 0}, {10, 10}}),
+                                               Stroke(skRectangle, {{-10, 0}, {10, 0}, {0, 10}}),
+                                           }));
     // Straight up: run along +Y, the symbol's +Y to the left (-X).
     const Drawn d = DrawLine(lib, {{0, 0}, {0, 100}});
     const QStringList polygons = Geometries(OfKind(d.Lines, "polygon"));

@@ -10,8 +10,8 @@
 
 namespace fixtures {
 
-inline TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penWidth = 10,
-                         TColor penColor = clBlack, uint8_t brushStyle = 0, TColor brushColor = clWhite)
+inline TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penWidth = 10, TColor penColor = clBlack,
+                         uint8_t brushStyle = 0, TColor brushColor = clWhite)
 {
     TGisStroke s = MakeStroke(kind, std::move(points));
     s.BrushStyle = brushStyle;
@@ -81,4 +81,4 @@ inline QString BrushOf(const QString& line)
     return re.match(line).captured(1);
 }
 
-} // namespace fixtures
+}  // namespace fixtures

@@ -55,7 +55,7 @@ TSpyCanvas::TFill FillOnSpy(const TGisSymbols& lib, double scale, double angle =
     return canvas.Fills.back();
 }
 
-} // namespace
+}  // namespace
 
 TEST(AreaPattern, TileIsTheScaledSymbolCentredAndFilledWithMask)
 {
@@ -104,9 +104,11 @@ TEST(AreaPattern, AngleTurnsOnlyTheFilledOutline)
 TEST(AreaPattern, TileAndsWithWhatLiesBeneath)
 {
     // Left half of the tile red, right half white.
-    const TGisSymbols lib = Library(9, Tile, Symbol(2540, 2540, {
-        Stroke(skRectangle, {{-1270, -1270}, {0, 1270}}, 1, Red, 0, Red),
-    }));
+    const TGisSymbols lib = Library(9, Tile,
+                                    Symbol(2540, 2540,
+                                           {
+                                               Stroke(skRectangle, {{-1270, -1270}, {0, 1270}}, 1, Red, 0, Red),
+                                           }));
     QImage image(200, 200, QImage::Format_RGB32);
     image.fill(QColor(0, 255, 0));
     {

@@ -11,8 +11,8 @@ namespace {
 constexpr TColor Red = 0x0000FF;
 constexpr TColor Green = 0x00FF00;
 
-TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penWidth = 10,
-                  uint8_t brushStyle = 0, TColor brushColor = clWhite, TColor penColor = clBlack)
+TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t penWidth = 10, uint8_t brushStyle = 0,
+                  TColor brushColor = clWhite, TColor penColor = clBlack)
 {
     TGisStroke s = MakeStroke(kind, std::move(points));
     s.BrushStyle = brushStyle;
@@ -43,8 +43,8 @@ struct Drawn {
     TCanvasState End;
 };
 
-Drawn Draw(const TGisSymbols& lib, std::vector<TPoint> at, int32_t index = 1, TColor color = 0,
-           double scaleX = 1, double scaleY = 1, double angle = 0)
+Drawn Draw(const TGisSymbols& lib, std::vector<TPoint> at, int32_t index = 1, TColor color = 0, double scaleX = 1,
+           double scaleY = 1, double angle = 0)
 {
     TMetafile mf;
     TMetafileCanvas canvas(mf);
@@ -58,7 +58,7 @@ QString Line(const Drawn& d, int i = 0)
     return d.Lines.value(i);
 }
 
-} // namespace
+}  // namespace
 
 TEST(DrawPointSymbol, IgnoredIndicesLeaveTheCanvasUntouched)
 {
@@ -124,7 +124,11 @@ TEST(DrawPointSymbol, PenAndBrushRestoredWhenTheCanvasFails)
 
 TEST(DrawPointSymbol, PenWidthHasAMinimumAndFollowsScaleX)
 {
-    const struct { int32_t width; double scaleX; int32_t drawn; } cases[] = {
+    const struct {
+        int32_t width;
+        double scaleX;
+        int32_t drawn;
+    } cases[] = {
         {1, 1, 10}, {0, 1, 10}, {-5, 1, 10}, {1, 2, 20}, {25, 2, 50}, {25, 1, 25}, {25, 0.5, 12}, {15, 0.5, 8},
     };
     for (const auto& c : cases) {
@@ -143,21 +147,28 @@ TEST(DrawPointSymbol, ColourOverrideSparesWhiteFills)
     });
     const Drawn red = Draw(lib, {{0, 0}}, 1, Red);
     ASSERT_EQ(red.Lines.size(), 3);
-    EXPECT_TRUE(red.Lines[0].startsWith("polygon pen=255/10/solid/copy brush=solid/16777215 ")) << red.Lines[0].toStdString();
-    EXPECT_TRUE(red.Lines[1].startsWith("polygon pen=255/10/solid/copy brush=solid/255 ")) << red.Lines[1].toStdString();
-    EXPECT_TRUE(red.Lines[2].startsWith("polygon pen=255/10/solid/copy brush=fdiagonal/255 ")) << red.Lines[2].toStdString();
+    EXPECT_TRUE(red.Lines[0].startsWith("polygon pen=255/10/solid/copy brush=solid/16777215 "))
+        << red.Lines[0].toStdString();
+    EXPECT_TRUE(red.Lines[1].startsWith("polygon pen=255/10/solid/copy brush=solid/255 "))
+        << red.Lines[1].toStdString();
+    EXPECT_TRUE(red.Lines[2].startsWith("polygon pen=255/10/solid/copy brush=fdiagonal/255 "))
+        << red.Lines[2].toStdString();
 
     // Zero and negative overrides change nothing.
     for (TColor none : {0, -1}) {
         const Drawn d = Draw(lib, {{0, 0}}, 1, none);
-        EXPECT_TRUE(d.Lines[1].startsWith("polygon pen=65280/10/solid/copy brush=solid/65280 ")) << d.Lines[1].toStdString();
+        EXPECT_TRUE(d.Lines[1].startsWith("polygon pen=65280/10/solid/copy brush=solid/65280 "))
+            << d.Lines[1].toStdString();
     }
 }
 
 TEST(DrawPointSymbol, BrushStyleCodesAsTheCanvasApplies)
 {
-    const struct { uint8_t code; const char* brush; } cases[] = {
-        {0, "brush=solid/255 "}, {1, "brush=solid/255 "}, {2, "brush=horizontal/255 "},
+    const struct {
+        uint8_t code;
+        const char* brush;
+    } cases[] = {
+        {0, "brush=solid/255 "},     {1, "brush=solid/255 "},     {2, "brush=horizontal/255 "},
         {5, "brush=bdiagonal/255 "}, {7, "brush=diagcross/255 "},
     };
     for (const auto& c : cases) {
@@ -173,9 +184,9 @@ TEST(DrawPointSymbol, PlacesTheOriginOnEachPoint)
     const TGisSymbols lib = Library({Stroke(skPolyline, {{0, 0}, {10, 20}}, 10)}, 100, 60);
     const Drawn d = Draw(lib, {{1000, -500}, {-30, 40}});
     EXPECT_EQ(d.Lines, QStringList({
-        "polyline pen=0/10/solid/copy brush=solid/16777215 pts=1000,-500;1010,-480",
-        "polyline pen=0/10/solid/copy brush=solid/16777215 pts=-30,40;-20,60",
-    }));
+                           "polyline pen=0/10/solid/copy brush=solid/16777215 pts=1000,-500;1010,-480",
+                           "polyline pen=0/10/solid/copy brush=solid/16777215 pts=-30,40;-20,60",
+                       }));
 }
 
 TEST(DrawPointSymbol, EveryStepRoundsHalvesToEven)
@@ -254,7 +265,7 @@ TEST(StrokeDrawing, AreaRenderersPenColourReplacesTheOverride)
         return TPoint{p.X * 10, p.Y * 10};
     });
     EXPECT_EQ(mf.TraceLines(), QStringList({"polygon pen=65280/20/solid/copy brush=horizontal/1193046 "
-                                             "pts=0,0;10,0;10,10;0,10;0,0"}));
+                                            "pts=0,0;10,0;10,10;0,10;0,0"}));
 }
 
 TEST(StrokeDrawing, UnknownKindsAndShortListsDrawNothing)

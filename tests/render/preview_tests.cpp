@@ -34,12 +34,13 @@ QStringList Trace(const TPreviewResult& r)
     return r.Picture ? r.Picture->TraceLines() : QStringList();
 }
 
-} // namespace
+}  // namespace
 
 TEST(SymbolPreview, TestFigureInPixels)
 {
-    EXPECT_EQ(PreviewFigurePixels(), (std::vector<TPoint>{
-                                         {120, 115}, {300, 115}, {800, 280}, {770, 577}, {800, 775}, {120, 250}, {120, 115}}));
+    EXPECT_EQ(
+        PreviewFigurePixels(),
+        (std::vector<TPoint>{{120, 115}, {300, 115}, {800, 280}, {770, 577}, {800, 775}, {120, 250}, {120, 115}}));
 }
 
 TEST(SymbolPreview, SizeChecks)
@@ -130,9 +131,13 @@ TEST(SymbolPreview, PictureSavesAsPlaceableMetafile)
 TEST(SymbolPreview, ExtremeCoordinatesDrawInEveryMode)
 {
     constexpr int32_t Hi = INT32_MAX, Lo = INT32_MIN;
-    const std::vector<std::vector<TPoint>> shapes = {
-        {{Lo, Lo}, {Hi, Hi}}, {{Hi, Lo}, {Lo, Hi}, {Hi, Hi}}, {{0, 0}, {Hi, 0}}, {{Hi, 0}, {Hi, 0}},
-        {{Lo, 0}, {0, Hi}},   {{5, 5}},                     {}};
+    const std::vector<std::vector<TPoint>> shapes = {{{Lo, Lo}, {Hi, Hi}},
+                                                     {{Hi, Lo}, {Lo, Hi}, {Hi, Hi}},
+                                                     {{0, 0}, {Hi, 0}},
+                                                     {{Hi, 0}, {Hi, 0}},
+                                                     {{Lo, 0}, {0, Hi}},
+                                                     {{5, 5}},
+                                                     {}};
     for (const int32_t size : {200, Hi}) {
         for (const uint8_t kind : {skPolyline, skOval, skRectangle, skPolygon}) {
             std::vector<TGisStroke> strokes;
@@ -145,8 +150,8 @@ TEST(SymbolPreview, ExtremeCoordinatesDrawInEveryMode)
             for (const TPreviewMode mode :
                  {TPreviewMode::Point, TPreviewMode::Line, TPreviewMode::Area1, TPreviewMode::Area2}) {
                 for (const char* scale : {"1", "0,001", "1000"}) {
-                    SCOPED_TRACE(testing::Message() << "size " << size << " kind " << int(kind) << " mode "
-                                                    << int(mode) << " scale " << scale);
+                    SCOPED_TRACE(testing::Message() << "size " << size << " kind " << int(kind) << " mode " << int(mode)
+                                                    << " scale " << scale);
                     EXPECT_TRUE(Preview(lib, mode, scale, "45").Picture);
                 }
             }

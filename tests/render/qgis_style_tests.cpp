@@ -36,7 +36,7 @@ TGisSymbol Symbol(uint8_t kind, int32_t length, int32_t height, const std::strin
 // What a top-level symbol of the style holds, read back with Qt's reader.
 struct TReadSymbol {
     QString Type, Name, Tags;
-    QStringList Layers;                         // classes, nested ones as "Outer/Inner"
+    QStringList Layers;  // classes, nested ones as "Outer/Inner"
     std::vector<std::map<QString, QString>> Props;  // by layer, in order
 };
 
@@ -52,8 +52,8 @@ std::vector<TReadSymbol> ReadStyle(const QByteArray& xml)
             const auto a = reader.attributes();
             if (reader.name() == u"symbol") {
                 if (symbolDepth++ == 0)
-                    symbols.push_back({a.value("type").toString(), a.value("name").toString(),
-                                       a.value("tags").toString(), {}, {}});
+                    symbols.push_back(
+                        {a.value("type").toString(), a.value("name").toString(), a.value("tags").toString(), {}, {}});
             } else if (reader.name() == u"layer") {
                 layerStack << a.value("class").toString();
                 symbols.back().Layers << layerStack.join('/');
@@ -79,7 +79,7 @@ TReadSymbol WriteOne(const TGisSymbols& library, int32_t index)
     return read.empty() ? TReadSymbol{} : read[0];
 }
 
-} // namespace
+}  // namespace
 
 TEST(QgisStyle, EachKindAndIndexBecomesItsQgisSymbol)
 {
@@ -99,7 +99,10 @@ TEST(QgisStyle, EachKindAndIndexBecomesItsQgisSymbol)
         {0, 0, "fill", {"SimpleFill"}},
         {1, 0, "fill", {"SimpleFill"}},
         {2, 0, "fill", {"LinePatternFill", "LinePatternFill/SimpleLine"}},
-        {4, 0, "fill", {"LinePatternFill", "LinePatternFill/SimpleLine", "LinePatternFill", "LinePatternFill/SimpleLine"}},
+        {4,
+         0,
+         "fill",
+         {"LinePatternFill", "LinePatternFill/SimpleLine", "LinePatternFill", "LinePatternFill/SimpleLine"}},
         {7, 0, "fill", {"LinePatternFill", "LinePatternFill/SimpleLine"}},
     };
     for (const TCase& c : cases) {
@@ -234,10 +237,10 @@ TEST(QgisLineLayers, DecorationsBecomeMarkersAtTheirOwnPlaceAlongTheLine)
     symbol.Height = 200;
     symbol.Strokes = {
         MakeStroke(skPolyline, {{-250, -80}, {-250, 80}}),  // a tick across
-        MakeStroke(skOval, {{210, -15}, {240, 15}}),        // a dot on the axis
-        MakeStroke(skPolyline, {{-600, 30}, {-580, 30}}),   // a dash beside, before the copy
-        MakeStroke(skPolyline, {{100, 0}}),                 // a single point
-        MakeStroke(skPolygon, {}),                          // nothing to draw
+        MakeStroke(skOval, {{210, -15}, {240, 15}}),  // a dot on the axis
+        MakeStroke(skPolyline, {{-600, 30}, {-580, 30}}),  // a dash beside, before the copy
+        MakeStroke(skPolyline, {{100, 0}}),  // a single point
+        MakeStroke(skPolygon, {}),  // nothing to draw
     };
     const std::vector<TQgisLineLayer> layers = QgisLineLayers(symbol);
     ASSERT_EQ(layers.size(), 4u);

@@ -43,8 +43,10 @@ void PreviewDigests(const QString& name, const TGisSymbols& lib, int32_t end, TD
     static const struct {
         TPreviewMode Mode;
         const char* Name;
-    } modes[] = {{TPreviewMode::Point, "point"}, {TPreviewMode::Line, "line"},
-                 {TPreviewMode::Area1, "area1"}, {TPreviewMode::Area2, "area2"}};
+    } modes[] = {{TPreviewMode::Point, "point"},
+                 {TPreviewMode::Line, "line"},
+                 {TPreviewMode::Area1, "area1"},
+                 {TPreviewMode::Area2, "area2"}};
     static const char* const settings[][2] = {{"1", "0"}, {"2,5", "30"}, {"0,7", "-90"}, {"-1,5", "0"}};
     const TDeviceResolution screen = ResolutionForDpi(96, 96);
     for (int32_t i = 0; i < end; ++i)
@@ -91,8 +93,8 @@ void AreaDigests(const TGisSymbols& lib, TDigests& out)
         double ScaleX, ScaleY, Angle;
         bool Outline, UseColor;
     } runs[] = {
-        {1280, 826, 1, 1, 0, false, false},  {64, 48, 1, 1, 0, true, true},     {1280, 826, 1.5, 0.5, 45, false, true},
-        {300, 900, -1, 2, 0, false, false},  {1280, 826, 1, -1, 0, false, false}, {1, 1, 1, 1, 0, false, false},
+        {1280, 826, 1, 1, 0, false, false}, {64, 48, 1, 1, 0, true, true},       {1280, 826, 1.5, 0.5, 45, false, true},
+        {300, 900, -1, 2, 0, false, false}, {1280, 826, 1, -1, 0, false, false}, {1, 1, 1, 1, 0, false, false},
         {0, 0, 1, 1, 0, false, false},
     };
     for (int32_t i = 8; i < int32_t(lib.Items.size()); ++i)

@@ -53,22 +53,22 @@ TEST(WmfReader, ReadsCommonRecordsOfOtherPrograms)
 {
     TWmfBuilder b;
     // Placeable, 1440 units per inch, window 0..1440 twips = 1 inch square.
-    b.Record(0x0626, {0x0F, 4, 0x4241, 0x4443});             // ESCAPE, skipped
-    b.Record(0x020B, {0, 0});                                 // SETWINDOWORG
-    b.Record(0x020C, {1440, 1440});                           // SETWINDOWEXT y, x
-    b.Record(0x00F7, {0x300, 1, 0, 0});                       // CREATEPALETTE takes slot 0
-    b.Record(0x02FA, {0, 144, 0, 0x00FF, 0x0000});            // pen: red, 0.1 inch -> slot 1
-    b.Record(0x02FC, {2, 0xFF00, 0x0000, 3});                 // brush: green bdiagonal hatch -> slot 2
+    b.Record(0x0626, {0x0F, 4, 0x4241, 0x4443});  // ESCAPE, skipped
+    b.Record(0x020B, {0, 0});  // SETWINDOWORG
+    b.Record(0x020C, {1440, 1440});  // SETWINDOWEXT y, x
+    b.Record(0x00F7, {0x300, 1, 0, 0});  // CREATEPALETTE takes slot 0
+    b.Record(0x02FA, {0, 144, 0, 0x00FF, 0x0000});  // pen: red, 0.1 inch -> slot 1
+    b.Record(0x02FC, {2, 0xFF00, 0x0000, 3});  // brush: green bdiagonal hatch -> slot 2
     b.Record(0x012D, {1});
     b.Record(0x012D, {2});
-    b.Record(0x001E, {});                                     // SAVEDC
-    b.Record(0x0104, {7});                                    // SETROP2 xor
-    b.Record(0x0214, {0, 0});                                 // MOVETO y, x
-    b.Record(0x0213, {720, 720});                             // LINETO
+    b.Record(0x001E, {});  // SAVEDC
+    b.Record(0x0104, {7});  // SETROP2 xor
+    b.Record(0x0214, {0, 0});  // MOVETO y, x
+    b.Record(0x0213, {720, 720});  // LINETO
     b.Record(0x0213, {720, 1440});
-    b.Record(0x0127, {0xFFFF});                               // RESTOREDC -1: copy mode again
+    b.Record(0x0127, {0xFFFF});  // RESTOREDC -1: copy mode again
     b.Record(0x0538, {2, 3, 3, 0, 0, 144, 0, 0, 144, 288, 288, 432, 288, 288, 432});  // POLYPOLYGON
-    b.Record(0x0A32, {144, 72, 2, 0, 0x4948});               // EXTTEXTOUT y, x, "HI"
+    b.Record(0x0A32, {144, 72, 2, 0, 0x4948});  // EXTTEXTOUT y, x, "HI"
     b.Record(0x0000, {});
     QTemporaryDir dir;
     std::optional<TMetafile> m = TMetafile::LoadFromWmf(Write(dir, b.File(true, 1440, 1440)));

@@ -12,15 +12,14 @@ TEST(Catalogue, FactorKeepsRealSizeEnlargesSmallSymbolsAndReducesLargeOnes)
     const struct {
         double Extent, MaxFactor, Factor;
     } cases[] = {
-        {1000, 3, 1},       // readable and fits
-        {400, 1, 1},        // exactly the readable minimum
-        {100, 10, 4},       // 1 mm: four times
-        {150, 10, 3},       // 1.5 mm: ceil(400 / 150)
-        {100, 2.5, 2},      // enlarged only as far as the box allows
-        {1, 1000, 50},      // at most fifty times
+        {1000, 3, 1},  // readable and fits
+        {400, 1, 1},  // exactly the readable minimum
+        {100, 10, 4},  // 1 mm: four times
+        {150, 10, 3},  // 1.5 mm: ceil(400 / 150)
+        {100, 2.5, 2},  // enlarged only as far as the box allows
+        {1, 1000, 50},  // at most fifty times
         {5000, 0.4, 1.0 / 3},  // too large: 1/k that fits
-        {5000, 0.5, 0.5},
-        {0, 10, 1},         // no size: as it is
+        {5000, 0.5, 0.5},     {0, 10, 1},  // no size: as it is
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(CatalogueFactor(c.Extent, c.MaxFactor), c.Factor) << c.Extent << " " << c.MaxFactor;

@@ -37,7 +37,8 @@ TReportDescription PictureSheet()
         {"type": "text", "x": 0, "y": "[Below]", "text": "Папка [StartPath]"},
         {"type": "picture", "file": "missing.wmf", "x": 0, "y": 100, "width": 20, "height": 10},
         {"type": "rectangle", "x": 0, "y": 0, "width": "[Unknown]", "height": 3}
-      ]})", &problem);
+      ]})",
+                                                                       &problem);
     EXPECT_TRUE(d) << problem.toStdString();
     return d.value_or(TReportDescription{});
 }
@@ -106,7 +107,8 @@ TEST(ReportPainting, APdfSheetHasThePageOfTheDescriptionAndNoImages)
     QString problem;
     std::optional<TReportDescription> sheet = ParseReportDescription(R"({
       "glyphsmithReport": 1, "page": {"size": "A5", "orientation": "landscape", "margins": 7},
-      "items": [{"type": "picture", "file": "line.wmf", "x": 0, "y": 0}]})", &problem);
+      "items": [{"type": "picture", "file": "line.wmf", "x": 0, "y": 0}]})",
+                                                                     &problem);
     ASSERT_TRUE(sheet);
     TReportPictures pictures(".");
     // Hatched and filled shapes: drawn as paths, never as a raster.

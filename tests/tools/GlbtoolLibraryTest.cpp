@@ -87,13 +87,14 @@ TEST_F(GlbtoolTest, DumpOfAnOlderFileAndOfAnEmptyOne)
     b.Save(StdPath("old.glb"));
     TRun r = Glbtool({"dump", Path("old.glb")});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(r.Out,
-              "{\"signature\": \"GISSYMBOLS\", \"symbols\": [\n"
-              "{\"name\": \"" + std::string(50, 'x') + "\", \"kind\": 0, \"length\": 3, \"height\": 4, \"code\": 0, "
-              "\"number\": 0, \"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": []},\n"
-              "{\"name\": \"y\", \"kind\": 1, \"length\": 5, \"height\": 6, \"code\": 1, \"number\": 1, "
-              "\"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": []}\n"
-              "]}\n");
+    EXPECT_EQ(r.Out, "{\"signature\": \"GISSYMBOLS\", \"symbols\": [\n"
+                     "{\"name\": \"" +
+                         std::string(50, 'x') +
+                         "\", \"kind\": 0, \"length\": 3, \"height\": 4, \"code\": 0, "
+                         "\"number\": 0, \"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": []},\n"
+                         "{\"name\": \"y\", \"kind\": 1, \"length\": 5, \"height\": 6, \"code\": 1, \"number\": 1, "
+                         "\"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": []}\n"
+                         "]}\n");
 
     TGlbBytes().Header("GISSYMBOL6", 0).Save(StdPath("empty.glb"));
     r = Glbtool({"dump", Path("empty.glb")});
@@ -132,8 +133,10 @@ TEST_F(GlbtoolTest, BuildRefusesBadInputAndWritesNothing)
         "{\"kind\": 0, \"reserved1\": 0, \"reserved2\": 0, \"brushStyle\": 0, \"brushColor\": 0, \"penColor\": 0, "
         "\"penWidth\": 0, \"points\": []}";
     const auto symbol = [&](const std::string& name, const std::string& kind, const std::string& strokes) {
-        return "{\"name\": " + name + ", \"kind\": " + kind + ", \"length\": 1, \"height\": 1, \"code\": 0, "
-               "\"number\": 0, \"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": [" + strokes + "]}";
+        return "{\"name\": " + name + ", \"kind\": " + kind +
+               ", \"length\": 1, \"height\": 1, \"code\": 0, "
+               "\"number\": 0, \"group\": 0, \"scaleFrom\": 0, \"scaleTo\": 0, \"strokes\": [" +
+               strokes + "]}";
     };
     const auto library = [&](const std::string& symbols) { return "{\"symbols\": [" + symbols + "]}"; };
     const auto replaced = [&](const std::string& from, const std::string& to) {
@@ -156,11 +159,9 @@ TEST_F(GlbtoolTest, BuildRefusesBadInputAndWritesNothing)
         {library(symbol("\"a\\u0000b\"", "1", "")), "U+0000"},
         {library(symbol("\"ok\"", "1", replaced("\"points\": []", "\"points\": [[1, 2, 3]]"))),
          "symbols[0].strokes[0].points[0]"},
-        {library(symbol("\"ok\"", "1", replaced("\"points\": []", "\"points\": [[1, 2147483648]]"))),
-         "points[0][1]"},
+        {library(symbol("\"ok\"", "1", replaced("\"points\": []", "\"points\": [[1, 2147483648]]"))), "points[0][1]"},
         {library(symbol("\"ok\"", "1", replaced("\"penWidth\": 0", "\"penWidth\": 2147483648"))), "penWidth"},
-        {library(symbol("\"ok\"", "1", replaced("\"brushColor\": 0", "\"brushColor\": 4294967296"))),
-         "brushColor"},
+        {library(symbol("\"ok\"", "1", replaced("\"brushColor\": 0", "\"brushColor\": 4294967296"))), "brushColor"},
         {library(symbol("\"ok\"", "1", replaced("\"reserved1\": 0", "\"reserved1\": 300"))), "reserved1"},
         {library(symbol("\"ok\"", "1", replaced("\"reserved2\": 0, ", ""))), "missing key \"reserved2\""},
         {library(symbol("\"ok\"", "1", replaced("\"points\"", "\"minX\": 0, \"points\""))), "minX, minY"},

@@ -33,7 +33,8 @@ TGisSymbols MakeLibrary(int symbols, uint32_t seed)
         s.Number = i + 1;
         for (int k = 0; k < 10; ++k) {
             std::vector<TPoint> pts(8);
-            for (TPoint& p : pts) p = {coord(rng), coord(rng)};
+            for (TPoint& p : pts)
+                p = {coord(rng), coord(rng)};
             s.Strokes.push_back(MakeStroke(uint8_t(k % 3), std::move(pts)));
         }
     }
@@ -89,7 +90,8 @@ TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
         Put(target, oldBytes);
         const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(RunAndKill(argv, std::chrono::microseconds(-1)).ExitCode, 0);
-        whole = std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+        whole = std::min(
+            whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
     }
     ASSERT_EQ(Bytes(target), newBytes);
 

@@ -78,8 +78,9 @@ std::vector<TOutputCase> OutputCases(const QString& out)
         {"preview pdf", {"preview", Library, "--symbol", "12", "--mode", "line", "--out", out + "/p.pdf"}},
         {"preview wmf", {"preview", Library, "--symbol", "12", "--mode", "point", "--out", out + "/p.wmf"}},
         {"print", {"print", Library, "--symbol", "3", "--mode", "area1", "--out", out + "/sheet.pdf"}},
-        {"print --wmf", {"print", Library, "--symbol", "3", "--mode", "area1", "--wmf", out + "/line.wmf", "--out",
-                         QDir::tempPath() + "/glyphsmith-output-test-sheet.pdf"}},
+        {"print --wmf",
+         {"print", Library, "--symbol", "3", "--mode", "area1", "--wmf", out + "/line.wmf", "--out",
+          QDir::tempPath() + "/glyphsmith-output-test-sheet.pdf"}},
         {"catalogue", {"catalogue", Library, "--out", out + "/catalogue.pdf"}},
     };
 }

@@ -48,7 +48,7 @@ protected:
     QString Library = Dir.filePath("signs.glb");
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PreviewCommandTest, WritesEveryFormatAtTheDefaultSize)
 {
@@ -110,8 +110,8 @@ TEST_F(PreviewCommandTest, RefusalsGoToStandardErrorAndWriteNothing)
 
 TEST_F(PreviewCommandTest, TraceLineAndAreaModes)
 {
-    TRun r = Glbtool({"trace", Library, "--symbol", "8", "--mode", "line", "--points", "0,0;400,0", "--width", "0",
-                      "--draw-all"});
+    TRun r = Glbtool(
+        {"trace", Library, "--symbol", "8", "--mode", "line", "--points", "0,0;400,0", "--width", "0", "--draw-all"});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_TRUE(r.Out.startsWith("polyline pen=0/0/solid/copy brush=solid/16777215 pts=0,-10;0,10;200,10\n"))
         << r.Out.toStdString();
@@ -120,8 +120,8 @@ TEST_F(PreviewCommandTest, TraceLineAndAreaModes)
                  "--color", "0xFF0000"});
     EXPECT_EQ(r.Out, "polyline pen=16711680/5/solid/copy brush=solid/16777215 pts=0,0;400,0\n");
 
-    r = Glbtool({"trace", Library, "--symbol", "3", "--mode", "area1", "--points", "0,0;100,0;100,-100",
-                 "--color", "255"});
+    r = Glbtool(
+        {"trace", Library, "--symbol", "3", "--mode", "area1", "--points", "0,0;100,0;100,-100", "--color", "255"});
     EXPECT_EQ(r.Out, "polygon pen=0/1/clear/copy brush=fdiagonal/255 pts=0,0;100,0;100,-100\n");
 
     r = Glbtool({"trace", Library, "--symbol", "8", "--mode", "area1", "--points", "0,0;1000,0;1000,-1000;0,-1000",
@@ -129,8 +129,8 @@ TEST_F(PreviewCommandTest, TraceLineAndAreaModes)
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_GT(r.Out.count('\n'), 10);
 
-    r = Glbtool({"trace", Library, "--symbol", "8", "--mode", "area2", "--points", "0,0;1000,0;1000,-1000",
-                 "--angle", "90"});
+    r = Glbtool(
+        {"trace", Library, "--symbol", "8", "--mode", "area2", "--points", "0,0;1000,0;1000,-1000", "--angle", "90"});
     EXPECT_EQ(r.Out, "polygon pen=0/1/clear/mask brush=pattern/16777215 pts=0,0;0,1000;1000,1000\n");
 
     r = Glbtool({"trace", Library, "--symbol", "8", "--mode", "line", "--points", "0,0;400,0", "--frame", "12"});

@@ -72,8 +72,8 @@ protected:
     int Inked(const QString& pdf, int page)
     {
         const QString prefix = Dir.filePath("page");
-        RunProgram("pdftoppm", {"-r", "30", "-png", "-singlefile", "-f", QString::number(page), "-l", QString::number(page),
-                         pdf, prefix});
+        RunProgram("pdftoppm", {"-r", "30", "-png", "-singlefile", "-f", QString::number(page), "-l",
+                                QString::number(page), pdf, prefix});
         const QImage image(prefix + ".png");
         int dark = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -83,7 +83,7 @@ protected:
     }
 
     QTemporaryDir Dir;
-    QString Folder;   // the working folder of the runs
+    QString Folder;  // the working folder of the runs
     QString Library;
 };
 
@@ -178,8 +178,8 @@ TEST_F(PrintTools, CatalogueColumnsAndOrderByNumber)
     const QString text = Text(pdf);
     EXPECT_GT(text.indexOf(QString::fromUtf8("Знак 0")), text.indexOf(QString::fromUtf8("Знак 24")));
 
-    for (const QStringList& bad : {QStringList{"--columns", "0"}, QStringList{"--columns", "7"},
-                                   QStringList{"--sort", "name"}}) {
+    for (const QStringList& bad :
+         {QStringList{"--columns", "0"}, QStringList{"--columns", "7"}, QStringList{"--sort", "name"}}) {
         const QString none = Dir.filePath("none.pdf");
         const TRun b = Glbtool(QStringList{"catalogue", Library, "--out", none} + bad);
         EXPECT_EQ(b.Code, 1) << bad.join(' ').toStdString();

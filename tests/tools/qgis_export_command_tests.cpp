@@ -61,7 +61,10 @@ TEST_F(QgisExportCommand, WritesOneStyleForAllOrTheChosenSymbol)
 TEST_F(QgisExportCommand, RefusesBadInputAndWritesNothing)
 {
     const QString out = Dir.filePath("refused.xml");
-    const struct { QStringList args; const char* mentions; } cases[] = {
+    const struct {
+        QStringList args;
+        const char* mentions;
+    } cases[] = {
         {{"export", Library, "--symbol", "2", "--format", "qgis-style", "--out", out}, "symbol 2"},
         {{"export", Library, "--all", "--symbol", "1", "--format", "qgis-style", "--out", out}, "--all"},
         {{"export", Library, "--format", "qgis-style", "--size", "64", "--out", out}, "--size"},
@@ -76,4 +79,4 @@ TEST_F(QgisExportCommand, RefusesBadInputAndWritesNothing)
     }
 }
 
-} // namespace
+}  // namespace

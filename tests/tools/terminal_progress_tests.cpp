@@ -104,7 +104,8 @@ TEST(TerminalProgress, LongCommandsOnATerminalAndOnAPipe)
         const char* Shown;
     } cases[] = {
         {{"catalogue", Examples, "--out", dir.filePath("c.pdf")}, "catalogue: 9 of 9 pages (100%)"},
-        {{"export", Examples, "--all", "--format", "svg", "--out", dir.filePath("svg")}, "export: 0 of 67 symbols (0%)"},
+        {{"export", Examples, "--all", "--format", "svg", "--out", dir.filePath("svg")},
+         "export: 0 of 67 symbols (0%)"},
         {{"convert", Examples, dir.filePath("copy.glb")}, "convert: reading "},
     };
     for (const auto& c : cases) {

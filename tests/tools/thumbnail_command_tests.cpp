@@ -18,8 +18,16 @@ void AddSquareSymbol(TGlbBytes& bytes, int32_t color, bool older = false)
         bytes.OldSymbol("sq", 1, 1, 300, 300);
     else
         bytes.Symbol({.Name = "sq", .StrokeCount = 1, .Length = 300, .Height = 300});
-    bytes.Stroke({.Kind = 2, .BrushColor = color, .PenColor = color, .PenWidth = 10, .PointCount = 2,
-                  .MinX = -100, .MinY = -100, .MaxX = 100, .MaxY = 100})
+    bytes
+        .Stroke({.Kind = 2,
+                 .BrushColor = color,
+                 .PenColor = color,
+                 .PenWidth = 10,
+                 .PointCount = 2,
+                 .MinX = -100,
+                 .MinY = -100,
+                 .MaxX = 100,
+                 .MaxY = 100})
         .Point(-100, -100)
         .Point(100, 100);
 }
@@ -57,7 +65,8 @@ TEST_F(ThumbnailCommandTest, DrawsSymbolsFromOneOnInAGridOfTheAskedSize)
         ASSERT_EQ(image.size(), QSize(c.Size, c.Size));
         const int side = c.Size / c.Columns;
         for (int cell = 0; cell < c.Columns * c.Columns; ++cell) {
-            const QColor centre = image.pixelColor((cell % c.Columns) * side + side / 2, (cell / c.Columns) * side + side / 2);
+            const QColor centre =
+                image.pixelColor((cell % c.Columns) * side + side / 2, (cell / c.Columns) * side + side / 2);
             // The first cell holds symbol 1 (red); symbol 0, green, is never drawn.
             const QColor expected = cell == 0 ? QColor(Qt::red) : QColor(Qt::black);
             EXPECT_EQ(centre, expected) << "size " << c.Size << " cell " << cell;
@@ -114,7 +123,9 @@ TEST_F(ThumbnailCommandTest, ADamagedLibraryOrBadOptionsLeaveNoPicture)
         {"not a library", "PK\x03\x04 some archive, long enough for a header", {}},
         {"shorter than a header", "GISSYMBOL6", {}},
         {"cut short after the first symbol", whole.substr(0, 14 + 133 + 36 + 16 + 60), {}},
-        {"header promises more than the file holds", TGlbBytes().Header("GISSYMBOL6", 1000).Bytes + whole.substr(14), {}},
+        {"header promises more than the file holds",
+         TGlbBytes().Header("GISSYMBOL6", 1000).Bytes + whole.substr(14),
+         {}},
         {"negative stroke count", negativeStrokes.Bytes, {}},
         {"point count beyond the file", hugePoints.Bytes, {}},
         {"size too small", whole, {"--size", "8"}},

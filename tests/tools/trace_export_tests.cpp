@@ -49,8 +49,8 @@ protected:
 
 TEST_F(TraceExportTest, TracePrintsEachPrimitiveOfThePointSign)
 {
-    const TRun r = Glbtool({"trace", Library, "--symbol", "1", "--mode", "point", "--points", "100,200",
-                            "--scale", "2", "--angle", "90", "--color", "255"});
+    const TRun r = Glbtool({"trace", Library, "--symbol", "1", "--mode", "point", "--points", "100,200", "--scale", "2",
+                            "--angle", "90", "--color", "255"});
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out.toStdString(),
               "polyline pen=255/20/solid/copy brush=solid/16777215 pts=100,200;100,180\n"
@@ -76,7 +76,10 @@ TEST_F(TraceExportTest, TraceRefusesBadInputOnOneLine)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("just some text, not a library at all");
     }
-    const struct { QStringList args; const char* mentions; } cases[] = {
+    const struct {
+        QStringList args;
+        const char* mentions;
+    } cases[] = {
         {{"trace", Library, "--symbol", "x", "--points", "0,0"}, "not a valid integer"},
         {{"trace", Library, "--points", "0,0"}, "--symbol"},
         {{"trace", Library, "--symbol", "1", "--points", "0;0"}, "--points"},
@@ -105,7 +108,8 @@ TEST_F(TraceExportTest, ExportWritesOneFilePerSymbolNamedByIndexAndCode)
     EXPECT_TRUE(svg.readAll().contains("<svg"));
 
     for (const char* format : {"png", "pdf", "wmf"}) {
-        const TRun one = Glbtool({"export", Library, "--symbol", "1", "--format", format, "--size", "32", "--out", out});
+        const TRun one =
+            Glbtool({"export", Library, "--symbol", "1", "--format", format, "--size", "32", "--out", out});
         EXPECT_EQ(one.Code, 0) << format << ": " << one.Err.toStdString();
         EXPECT_TRUE(QFile::exists(QDir(out).filePath(QString("0001_code345.") + format))) << format;
     }
@@ -114,7 +118,10 @@ TEST_F(TraceExportTest, ExportWritesOneFilePerSymbolNamedByIndexAndCode)
 TEST_F(TraceExportTest, ExportRefusesBadInputAndWritesNothing)
 {
     const QString out = Dir.filePath("refused");
-    const struct { QStringList args; const char* mentions; } cases[] = {
+    const struct {
+        QStringList args;
+        const char* mentions;
+    } cases[] = {
         {{"export", Library, "--symbol", "2", "--format", "svg", "--out", out}, "symbol 2"},
         {{"export", Library, "--symbol", "-1", "--format", "svg", "--out", out}, "symbol -1"},
         {{"export", Library, "--format", "svg", "--out", out}, "--all"},
@@ -130,7 +137,7 @@ TEST_F(TraceExportTest, ExportRefusesBadInputAndWritesNothing)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 

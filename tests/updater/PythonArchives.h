@@ -103,4 +103,4 @@ for i in range(start, start + 16):
 open(out, 'wb').write(data)
 )");
 
-} // namespace PythonArchives
+}  // namespace PythonArchives

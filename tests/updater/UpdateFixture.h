@@ -16,47 +16,55 @@ namespace UpdateFixture {
 // several read chunks long where it matters.
 inline QByteArray Records(const char* tag, int count)
 {
-  QByteArray bytes;
-  for (int i = 0; i < count; ++i) bytes += QByteArray(tag) + " record " + QByteArray::number(i) + '\n';
-  return bytes;
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += QByteArray(tag) + " record " + QByteArray::number(i) + '\n';
+    return bytes;
 }
 
 inline QMap<QString, QByteArray> OldFiles()
 {
-  return {{QStringLiteral("app.bin"), Records("old app", 5000)},
-          {QStringLiteral("readme.txt"), Records("old readme", 3000)},
-          {QStringLiteral("data/table.txt"), Records("old table", 3000)},
-          {QStringLiteral("data/keep.txt"), "stays as it is"}};
+    return {{QStringLiteral("app.bin"), Records("old app", 5000)},
+            {QStringLiteral("readme.txt"), Records("old readme", 3000)},
+            {QStringLiteral("data/table.txt"), Records("old table", 3000)},
+            {QStringLiteral("data/keep.txt"), "stays as it is"}};
 }
 
 // The entries of each archive, in archive order; a name ending in "/" is a
 // folder entry.
-inline QStringList FirstEntries() { return {"app.bin", "readme.txt", "data/table.txt"}; }
-inline QStringList SecondEntries() { return {"data/new/added.txt", "docs/", "docs/user guide.txt", "readme.txt"}; }
+inline QStringList FirstEntries()
+{
+    return {"app.bin", "readme.txt", "data/table.txt"};
+}
+inline QStringList SecondEntries()
+{
+    return {"data/new/added.txt", "docs/", "docs/user guide.txt", "readme.txt"};
+}
 
 // The files written, in the order the update writes them: the first
 // archive's readme is overwritten by the second's, so never written.
 inline QStringList WrittenInOrder()
 {
-  return {"app.bin", "data/table.txt", "data/new/added.txt", "docs/user guide.txt", "readme.txt"};
+    return {"app.bin", "data/table.txt", "data/new/added.txt", "docs/user guide.txt", "readme.txt"};
 }
 
 inline QMap<QString, QByteArray> NewFiles(int archive)
 {
-  if (archive == 1)
-    return {{QStringLiteral("app.bin"), Records("new app", 20000)}, // several read chunks
-            {QStringLiteral("readme.txt"), Records("first readme", 3000)},
-            {QStringLiteral("data/table.txt"), Records("new table", 3000)}};
-  return {{QStringLiteral("data/new/added.txt"), Records("added", 3000)},
-          {QStringLiteral("docs/user guide.txt"), Records("guide", 3000)},
-          {QStringLiteral("readme.txt"), Records("second readme", 3000)}};
+    if (archive == 1)
+        return {{QStringLiteral("app.bin"), Records("new app", 20000)},  // several read chunks
+                {QStringLiteral("readme.txt"), Records("first readme", 3000)},
+                {QStringLiteral("data/table.txt"), Records("new table", 3000)}};
+    return {{QStringLiteral("data/new/added.txt"), Records("added", 3000)},
+            {QStringLiteral("docs/user guide.txt"), Records("guide", 3000)},
+            {QStringLiteral("readme.txt"), Records("second readme", 3000)}};
 }
 
 inline QMap<QString, QByteArray> InstalledFiles()
 {
-  QMap<QString, QByteArray> files = OldFiles();
-  for (int archive : {1, 2}) files.insert(NewFiles(archive));
-  return files;
+    QMap<QString, QByteArray> files = OldFiles();
+    for (int archive : {1, 2})
+        files.insert(NewFiles(archive));
+    return files;
 }
 
 // argv: archive, source folder, entry names. Files are deflated and carry
@@ -80,23 +88,23 @@ with zipfile.ZipFile(out, 'w') as z:
 // Writes the two archives under `work`; returns their paths (empty on failure).
 inline QStringList WriteArchives(const QString& work)
 {
-  QStringList archives;
-  for (int archive : {1, 2}) {
-    const QString src = QDir(work).filePath(QStringLiteral("src%1").arg(archive));
-    const QString zip = QDir(work).filePath(QStringLiteral("update%1.zip").arg(archive));
-    WriteTree(src, NewFiles(archive));
-    if (!RunPython(MakeArchive, QStringList{zip, src} + (archive == 1 ? FirstEntries() : SecondEntries())))
-      return {};
-    archives << zip;
-  }
-  return archives;
+    QStringList archives;
+    for (int archive : {1, 2}) {
+        const QString src = QDir(work).filePath(QStringLiteral("src%1").arg(archive));
+        const QString zip = QDir(work).filePath(QStringLiteral("update%1.zip").arg(archive));
+        WriteTree(src, NewFiles(archive));
+        if (!RunPython(MakeArchive, QStringList{zip, src} + (archive == 1 ? FirstEntries() : SecondEntries())))
+            return {};
+        archives << zip;
+    }
+    return archives;
 }
 
 // Puts the old installation in `install`, whatever was there.
 inline void ResetInstallation(const QString& install)
 {
-  QDir(install).removeRecursively();
-  WriteTree(install, OldFiles());
+    QDir(install).removeRecursively();
+    WriteTree(install, OldFiles());
 }
 
-} // namespace UpdateFixture
+}  // namespace UpdateFixture

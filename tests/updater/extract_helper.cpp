@@ -14,16 +14,20 @@
 
 int main(int argc, char** argv)
 {
-  if (argc < 2) return 2;
-  QStringList archives;
-  for (int i = 2; i < argc; ++i) archives.append(QString::fromLocal8Bit(argv[i]));
-  const QString killAt = QString::fromLocal8Bit(std::getenv("UPDATER_KILL_AT"));
-  const TFaultHook hook = [&killAt](const char* step, const QString& path) {
-    if (QString::fromLatin1(step) + QLatin1Char(':') + path == killAt) std::raise(SIGKILL);
-    return 0;
-  };
-  const TInstallResult result = InstallArchives(archives, QString::fromLocal8Bit(argv[1]),
-                                                [](TProgressKind, qint64) {}, hook);
-  if (!result.Recovered.isEmpty()) std::printf("%s\n", qPrintable(result.Recovered));
-  return result.Installed ? 0 : 1;
+    if (argc < 2)
+        return 2;
+    QStringList archives;
+    for (int i = 2; i < argc; ++i)
+        archives.append(QString::fromLocal8Bit(argv[i]));
+    const QString killAt = QString::fromLocal8Bit(std::getenv("UPDATER_KILL_AT"));
+    const TFaultHook hook = [&killAt](const char* step, const QString& path) {
+        if (QString::fromLatin1(step) + QLatin1Char(':') + path == killAt)
+            std::raise(SIGKILL);
+        return 0;
+    };
+    const TInstallResult result = InstallArchives(
+        archives, QString::fromLocal8Bit(argv[1]), [](TProgressKind, qint64) {}, hook);
+    if (!result.Recovered.isEmpty())
+        std::printf("%s\n", qPrintable(result.Recovered));
+    return result.Installed ? 0 : 1;
 }
