@@ -172,6 +172,20 @@ struct TSafeFile::TState {
         return error != 0;
     }
 
+    // Whether bytes may be written now: open, nothing failed yet, and in
+    // place only once the room for the whole new file is known to be there
+    // (the old file is written over only then).
+    bool ReadyToWrite()
+    {
+        if (Fd < 0 || Failed)
+            return false;
+        if (Direct && !Reserved) {
+            Fail(EINVAL);
+            return false;
+        }
+        return !Injected(TSafeFileStep::Write);
+    }
+
     void Discard()
     {
         if (Fd < 0)
@@ -393,15 +407,7 @@ bool TSafeFile::Reserve(qint64 size)
 bool TSafeFile::Write(const char* data, qint64 size)
 {
     TState& s = *State;
-    if (s.Fd < 0 || s.Failed)
-        return false;
-    // In place, the old file is written over only once the room for the
-    // whole new one is known to be there.
-    if (s.Direct && !s.Reserved) {
-        s.Fail(EINVAL);
-        return false;
-    }
-    if (s.Injected(TSafeFileStep::Write))
+    if (!s.ReadyToWrite())
         return false;
     while (size > 0) {
         const ssize_t done = ::write(s.Fd, data, std::size_t(size));
@@ -423,13 +429,7 @@ bool TSafeFile::Write(const char* data, qint64 size)
 bool TSafeFile::WriteFrom(QFile& source)
 {
     TState& s = *State;
-    if (s.Fd < 0 || s.Failed)
-        return false;
-    if (s.Direct && !s.Reserved) {
-        s.Fail(EINVAL);
-        return false;
-    }
-    if (s.Injected(TSafeFileStep::Write))
+    if (!s.ReadyToWrite())
         return false;
     // copy_file_range keeps the bytes in the kernel (and may share blocks);
     // where it is not to be had, the copy goes through a buffer.
