@@ -49,6 +49,8 @@ QFont FontOf(const QStringList& families, int pixelSize, bool bold)
 
 }  // namespace
 
+namespace Updater {
+
 TMain::TMain(const TUpdaterArgs& args, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -161,3 +163,5 @@ void TMain::OpenProgram(const QString& program, const QString& workDir)
     if (!OpenProgramOrDocument(program, workDir))
         std::fprintf(stderr, "updater: could not open %s\n", qPrintable(program));
 }
+
+}  // namespace Updater

@@ -11,6 +11,10 @@ class QLabel;
 class QTimer;
 class TGauge;
 
+// The updater's own names, apart from the editor's (both main windows are
+// called TMain).
+namespace Updater {
+
 // The updater's only window: a banner, the gauge and a short note. About a
 // second after it appears it runs the install sequence; it then closes itself.
 class TMain : public QWidget, public TUpdaterHost {
@@ -56,3 +60,5 @@ private:
     TInstallStatus status_ = TInstallStatus::Done;
     bool closeAllowed_ = false;  // the user cannot cut the work short
 };
+
+}  // namespace Updater

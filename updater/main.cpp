@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     // updater's own when Qt has none for it.
     InstallQtTranslations(app, QLocale::system().uiLanguages(), QStringLiteral("uk"));
 
-    TMain window(args);
+    Updater::TMain window(args);
     window.show();
     const int result = app.exec();
     OpenAtExit(window.Args(), window);

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(MainWindowTest, ShowsItsCaptionTextsAndGauge)
 {
-    TMain w(TUpdaterArgs{});
+    Updater::TMain w(TUpdaterArgs{});
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Оновлення програми"));
     EXPECT_EQ(w.size(), QSize(431, 153));
@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, ShowsItsCaptionTextsAndGauge)
 
 TEST_F(MainWindowTest, GaugeFollowsProgressBeyond32Bits)
 {
-    TMain w(TUpdaterArgs{});
+    Updater::TMain w(TUpdaterArgs{});
     w.Progress(TProgressKind::TotalSize2Process, 6'000'000'000LL);
     EXPECT_EQ(w.ProgressBar1->PercentDone(), 0);
     w.Progress(TProgressKind::ProgressUpdate, 3'000'000'000LL);
@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, GaugeFollowsProgressBeyond32Bits)
 
 TEST_F(MainWindowTest, UserCannotCloseItBeforeTheWorkIsDone)
 {
-    TMain w(TUpdaterArgs{});
+    Updater::TMain w(TUpdaterArgs{});
     w.show();
     w.close();
     EXPECT_TRUE(w.isVisible());
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, UserCannotCloseItBeforeTheWorkIsDone)
 
 TEST_F(MainWindowTest, MessageBoxesCarryTheApplicationTitle)
 {
-    TMain w(TUpdaterArgs{});
+    Updater::TMain w(TUpdaterArgs{});
     for (const bool error : {false, true}) {
         QString title, text;
         QTimer::singleShot(0, [&] {
