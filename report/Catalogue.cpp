@@ -207,8 +207,7 @@ TMetafile CataloguePicture(const TGisSymbols& library, int32_t index, int32_t bo
         std::vector<TPoint> area = {{m, -m}, {boxW - m, -m}, {boxW - m, -(boxH - m)}, {m, -(boxH - m)}, {m, -m}};
         const int32_t maskW = int32_t(std::ceil(boxW * res.PixelsPerHmmX)) + 1;
         const int32_t maskH = int32_t(std::ceil(boxH * res.PixelsPerHmmY)) + 1;
-        DrawAreaSymbol(library, canvas, area, index, clBlack, boxW, boxH, f, f, 0, 1.0, 1.0, false, false, maskW,
-                       maskH);
+        DrawAreaSymbol(library, canvas, area, {index, clBlack, f, f, 0, false, false, maskW, maskH});
         // The box the fill is clipped to, thin and grey.
         canvas.SetPenColor(0xA0A0A0);
         canvas.SetBrushStyle(TBrushStyle::Clear);

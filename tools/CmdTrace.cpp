@@ -109,22 +109,22 @@ void TraceLine(const TGisSymbols& library, TCanvas& canvas, const TOptionArgs& o
 void TraceArea1(const TGisSymbols& library, TCanvas& canvas, const TOptionArgs& options)
 {
     const double scaleX = options.Double("scale", 1);
-    const TPoint frame = PairOption(options, "frame", kPreviewFrame);
+    PairOption(options, "frame", kPreviewFrame);  // checked, though the area fills do not read the frame
     const TPoint mask = PairOption(options, "mask-size", kMainWindowSize);
     std::vector<TPoint> outline = options.Points("points");
-    DrawAreaSymbol(library, canvas, outline, options.Int("symbol", 0), options.Color("color", 0), frame.X, frame.Y,
-                   scaleX, options.Double("scale-y", scaleX), options.Double("angle", 0), 1, 1, options.Has("outline"),
-                   options.Has("use-color"), mask.X, mask.Y);
+    DrawAreaSymbol(library, canvas, outline,
+                   {options.Int("symbol", 0), options.Color("color", 0), scaleX, options.Double("scale-y", scaleX),
+                    options.Double("angle", 0), options.Has("outline"), options.Has("use-color"), mask.X, mask.Y});
 }
 
 void TraceArea2(const TGisSymbols& library, TCanvas& canvas, const TOptionArgs& options)
 {
     const double scaleX = options.Double("scale", 1);
-    const TPoint frame = PairOption(options, "frame", kPreviewFrame);
+    PairOption(options, "frame", kPreviewFrame);  // checked, though the area fills do not read the frame
     std::vector<TPoint> outline = options.Points("points");
-    DrawAreaPattern(library, canvas, outline, options.Int("symbol", 0), options.Color("color", 0), frame.X, frame.Y,
-                    scaleX, options.Double("scale-y", scaleX), options.Double("angle", 0), 1, 1, options.Has("outline"),
-                    options.Has("use-color"));
+    DrawAreaPattern(library, canvas, outline,
+                    {options.Int("symbol", 0), options.Color("color", 0), scaleX, options.Double("scale-y", scaleX),
+                     options.Double("angle", 0), options.Has("outline"), options.Has("use-color")});
 }
 
 struct TTraceMode {

@@ -70,6 +70,16 @@ void DrawAreaPattern(const TGisSymbols& library, TCanvas& canvas, std::vector<TP
                      double angleDeg, double /*areaWidthFactor*/, double /*areaHeightFactor*/, bool outline,
                      bool useColor)
 {
+    DrawAreaPattern(library, canvas, areaPoints, {symbolIndex, color, scaleX, scaleY, angleDeg, outline, useColor});
+}
+
+void DrawAreaPattern(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints,
+                     const TAreaFill& fill)
+{
+    const int32_t symbolIndex = fill.SymbolIndex;
+    const TColor color = fill.Color;
+    const double scaleX = fill.ScaleX, scaleY = fill.ScaleY, angleDeg = fill.AngleDeg;
+    const bool outline = fill.Outline, useColor = fill.UseColor;
     if (symbolIndex < 0 || symbolIndex >= int64_t(library.Items.size()))
         return;
     TCanvasStateGuard guard(canvas);

@@ -186,6 +186,17 @@ void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPo
                     double angleDeg, double /*areaWidthFactor*/, double /*areaHeightFactor*/, bool outline,
                     bool useColor, int32_t maskWidth, int32_t maskHeight)
 {
+    DrawAreaSymbol(library, canvas, areaPoints,
+                   {symbolIndex, color, scaleX, scaleY, angleDeg, outline, useColor, maskWidth, maskHeight});
+}
+
+void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPoint>& areaPoints, const TAreaFill& fill)
+{
+    const int32_t symbolIndex = fill.SymbolIndex;
+    const TColor color = fill.Color;
+    const double scaleX = fill.ScaleX, scaleY = fill.ScaleY, angleDeg = fill.AngleDeg;
+    const bool outline = fill.Outline, useColor = fill.UseColor;
+    const int32_t maskWidth = fill.MaskWidth, maskHeight = fill.MaskHeight;
     if (symbolIndex < 0 || symbolIndex >= int64_t(library.Items.size()))
         return;
     TCanvasStateGuard guard(canvas);

@@ -62,12 +62,11 @@ TPreviewResult DrawSymbolPreview(const TGisSymbols& library, int32_t symbolIndex
                            heightHmm, false);
             break;
         case TPreviewMode::Area1:
-            DrawAreaSymbol(library, canvas, figure, symbolIndex, clBlack, widthHmm, heightHmm, scale, scaleY, angle,
-                           1.0, 1.0, false, false, maskW, maskH);
+            DrawAreaSymbol(library, canvas, figure,
+                           {symbolIndex, clBlack, scale, scaleY, angle, false, false, maskW, maskH});
             break;
         case TPreviewMode::Area2:
-            DrawAreaPattern(library, canvas, figure, symbolIndex, clBlack, widthHmm, heightHmm, scale, scaleY, angle,
-                            1.0, 1.0, false, false);
+            DrawAreaPattern(library, canvas, figure, {symbolIndex, clBlack, scale, scaleY, angle});
             break;
         }
     } catch (...) {
