@@ -1,6 +1,8 @@
 // TSafeFile on POSIX systems: O_TMPFILE with linkat where there is one, a
 // named temporary file otherwise, flock as the sign that its writer lives.
 #include "SafeFile.h"
+
+#include "FileTimes.h"
 #include "TaskControl.h"
 
 #include <QFile>
@@ -498,17 +500,7 @@ bool TSafeFile::Commit()
     if (!s.Failed && (s.Direct || s.Reserved) && ::ftruncate(s.Fd, off_t(s.Written)) != 0)
         s.Fail(errno);
     if (!s.Failed && s.Modified.isValid()) {
-        const qint64 ms = s.Modified.toMSecsSinceEpoch();
-        struct timespec times[2];
-        times[0].tv_sec = 0;
-        times[0].tv_nsec = UTIME_OMIT;
-        times[1].tv_sec = time_t(ms / 1000);
-        times[1].tv_nsec = long(ms % 1000) * 1000000L;
-        if (times[1].tv_nsec < 0) {
-            times[1].tv_sec -= 1;
-            times[1].tv_nsec += 1000000000L;
-        }
-        if (::futimens(s.Fd, times) != 0)
+        if (!SetFileModificationTime(s.Fd, s.Modified))
             s.Fail(errno);
     }
     // A stop is taken up to the rename (a file written in place takes none:

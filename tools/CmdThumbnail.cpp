@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "LibraryHead.h"
 #include "OptionArgs.h"
+#include "OutputFile.h"
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
 #include "Symbols.h"
@@ -11,7 +12,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -116,15 +116,9 @@ int RunThumbnail(const QStringList& args)
         return Fail(QString("thumbnail: %1: %2").arg(file, head.Problem));
 
     const QImage image = DrawThumbnail(head.Library, size, columns);
-    QSaveFile saved(out);
-    if (!saved.open(QIODevice::WriteOnly))
-        return Fail(QString("thumbnail: cannot write %1: %2").arg(out, saved.errorString()));
-    if (!image.save(&saved, "PNG")) {
-        saved.cancelWriting();
-        return Fail(QString("thumbnail: cannot write %1").arg(out));
-    }
-    if (!saved.commit())
-        return Fail(QString("thumbnail: cannot write %1: %2").arg(out, saved.errorString()));
+    const TOutputResult written = WriteOutput(out, [&](QIODevice& file) { return image.save(&file, "PNG"); });
+    if (!written.Ok)
+        return Fail("thumbnail: " + OutputFailureText(out, written));
     return 0;
 }
 

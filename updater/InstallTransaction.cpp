@@ -1,5 +1,7 @@
 #include "InstallTransaction.h"
 
+#include "FileTimes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -289,20 +291,8 @@ std::optional<QString> TInstallTransaction::EndFile(unsigned storedMode, const Q
                                                 : (0666 & ~ProcessUmask());
     if (::fchmod(fd, mode_t(mode)) != 0)
         return FailFile(ErrnoText(errno));
-    if (modified.isValid()) {
-        const qint64 ms = modified.toMSecsSinceEpoch();
-        struct timespec times[2];
-        times[0].tv_sec = 0;
-        times[0].tv_nsec = UTIME_OMIT;
-        times[1].tv_sec = time_t(ms / 1000);
-        times[1].tv_nsec = long(ms % 1000) * 1000000L;
-        if (times[1].tv_nsec < 0) {
-            times[1].tv_sec -= 1;
-            times[1].tv_nsec += 1000000000L;
-        }
-        if (::futimens(fd, times) != 0)
-            return FailFile(ErrnoText(errno));
-    }
+    if (modified.isValid() && !SetFileModificationTime(fd, modified))
+        return FailFile(ErrnoText(errno));
     // Synced to disk all at once before the renaming starts (see Commit).
     if (::close(current_.Release()) != 0)
         return ErrnoText(errno);
