@@ -130,17 +130,33 @@ public:
 
     // Mapping, transforms, fill mode.
     TMapMode MapMode() const { return State.MapMode; }
-    void SetMapMode(TMapMode m) { State.MapMode = m; }
+    void SetMapMode(TMapMode m)
+    {
+        State.MapMode = m;
+        ++MappingVersion;
+    }
     TGraphicsMode GraphicsMode() const { return State.GraphicsMode; }
-    void SetGraphicsMode(TGraphicsMode m) { State.GraphicsMode = m; }
+    void SetGraphicsMode(TGraphicsMode m)
+    {
+        State.GraphicsMode = m;
+        ++MappingVersion;
+    }
     const QTransform& WorldTransform() const { return State.World; }
-    void SetWorldTransform(const QTransform& t) { State.World = t; }
+    void SetWorldTransform(const QTransform& t)
+    {
+        State.World = t;
+        ++MappingVersion;
+    }
     TFillMode PolyFillMode() const { return State.FillMode; }
     void SetPolyFillMode(TFillMode m) { State.FillMode = m; }
 
     // Whole state.
     TCanvasState Save() const { return State; }
-    void Restore(const TCanvasState& s) { State = s; }
+    void Restore(const TCanvasState& s)
+    {
+        State = s;
+        ++MappingVersion;
+    }
 
     const TDeviceResolution& Resolution() const { return Res; }
 
@@ -170,4 +186,7 @@ public:
 protected:
     TCanvasState State;
     TDeviceResolution Res;
+    // Counts the changes of mapping mode, graphics mode and world transform,
+    // so that a backend can keep what it worked out from them.
+    uint64_t MappingVersion = 0;
 };

@@ -43,14 +43,19 @@ QImage WhiteTransparent(const QImage& tile)
     return out;
 }
 
+// The nearest whole pixel, halves to even, as nearbyint gives it in the
+// default rounding mode, without the call for every coordinate.
 double RoundDevice(double v)
 {
+    constexpr double shift = 6755399441055744.0;  // 1.5 * 2^52
+    if (v > -1.0e15 && v < 1.0e15)
+        return (v + shift) - shift;
     return std::nearbyint(v);
 }
 
 QPointF RoundDevice(const QPointF& p)
 {
-    return {std::nearbyint(p.x()), std::nearbyint(p.y())};
+    return {RoundDevice(p.x()), RoundDevice(p.y())};
 }
 
 // Qt flattens an ellipse in proportion to its size before clipping it, so
@@ -172,9 +177,8 @@ TPainterCanvas::~TPainterCanvas()
 
 const QTransform& TPainterCanvas::DeviceTransform()
 {
-    const TCanvasState& s = State;
-    if (!Kept.Valid || Kept.MapMode != s.MapMode || Kept.GraphicsMode != s.GraphicsMode || Kept.World != s.World)
-        Kept = {true, s.MapMode, s.GraphicsMode, s.World, LogicalToDevice()};
+    if (!Kept.Valid || Kept.Version != MappingVersion)
+        Kept = {true, MappingVersion, LogicalToDevice()};
     return Kept.Transform;
 }
 
@@ -277,27 +281,57 @@ void TPainterCanvas::ApplyBrush()
 {
     const TBrushState& b = State.Brush;
     const bool maskOnVector = !RasterOps && State.Pen.Mode == TPenMode::Mask;
-    switch (b.Style) {
-    case TBrushStyle::Clear: Painter.setBrush(Qt::NoBrush); return;
-    case TBrushStyle::Pattern:
-        if (b.Pattern.isNull())
-            Painter.setBrush(Qt::NoBrush);
-        else
-            Painter.setBrush(PatternBrush(maskOnVector));
-        return;
-    case TBrushStyle::Solid:
-        if (maskOnVector && (b.Color & 0xFFFFFF) == 0xFFFFFF)
-            Painter.setBrush(Qt::NoBrush);
-        else
-            Painter.setBrush(QBrush(ToQColor(b.Color)));
-        return;
-    default:
-        if (maskOnVector && (b.Color & 0xFFFFFF) == 0xFFFFFF)
-            Painter.setBrush(Qt::NoBrush);
-        else
-            Painter.setBrush(QBrush(ToQColor(b.Color), HatchStyle(b.Style)));
+    if (b.Style == TBrushStyle::Pattern) {
+        Painter.setBrush(b.Pattern.isNull() ? QBrush(Qt::NoBrush) : PatternBrush(maskOnVector));
         return;
     }
+    for (const TKeptBrush& kept : KeptBrushes)
+        if (kept.Valid && kept.Style == b.Style && kept.Color == b.Color && kept.MaskOnVector == maskOnVector) {
+            Painter.setBrush(kept.Brush);
+            return;
+        }
+    QBrush brush;
+    if (b.Style == TBrushStyle::Clear || (maskOnVector && (b.Color & 0xFFFFFF) == 0xFFFFFF))
+        brush = QBrush(Qt::NoBrush);
+    else if (b.Style == TBrushStyle::Solid)
+        brush = QBrush(ToQColor(b.Color));
+    else
+        brush = QBrush(ToQColor(b.Color), HatchStyle(b.Style));
+    KeptBrushes[NextKeptBrush] = {true, b.Style, b.Color, maskOnVector, brush};
+    NextKeptBrush = (NextKeptBrush + 1) % KeptBrushes.size();
+    Painter.setBrush(brush);
+}
+
+bool TPainterCanvas::TryStamp(TStampShape shape, std::span<const QPointF> devicePoints, const QTransform& t,
+                              bool filled)
+{
+    const TPenState& p = State.Pen;
+    if (!RasterOps || p.Mode != TPenMode::Copy)
+        return false;
+    TStampLook look;
+    if (p.Style != TPenStyle::Clear) {
+        // As ApplyPen sizes it; wider pens take the disc-join drawing.
+        const double width = std::max(1.0, RoundDevice(std::abs(p.Width) * DeviceScaleX(t)));
+        if (width > 2)
+            return false;
+        look.Pen = ToQColor(p.Color).rgba();
+        look.PenWidth = uint8_t(width);
+    }
+    if (filled) {
+        const TBrushState& b = State.Brush;
+        if (b.Style == TBrushStyle::Solid)
+            look.Brush = ToQColor(b.Color).rgba();
+        else if (b.Style != TBrushStyle::Clear)
+            return false;  // hatches and patterns are tied to the device's origin
+        look.WindingFill = State.FillMode == TFillMode::Winding;
+    }
+    return Stamps.Draw(Painter, Base, shape, devicePoints, look);
+}
+
+void TPainterCanvas::UseBaseTransform()
+{
+    if (Painter.worldTransform() != Base)
+        Painter.setWorldTransform(Base);
 }
 
 void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
@@ -305,15 +339,17 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
     if (pts.size() < 2 || DrawsNothing(false))
         return;
     const QTransform t = DeviceTransform();
-    Painter.setWorldTransform(Base);
+    const auto& mapped = MapPoints(pts, t);
+    if (TryStamp(TStampShape::Polyline, mapped, t, false))
+        return;
+    UseBaseTransform();
     ApplyPen(t);
     ApplyMode(true);
-    const auto& mapped = MapPoints(pts, t);
     if (UseDiscJoins()) {
         DrawWideOutline(mapped, false);
         return;
     }
-    Painter.drawPolyline(mapped.data(), int(mapped.size()));
+    TStampCache::DrawWithQt(Painter, TStampShape::Polyline, mapped, false);
 }
 
 // Pen, brush and mode of a filled primitive; the logical-to-device
@@ -321,7 +357,7 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
 QTransform TPainterCanvas::BeginFilled()
 {
     const QTransform t = DeviceTransform();
-    Painter.setWorldTransform(Base);
+    UseBaseTransform();
     ApplyPen(t);
     ApplyBrush();
     ApplyMode(true);
@@ -332,8 +368,11 @@ void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
 {
     if (pts.size() < 2 || DrawsNothing(true))
         return;
-    const QTransform t = BeginFilled();
+    const QTransform t = DeviceTransform();
     const auto& mapped = MapPoints(pts, t);
+    if (TryStamp(TStampShape::Polygon, mapped, t, true))
+        return;
+    BeginFilled();
     const Qt::FillRule rule = State.FillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
     if (PatternAsImage()) {
         QPainterPath path;
@@ -350,13 +389,27 @@ void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
         DrawWideOutline(mapped, true);
         return;
     }
-    Painter.drawPolygon(mapped.data(), int(mapped.size()), rule);
+    TStampCache::DrawWithQt(Painter, TStampShape::Polygon, mapped, rule == Qt::WindingFill);
+}
+
+// A small box's two corners in device pixels, or none where the mapping turns.
+std::optional<QRectF> TPainterCanvas::DeviceBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    const QTransform& t = DeviceTransform();
+    if (t.type() > QTransform::TxScale)
+        return std::nullopt;
+    return QRectF(RoundDevice(t.map(QPointF(x1, y1))), RoundDevice(t.map(QPointF(x2, y2)))).normalized();
 }
 
 void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (DrawsNothing(true))
         return;
+    if (const std::optional<QRectF> box = DeviceBox(x1, y1, x2, y2)) {
+        const std::array<QPointF, 2> corners{box->topLeft(), box->bottomRight()};
+        if (TryStamp(TStampShape::Ellipse, corners, DeviceTransform(), true))
+            return;
+    }
     const QTransform t = BeginFilled();
     if (PatternAsImage()) {
         QPainterPath path;
@@ -415,7 +468,10 @@ void TPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
             Painter.setBrush(brush);
             return;
         }
-        drawEllipse(box);
+        if (huge)
+            drawEllipse(box);
+        else
+            TStampCache::DrawWithQt(Painter, TStampShape::Ellipse, std::array{box.topLeft(), box.bottomRight()}, false);
     } else {
         QPainterPath path;
         path.addEllipse(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
@@ -427,6 +483,11 @@ void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (DrawsNothing(true))
         return;
+    if (const std::optional<QRectF> box = DeviceBox(x1, y1, x2, y2)) {
+        const std::array<QPointF, 2> corners{box->topLeft(), box->bottomRight()};
+        if (TryStamp(TStampShape::Rectangle, corners, DeviceTransform(), true))
+            return;
+    }
     const QTransform t = BeginFilled();
     if (PatternAsImage()) {
         QPainterPath path;
@@ -444,7 +505,7 @@ void TPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
             DrawWideOutline({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, true);
             return;
         }
-        Painter.drawRect(box);
+        TStampCache::DrawWithQt(Painter, TStampShape::Rectangle, std::array{box.topLeft(), box.bottomRight()}, false);
     } else {
         const std::vector<TPoint> corners{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
         const auto& mapped = MapPoints(corners, t);
@@ -456,7 +517,7 @@ void TPainterCanvas::SetPixel(int32_t x, int32_t y, TColor color)
 {
     // SetPixel ignores the pen mode.
     const QPointF p = RoundDevice(LogicalToDevice().map(QPointF(x, y)));
-    Painter.setWorldTransform(Base);
+    UseBaseTransform();
     ApplyMode(false);
     Painter.fillRect(QRectF(p.x(), p.y(), 1, 1), ToQColor(color));
 }
@@ -468,7 +529,7 @@ void TPainterCanvas::TextOut(int32_t x, int32_t y, const QString& text)
     const QTransform t = LogicalToDevice();
     const QFont font = MakeDeviceFont(State.Font, Res, t);
     const QPointF topLeft = RoundDevice(t.map(QPointF(x, y)));
-    Painter.setWorldTransform(Base);
+    UseBaseTransform();
     ApplyMode(false);
     Painter.setFont(font);
     Painter.setPen(ToQColor(State.Font.Color));
@@ -495,7 +556,7 @@ void TPainterCanvas::DrawImage(const TRect& dest, const QImage& image)
     const bool mirrorX = b.x() < a.x();
     const bool mirrorY = b.y() < a.y();
     const QImage shown = (mirrorX || mirrorY) ? image.mirrored(mirrorX, mirrorY) : image;
-    Painter.setWorldTransform(Base);
+    UseBaseTransform();
     ApplyMode(false);
     Painter.drawImage(QRectF(a, b).normalized(), shown);
 }

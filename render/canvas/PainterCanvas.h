@@ -12,13 +12,17 @@
 #pragma once
 
 #include "Canvas.h"
+#include "StampCache.h"
 
 #include <QBrush>
 #include <QPen>
 #include <QPointF>
+#include <QRectF>
 #include <QTransform>
 
 #include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -49,6 +53,13 @@ private:
     const std::vector<QPointF>& MapPoints(const std::vector<TPoint>& pts, const QTransform& t);
     void ApplyPen(const QTransform& t);
     void ApplyBrush();
+    // Draws the primitive (device points) as a stamp when it repeats and the
+    // state allows; false when it must be drawn with Qt.
+    bool TryStamp(TStampShape shape, std::span<const QPointF> devicePoints, const QTransform& t, bool filled);
+    std::optional<QRectF> DeviceBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // The painter back at the device's own transform, set only when it moved:
+    // Qt recomputes its whole raster state at every transform it is given.
+    void UseBaseTransform();
     void ApplyMode(bool withPen);
     QTransform BeginFilled();
     bool DrawsNothing(bool filled) const;
@@ -73,15 +84,24 @@ private:
         QPen Pen;
     };
     std::array<TKeptPen, 4> KeptPens;
+    // Brushes likewise: a QBrush made anew is a change to Qt, however equal.
+    struct TKeptBrush {
+        bool Valid = false;
+        TBrushStyle Style = TBrushStyle::Solid;
+        TColor Color = 0;
+        bool MaskOnVector = false;
+        QBrush Brush;
+    };
+    std::array<TKeptBrush, 4> KeptBrushes;
+    std::size_t NextKeptBrush = 0;
     // The logical-to-device transform of the last primitive and what it was
     // made from: most primitives share it.
     const QTransform& DeviceTransform();
     struct TKeptTransform {
         bool Valid = false;
-        TMapMode MapMode = TMapMode::Text;
-        TGraphicsMode GraphicsMode = TGraphicsMode::Compatible;
-        QTransform World;
+        uint64_t Version = 0;
         QTransform Transform;
     } Kept;
     std::size_t NextKeptPen = 0;
+    TStampCache Stamps;
 };

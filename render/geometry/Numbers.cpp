@@ -3,15 +3,8 @@
 #include <cmath>
 #include <limits>
 
-int32_t RoundHalfEven(double v)
+int32_t RoundHalfEvenOutOfRange(double v)
 {
-    // The renderers round millions of coordinates: within the int32 range,
-    // adding and taking away 1.5 * 2^52 leaves the nearest integer (ties to
-    // even, the default mode) without a call into the maths library.
-    if (v > -2147483648.5 && v < 2147483647.5) {
-        constexpr double shift = 6755399441055744.0;
-        return int32_t((v + shift) - shift);
-    }
     if (std::isnan(v))
         return 0;
     // nearbyint rounds in the current mode, which the program never changes

@@ -6,9 +6,22 @@
 #include <cstdint>
 #include <stdexcept>
 
+// Values beyond the int32 range (and NaN) for RoundHalfEven.
+int32_t RoundHalfEvenOutOfRange(double v);
+
 // Every real -> integer step: nearest integer, halves to even (2.5 -> 2,
 // 3.5 -> 4). Values beyond the int32 range saturate.
-int32_t RoundHalfEven(double v);
+inline int32_t RoundHalfEven(double v)
+{
+    // The renderers round millions of coordinates: within the int32 range,
+    // adding and taking away 1.5 * 2^52 leaves the nearest integer (ties to
+    // even, the default mode) without a call into the maths library.
+    if (v > -2147483648.5 && v < 2147483647.5) {
+        constexpr double shift = 6755399441055744.0;
+        return int32_t((v + shift) - shift);
+    }
+    return RoundHalfEvenOutOfRange(v);
+}
 
 // 32-bit integer arithmetic on coordinates wraps around, as the format's
 // integer arithmetic does, instead of being undefined in C++.

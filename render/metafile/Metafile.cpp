@@ -52,12 +52,23 @@ namespace {
 // pixels of the reference device: on a target of another resolution they are
 // drawn in 0.01 mm through an equivalent world transform, so that they keep
 // their place and size on the page.
-void ApplyState(TCanvas& target, const TMetafile::TImpl& m, const TRecordState& s)
+bool SameMapping(const TRecordState& a, const TRecordState& b)
+{
+    return a.MapMode == b.MapMode && a.GraphicsMode == b.GraphicsMode && a.World == b.World;
+}
+
+// `previous` is the state the target was last set to from this picture, if
+// any: a mapping they share is not set again, so the target keeps what it
+// worked out from it (states of a fine fill differ only in their colours).
+void ApplyState(TCanvas& target, const TMetafile::TImpl& m, const TRecordState& s, const TRecordState* previous)
 {
     target.SetPen(s.Pen);
     target.SetBrush(m.BrushOf(s));
-    target.SetFont(s.Font);
+    if (!previous || !(previous->Font == s.Font))
+        target.SetFont(s.Font);
     target.SetPolyFillMode(s.FillMode);
+    if (previous && SameMapping(*previous, s))
+        return;
     const QTransform world = s.GraphicsMode == TGraphicsMode::Advanced ? s.World : QTransform();
     if (s.MapMode == TMapMode::Text && !(target.Resolution() == m.Reference)) {
         const QTransform pixelsToHmm(1.0 / m.Reference.PixelsPerHmmX, 0, 0, -1.0 / m.Reference.PixelsPerHmmY, 0, 0);
@@ -86,7 +97,7 @@ void TMetafile::Play(TCanvas& target) const
         CheckCancel();
         const TRecord r = m.Records[i];
         if (int64_t(r.State) != current) {
-            ApplyState(target, m, m.States[r.State]);
+            ApplyState(target, m, m.States[r.State], current < 0 ? nullptr : &m.States[std::size_t(current)]);
             current = r.State;
         }
         const TPoint* p = m.Points.data() + r.First;
