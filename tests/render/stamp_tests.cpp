@@ -80,8 +80,8 @@ std::vector<std::pair<std::size_t, TPoint>> Placements(std::size_t kinds, int w,
     std::mt19937 random(11);
     std::vector<std::pair<std::size_t, TPoint>> out;
     for (int i = 0; i < 3000; ++i)
-        out.push_back({random() % kinds, {int32_t(random() % unsigned(w + 40)) - 20,
-                                          int32_t(random() % unsigned(h + 40)) - 20}});
+        out.push_back(
+            {random() % kinds, {int32_t(random() % unsigned(w + 40)) - 20, int32_t(random() % unsigned(h + 40)) - 20}});
     return out;
 }
 
