@@ -1,0 +1,38 @@
+#include "PrintJob.h"
+
+#include "LongTask.h"
+
+#include <QFile>
+#include <QPrinter>
+
+TPrintOutcome RunPrintJob(QWidget* window, QPrinter& printer, const std::function<bool(QPrinter*)>& printSheet)
+{
+    bool painted = false;
+    if (RunLongTask(window, QString::fromUtf8("Печать…"), [&] { painted = printSheet(&printer); }))
+        return painted ? TPrintOutcome::Printed : TPrintOutcome::Failed;
+    if (printer.printerState() == QPrinter::Aborted)
+        return TPrintOutcome::Stopped;
+    // Qt's PDF and CUPS engines cannot abort: the painter's end has written
+    // the file or handed the spooler what was drawn.
+    if (!printer.outputFileName().isEmpty()) {
+        QFile::remove(printer.outputFileName());
+        return TPrintOutcome::Stopped;
+    }
+    return TPrintOutcome::StoppedIncomplete;
+}
+
+QString PrintOutcomeMessage(TPrintOutcome outcome, const QPrinter& printer)
+{
+    switch (outcome) {
+    case TPrintOutcome::Printed: return {};
+    case TPrintOutcome::Failed:
+        if (!printer.outputFileName().isEmpty())
+            return QString::fromUtf8("Не удалось записать файл %1.").arg(printer.outputFileName());
+        return QString::fromUtf8("Принтер %1 не принял задание.").arg(printer.printerName());
+    case TPrintOutcome::Stopped: return QString::fromUtf8("Печать остановлена, ничего не напечатано.");
+    case TPrintOutcome::StoppedIncomplete:
+        return QString::fromUtf8("Печать остановлена, но принтер не дал отменить задание: "
+                                 "лист может выйти неполным.");
+    }
+    return {};
+}
