@@ -6,6 +6,11 @@
 #include "DrawGrid.h"
 #include "ImageView.h"
 #include "LibraryFixtures.h"
+#include "LongTask.h"
+#include "Metafile.h"
+#include "PrintJob.h"
+#include "ReportDescription.h"
+#include "ReportPainter.h"
 #include "ReportVariables.h"
 #include "ScriptedPrompts.h"
 #include "SymbolPreview.h"
@@ -16,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -157,6 +163,91 @@ TEST_F(PrintCommand, SymbolsWithoutASizeOrAnEmptyCellPrintNothing)
         EXPECT_EQ(Prompts.PrintPreviewsShown, 0);
         EXPECT_EQ(Prompts.Messages, c.Message ? QStringList{NoSymbolSizeMessage} : QStringList{});
     }
+}
+
+// A picture of many short strokes, as a fine area pattern records them.
+TMetafile ManyStrokes(std::size_t count)
+{
+    TMetafile picture(4000, 3000);
+    TMetafileCanvas canvas(picture);
+    canvas.SetMapMode(TMapMode::HiMetric);
+    canvas.SetPenWidth(20);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t x = int32_t((i * 37) % 3900), y = -int32_t((i * 53) % 2900);
+        canvas.Polyline({{x, y}, {x + 60, y - 60}});
+    }
+    return picture;
+}
+
+// A big "line.wmf": the preview shows it from an image made before it
+// opened, the print that the preview's Print makes has it as paths.
+TEST_F(PrintCommand, APictureOfManyRecordsIsAnImageInThePreviewAndPathsInThePrint)
+{
+    ASSERT_TRUE(ManyStrokes(30000).SaveToWmf(Dir.filePath("line.wmf")));
+    WriteDescription(R"({"glyphsmithReport": 1, "items": [
+        {"type": "text", "x": 0, "y": 0, "text": "SHEET"},
+        {"type": "picture", "file": "line.wmf", "x": 0, "y": 10, "width": 40, "height": 30}]})");
+    Prompts.PreviewPdf = Dir.filePath("preview.pdf");
+    ClickCell(0, 0);
+    EXPECT_TRUE(Print().contains("SHEET"));
+    EXPECT_EQ(Prompts.PrintOutcomes, std::vector<TPrintOutcome>{TPrintOutcome::Printed});
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray preview = bytes(Prompts.PreviewPdf), print = bytes(Prompts.PrintPreviewPdf);
+    EXPECT_TRUE(preview.contains("/Subtype /Image"));
+    EXPECT_FALSE(print.contains("/Subtype /Image"));
+    EXPECT_GT(print.size(), preview.size());  // thirty thousand strokes as paths
+}
+
+// The print on its worker: printed, stopped (a PDF engine cannot abort, so
+// the cut-off file is removed), or refused by its output.
+class PrintJob : public ::testing::Test {
+protected:
+    void TearDown() override { SetLongTaskStopForTests(false); }
+
+    TPrintOutcome PrintTo(QPrinter& printer)
+    {
+        QString problem;
+        const std::optional<TReportDescription> sheet = ParseReportDescription(
+            R"({"glyphsmithReport": 1, "items": [{"type": "picture", "file": "line.wmf", "x": 0, "y": 0}]})",
+            &problem);
+        EXPECT_TRUE(sheet);
+        TReportPictures pictures(".");
+        pictures.Add("line.wmf", ManyStrokes(100));
+        bool dropAsked = false;
+        const TPrintOutcome outcome = RunPrintJob(nullptr, printer, [&](QPrinter* p) {
+            TReportPrintOptions options;
+            options.DropJob = [&] {
+                dropAsked = true;
+                p->abort();
+            };
+            return PrintReport(*sheet, {}, pictures, *p, options);
+        });
+        EXPECT_EQ(dropAsked, outcome == TPrintOutcome::Stopped);
+        return outcome;
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(PrintJob, PrintsStopsLeavingNoFileOrSaysWhatFailed)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Dir.filePath("sheet.pdf"));
+    EXPECT_EQ(PrintTo(printer), TPrintOutcome::Printed);
+    EXPECT_TRUE(QFile::exists(printer.outputFileName()));
+    EXPECT_TRUE(PrintOutcomeMessage(TPrintOutcome::Printed, printer).isEmpty());
+
+    SetLongTaskStopForTests(true);
+    EXPECT_EQ(PrintTo(printer), TPrintOutcome::Stopped);
+    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+    SetLongTaskStopForTests(false);
+
+    printer.setOutputFileName(Dir.filePath("no/such/folder/sheet.pdf"));
+    EXPECT_EQ(PrintTo(printer), TPrintOutcome::Failed);
+    EXPECT_TRUE(PrintOutcomeMessage(TPrintOutcome::Failed, printer).contains("no/such/folder/sheet.pdf"));
 }
 
 }  // namespace
