@@ -1,7 +1,9 @@
 // "Печать": the variables handed to the sheet, the description read from
 // the working folder (missing, ours, damaged, another program's), and the
 // size checks; the previewed sheet is printed to PDF and read back with
-// poppler's pdftotext.
+// poppler's pdftotext. Big pictures are images in the preview only; the
+// print runs on a worker, can be stopped, and is what the preview's Print
+// button runs.
 #include "Cp1251.h"
 #include "DrawGrid.h"
 #include "ImageView.h"
@@ -9,6 +11,7 @@
 #include "LongTask.h"
 #include "Metafile.h"
 #include "PrintJob.h"
+#include "QtUserPrompts.h"
 #include "ReportDescription.h"
 #include "ReportPainter.h"
 #include "ReportVariables.h"
@@ -17,7 +20,16 @@
 #include "TMain.h"
 #include "WindowTest.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -248,6 +260,62 @@ TEST_F(PrintJob, PrintsStopsLeavingNoFileOrSaysWhatFailed)
     printer.setOutputFileName(Dir.filePath("no/such/folder/sheet.pdf"));
     EXPECT_EQ(PrintTo(printer), TPrintOutcome::Failed);
     EXPECT_TRUE(PrintOutcomeMessage(TPrintOutcome::Failed, printer).contains("no/such/folder/sheet.pdf"));
+}
+
+// The real preview: its Print asks for the printer, prints with printSheet
+// (not the preview's paint) on a worker, and closes the preview.
+TEST(PrintPreviewDialog, ItsPrintRunsThePrintOnAWorkerAndClosesThePreview)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    int previews = 0, prints = 0;
+    bool onWorker = false;
+    bool printerDialogShown = false, closedByPrint = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        ASSERT_TRUE(preview);
+        QTimer::singleShot(0, [&] {
+            // The printer dialog: print to a file of the test's own.
+            QWidget* chooser = QApplication::activeModalWidget();
+            ASSERT_TRUE(chooser && chooser != preview);
+            printerDialogShown = true;
+            if (auto* printers = chooser->findChild<QComboBox*>("printers"))
+                printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+            if (auto* file = chooser->findChild<QLineEdit*>("filename"))
+                file->setText(pdf);
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == print)
+                action->trigger();
+        closedByPrint = !preview->isVisible();
+        // Not closed by the print: close it so that the test ends.
+        QTimer::singleShot(0, [preview = QPointer<QWidget>(preview)] {
+            if (preview && preview->isVisible())
+                static_cast<QDialog*>(preview.data())->reject();
+        });
+    });
+    TQtUserPrompts prompts;
+    prompts.ShowPrintPreview([&](QPrinter*) { ++previews; },
+                             [&](QPrinter* printer) {
+                                 ++prints;
+                                 onWorker = QThread::currentThread() != qApp->thread();
+                                 QPainter painter(printer);
+                                 painter.drawText(100, 100, "SHEET");
+                                 return true;
+                             });
+    EXPECT_TRUE(printerDialogShown);
+    EXPECT_TRUE(closedByPrint);
+    EXPECT_GE(previews, 1);
+    EXPECT_EQ(prints, 1);
+    EXPECT_TRUE(onWorker);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    text.waitForFinished(30000);
+    EXPECT_TRUE(text.readAllStandardOutput().contains("SHEET"));
 }
 
 }  // namespace
