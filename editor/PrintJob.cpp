@@ -5,20 +5,36 @@
 #include <QFile>
 #include <QPrinter>
 
+namespace {
+
+// After a print that ended early: true when nothing of it went out. Qt's
+// PDF and CUPS engines cannot abort; the painter's end has written the file
+// or handed the spooler what was drawn.
+bool NothingWentOut(QPrinter& printer)
+{
+    if (printer.printerState() == QPrinter::Aborted)
+        return true;
+    if (printer.outputFileName().isEmpty())
+        return false;
+    QFile::remove(printer.outputFileName());
+    return true;
+}
+
+}  // namespace
+
 TPrintOutcome RunPrintJob(QWidget* window, QPrinter& printer, const std::function<bool(QPrinter*)>& printSheet)
 {
     bool painted = false;
-    if (RunLongTask(window, QString::fromUtf8("Печать…"), [&] { painted = printSheet(&printer); }))
-        return painted ? TPrintOutcome::Printed : TPrintOutcome::Failed;
-    if (printer.printerState() == QPrinter::Aborted)
-        return TPrintOutcome::Stopped;
-    // Qt's PDF and CUPS engines cannot abort: the painter's end has written
-    // the file or handed the spooler what was drawn.
-    if (!printer.outputFileName().isEmpty()) {
-        QFile::remove(printer.outputFileName());
-        return TPrintOutcome::Stopped;
+    bool ranToItsEnd = false;
+    try {
+        ranToItsEnd = RunLongTask(window, QString::fromUtf8("Печать…"), [&] { painted = printSheet(&printer); });
+    } catch (...) {
+        NothingWentOut(printer);
+        throw;
     }
-    return TPrintOutcome::StoppedIncomplete;
+    if (ranToItsEnd)
+        return painted ? TPrintOutcome::Printed : TPrintOutcome::Failed;
+    return NothingWentOut(printer) ? TPrintOutcome::Stopped : TPrintOutcome::StoppedIncomplete;
 }
 
 QString PrintOutcomeMessage(TPrintOutcome outcome, const QPrinter& printer)

@@ -20,9 +20,9 @@ enum class TPrintOutcome {
 // Runs printSheet(&printer) in RunLongTask over `window`. printSheet draws
 // the sheet and returns false when the printer cannot be painted on; a stop
 // reaches it as TTaskCancelled (it asks the printer to abort the job before
-// its painter ends). After a stop, a job that the printer did not drop is
-// removed when it went to a file: a cut-off sheet must not pass for the
-// sheet. Other exceptions of printSheet pass through.
+// its painter ends). After a stop or a failure, a job that the printer did
+// not drop is removed when it went to a file: a cut-off sheet must not pass
+// for the sheet. Other exceptions of printSheet pass through.
 TPrintOutcome RunPrintJob(QWidget* window, QPrinter& printer, const std::function<bool(QPrinter*)>& printSheet);
 
 // What the user is told of an outcome; empty for Printed.

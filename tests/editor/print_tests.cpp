@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 const QString DefaultTitle = QString::fromUtf8("Условный знак");
@@ -223,8 +225,7 @@ protected:
     {
         QString problem;
         const std::optional<TReportDescription> sheet = ParseReportDescription(
-            R"({"glyphsmithReport": 1, "items": [{"type": "picture", "file": "line.wmf", "x": 0, "y": 0}]})",
-            &problem);
+            R"({"glyphsmithReport": 1, "items": [{"type": "picture", "file": "line.wmf", "x": 0, "y": 0}]})", &problem);
         EXPECT_TRUE(sheet);
         TReportPictures pictures(".");
         pictures.Add("line.wmf", ManyStrokes(100));
@@ -243,7 +244,7 @@ protected:
     QTemporaryDir Dir;
 };
 
-TEST_F(PrintJob, PrintsStopsLeavingNoFileOrSaysWhatFailed)
+TEST_F(PrintJob, PrintsStopsOrFailsLeavingNoFileAndSaysWhatFailed)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -256,6 +257,16 @@ TEST_F(PrintJob, PrintsStopsLeavingNoFileOrSaysWhatFailed)
     EXPECT_EQ(PrintTo(printer), TPrintOutcome::Stopped);
     EXPECT_FALSE(QFile::exists(printer.outputFileName()));
     SetLongTaskStopForTests(false);
+
+    // A drawing that fails half-way leaves no file either.
+    const auto failing = [](QPrinter* p) {
+        QPainter painter(p);
+        painter.drawText(100, 100, "HALF");
+        throw std::runtime_error("failed");
+        return true;
+    };
+    EXPECT_THROW(RunPrintJob(nullptr, printer, failing), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
 
     printer.setOutputFileName(Dir.filePath("no/such/folder/sheet.pdf"));
     EXPECT_EQ(PrintTo(printer), TPrintOutcome::Failed);

@@ -113,8 +113,8 @@ TEST(SheetStandIns, TheStandInLooksLikeTheVectorDrawing)
         for (int x = 0; x < vectors.width(); ++x) {
             const QRgb a = vectors.pixel(x, y), b = raster.pixel(x, y);
             inked += qGray(a) < 200;
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
+            const int d =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             differing += d > 48;
         }
     ASSERT_GT(inked, 20000);  // the pictures are there at all
