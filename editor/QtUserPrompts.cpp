@@ -1,6 +1,8 @@
 #include "QtUserPrompts.h"
 
 #include "CanvasText.h"
+#include "CommandGuard.h"
+#include "PrintJob.h"
 #include "TSelect.h"
 
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPrinter>
@@ -151,7 +154,35 @@ bool TQtUserPrompts::ShowMessageOrStop(const QString& text, const QString& stopC
     return box.clickedButton() != stop;
 }
 
-void TQtUserPrompts::ShowPrintPreview(const std::function<void(QPrinter*)>& paint)
+namespace {
+
+// The preview's Print: the printer dialog, then the vector print on a
+// worker. The preview closes once the sheet is printed and stays after a
+// stop or a failure, which are said over it.
+void PrintFromPreview(QDialog& preview, QPrinter& printer, const std::function<bool(QPrinter*)>& printSheet,
+                      TUserPrompts& prompts)
+{
+    QPrintDialog chooser(&printer, &preview);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    TPrintOutcome outcome = TPrintOutcome::Failed;
+    if (!Guard(prompts, [&] { outcome = RunPrintJob(&preview, printer, printSheet); }))
+        return;
+    if (outcome == TPrintOutcome::Printed) {
+        preview.accept();
+        return;
+    }
+    const QString text = PrintOutcomeMessage(outcome, printer);
+    if (outcome == TPrintOutcome::Failed)
+        QMessageBox::critical(&preview, Title(), text);
+    else
+        QMessageBox::information(&preview, Title(), text);
+}
+
+}  // namespace
+
+void TQtUserPrompts::ShowPrintPreview(const std::function<void(QPrinter*)>& paintPreview,
+                                      const std::function<bool(QPrinter*)>& printSheet)
 {
     const TKeyboardBack back(Parent);
     QPrinter printer(QPrinter::HighResolution);
@@ -159,12 +190,19 @@ void TQtUserPrompts::ShowPrintPreview(const std::function<void(QPrinter*)>& pain
     // The sheet brings its own page size and orientation and sets them at
     // every paint, so these buttons could only seem to work. Found by their
     // texts, translated as the dialog translates them.
-    const QStringList sheetOwned = {QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
-                                    QCoreApplication::translate("QPrintPreviewDialog", "Landscape"),
-                                    QCoreApplication::translate("QPrintPreviewDialog", "Page setup")};
-    for (QAction* action : dialog.findChildren<QAction*>())
+    const auto tr = [](const char* text) { return QCoreApplication::translate("QPrintPreviewDialog", text); };
+    const QStringList sheetOwned = {tr("Portrait"), tr("Landscape"), tr("Page setup")};
+    for (QAction* action : dialog.findChildren<QAction*>()) {
         if (sheetOwned.contains(action->text()))
             action->setVisible(false);
+        // Qt's own Print would paint the whole sheet again on the window's
+        // thread; ours prints it on a worker, with a way to stop.
+        if (action->text() == tr("Print")) {
+            QObject::disconnect(action, nullptr, &dialog, nullptr);
+            QObject::connect(action, &QAction::triggered, &dialog,
+                             [&] { PrintFromPreview(dialog, printer, printSheet, *this); });
+        }
+    }
     // A way out on the toolbar itself: without a window manager there is no
     // title bar to close the preview with.
     if (auto* toolbar = dialog.findChild<QToolBar*>()) {
@@ -173,6 +211,7 @@ void TQtUserPrompts::ShowPrintPreview(const std::function<void(QPrinter*)>& pain
         close->setObjectName("closePreview");
         QObject::connect(close, &QAction::triggered, &dialog, &QDialog::reject);
     }
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paintPreview](QPrinter* p) { paintPreview(p); });
     dialog.exec();
 }

@@ -28,7 +28,8 @@ public:
     std::optional<TColor> ChooseColor(TColor initial) override;
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override;
     bool ShowMessageOrStop(const QString& text, const QString& stopCaption) override;
-    void ShowPrintPreview(const std::function<void(QPrinter*)>& paint) override;
+    void ShowPrintPreview(const std::function<void(QPrinter*)>& paintPreview,
+                          const std::function<bool(QPrinter*)>& printSheet) override;
 
 private:
     QWidget* Parent = nullptr;

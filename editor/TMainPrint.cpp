@@ -9,6 +9,7 @@
 #include "ReportDescription.h"
 #include "ReportPainter.h"
 #include "ReportVariables.h"
+#include "SheetStandIns.h"
 #include "SymbolPreview.h"
 #include "TaskControl.h"
 
@@ -64,18 +65,28 @@ void TMain::BitBtn2Click()
     }
 
     // The sheet's pictures are read once, on a worker: a fine pattern's
-    // "line.wmf" runs to a hundred megabytes and more. The preview repaints
-    // when zoomed or printed, each time from what was read here, with the
-    // state of this print. A stop shows no preview.
+    // "line.wmf" runs to a hundred megabytes and more. The big ones are
+    // drawn there too, into the images the preview shows: Qt's preview
+    // paints on the window's thread, again at every zoom step. The print
+    // itself plays the vectors, on a worker of its own. Both use the state
+    // of this print. A stop shows no preview.
     const std::shared_ptr<const TPrintState> state = std::make_shared<TPrintState>(*PrintState);
     auto pictures = std::make_shared<TReportPictures>(QDir::currentPath());
+    auto standIns = std::make_shared<TSheetStandIns>();
     if (!RunLongTask(this, QString::fromUtf8("Подготовка листа…"), [&] {
-            for (const TReportItem& item : state->Report.Items)
-                if (item.Type == TReportItemType::Picture)
-                    pictures->Find(item.File, nullptr);
+            *standIns = MakeSheetStandIns(state->Report, state->Variables, *pictures);
             CheckCancel();  // a stop asked at the end still shows no preview
         }))
         return;
     Prompts.ShowPrintPreview(
-        [state, pictures](QPrinter* printer) { PrintReport(state->Report, state->Variables, *pictures, *printer); });
+        [state, pictures, standIns](QPrinter* printer) {
+            TReportPrintOptions options;
+            options.StandIns = standIns.get();
+            PrintReport(state->Report, state->Variables, *pictures, *printer, options);
+        },
+        [state, pictures](QPrinter* printer) {
+            TReportPrintOptions options;
+            options.DropJob = [printer] { printer->abort(); };
+            return PrintReport(state->Report, state->Variables, *pictures, *printer, options);
+        });
 }

@@ -50,7 +50,11 @@ public:
     // An information box with OK and a second button, captioned stopCaption,
     // that ends a long series of such boxes; false when the user stopped.
     virtual bool ShowMessageOrStop(const QString& text, const QString& stopCaption) = 0;
-    // The print preview of a sheet: paint draws the pages on the printer it
-    // is given, for the preview and again when the user prints or saves PDF.
-    virtual void ShowPrintPreview(const std::function<void(QPrinter*)>& paint) = 0;
+    // The print preview of a sheet. paintPreview draws the pages the preview
+    // shows, at once (big pictures from images made beforehand). printSheet
+    // is the real print, as vectors, on the printer the user chose: it may
+    // take long and is run on a worker (see PrintJob.h); false when the
+    // printer could not be painted on.
+    virtual void ShowPrintPreview(const std::function<void(QPrinter*)>& paintPreview,
+                                  const std::function<bool(QPrinter*)>& printSheet) = 0;
 };

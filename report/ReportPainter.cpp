@@ -1,5 +1,6 @@
 #include "ReportPainter.h"
 
+#include "SheetStandIns.h"
 #include "VectorHatchCanvas.h"
 
 #include <QDir>
@@ -133,8 +134,14 @@ void PaintPictureInBox(QPainter& painter, const TMetafile& picture, const QRectF
 }
 
 void PaintReportPage(QPainter& painter, double dpiX, double dpiY, const TReportDescription& description,
-                     const TReportVariables& variables, TReportPictures& pictures)
+                     const TReportVariables& variables, TReportPictures& pictures, const TSheetStandIns* standIns)
 {
+    const auto standInOf = [&](const TPlacedItem& p) -> const QImage* {
+        if (!standIns)
+            return nullptr;
+        const auto it = standIns->Images.find(std::size_t(p.Item - description.Items.data()));
+        return it == standIns->Images.end() ? nullptr : &it->second;
+    };
     const double sx = dpiX / 25.4, sy = dpiY / 25.4;
     const auto device = [&](const QRectF& mm) {
         return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy);
@@ -161,7 +168,9 @@ void PaintReportPage(QPainter& painter, double dpiX, double dpiY, const TReportD
             break;
         }
         case TReportItemType::Picture:
-            if (p.Picture)
+            if (const QImage* standIn = p.Picture ? standInOf(p) : nullptr)
+                painter.drawImage(device(p.Box), *standIn);
+            else if (p.Picture)
                 PaintPictureInBox(painter, *p.Picture, device(p.Box));
             else
                 PaintMissingPicture(painter, device(p.Box), p.PictureError, dpiY);
@@ -181,7 +190,7 @@ void PaintReportPage(QPainter& painter, double dpiX, double dpiY, const TReportD
 }
 
 bool PrintReport(const TReportDescription& description, const TReportVariables& variables, TReportPictures& pictures,
-                 QPagedPaintDevice& device)
+                 QPagedPaintDevice& device, const TReportPrintOptions& options)
 {
     // A printer whose hardware margins are wider than asked refuses the
     // whole layout; it still gets the sheet's size and orientation.
@@ -196,6 +205,17 @@ bool PrintReport(const TReportDescription& description, const TReportVariables& 
     painter.setRenderHint(QPainter::TextAntialiasing);
     // Patterns kept without loss: Qt stores a PDF's images as JPEG otherwise.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    PaintReportPage(painter, device.logicalDpiX(), device.logicalDpiY(), description, variables, pictures);
+    // Stand-ins scaled to the zoom of the preview without shimmering; on
+    // paper a pattern's own images keep their hard edges.
+    if (options.StandIns)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    try {
+        PaintReportPage(painter, device.logicalDpiX(), device.logicalDpiY(), description, variables, pictures,
+                        options.StandIns);
+    } catch (...) {
+        if (options.DropJob)
+            options.DropJob();
+        throw;
+    }
     return painter.end();
 }

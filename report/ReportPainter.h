@@ -10,11 +10,13 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
+struct TSheetStandIns;
 
 // The WMF pictures a sheet names, read once per print. Pictures added in
 // memory under a name are used instead of a file of that name.
@@ -55,13 +57,26 @@ std::vector<TPlacedItem> LayoutReport(const TReportDescription& description, con
 
 // Draws the sheet on an active painter whose origin is the top-left corner
 // of the area inside the margins, with dpiX x dpiY device pixels per inch.
+// Pictures with a stand-in (SheetStandIns.h) are drawn from it.
 void PaintReportPage(QPainter& painter, double dpiX, double dpiY, const TReportDescription& description,
-                     const TReportVariables& variables, TReportPictures& pictures);
+                     const TReportVariables& variables, TReportPictures& pictures,
+                     const TSheetStandIns* standIns = nullptr);
+
+// How PrintReport draws beyond the sheet itself.
+struct TReportPrintOptions {
+    // The preview's images of big pictures; none on paper, which gets vectors.
+    const TSheetStandIns* StandIns = nullptr;
+    // Called when the drawing ends early (a stop of the user, a failure),
+    // before the painter ends the job: a printer is asked to drop it there,
+    // since ending the painter sends what was drawn.
+    std::function<void()> DropJob;
+};
 
 // Gives the device the description's page and draws the sheet; false when
-// the device cannot be painted on.
+// the device cannot be painted on. An exception of the drawing (a stop)
+// passes through, after DropJob.
 bool PrintReport(const TReportDescription& description, const TReportVariables& variables, TReportPictures& pictures,
-                 QPagedPaintDevice& device);
+                 QPagedPaintDevice& device, const TReportPrintOptions& options = {});
 
 // Plays the picture stretched into the box (device pixels of the painter),
 // clipped to it, hatches at the screen's spacing scaled with the picture.

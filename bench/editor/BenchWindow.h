@@ -31,7 +31,7 @@ public:
     std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override { return std::nullopt; }
     bool ShowMessageOrStop(const QString&, const QString&) override { return true; }
-    void ShowPrintPreview(const std::function<void(QPrinter*)>&) override {}
+    void ShowPrintPreview(const std::function<void(QPrinter*)>&, const std::function<bool(QPrinter*)>&) override {}
 };
 
 // A stroke of a random kind (or of `kind` when it is 0..3), pens and fills

@@ -3,6 +3,7 @@
 // answer fails the test (and is answered No / Cancel).
 #pragma once
 
+#include "PrintJob.h"
 #include "UserPrompts.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ public:
     std::deque<std::optional<QString>> SaveAnswers;
     std::deque<bool> StopAnswers;  // true: the stop button; none queued: OK
     QString PrintPreviewPdf;  // when set, a preview prints itself to this PDF
+    QString PreviewPdf;  // when set, the preview's own pages are drawn into this PDF
+    std::vector<TPrintOutcome> PrintOutcomes;
     int PrintPreviewsShown = 0;
 
     QStringList Questions;
@@ -85,14 +88,24 @@ public:
         StopAnswers.pop_front();
         return !stop;
     }
-    void ShowPrintPreview(const std::function<void(QPrinter*)>& paint) override
+    // The preview's pages are drawn as the real preview draws them, then
+    // the sheet printed as the preview's Print prints it: on a worker, as
+    // vectors. What the tests read is the print.
+    void ShowPrintPreview(const std::function<void(QPrinter*)>& paintPreview,
+                          const std::function<bool(QPrinter*)>& printSheet) override
     {
         ++PrintPreviewsShown;
+        if (!PreviewPdf.isEmpty()) {
+            QPrinter preview(QPrinter::HighResolution);
+            preview.setOutputFormat(QPrinter::PdfFormat);
+            preview.setOutputFileName(PreviewPdf);
+            paintPreview(&preview);
+        }
         if (PrintPreviewPdf.isEmpty())
             return;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(PrintPreviewPdf);
-        paint(&printer);
+        PrintOutcomes.push_back(RunPrintJob(nullptr, printer, printSheet));
     }
 };

@@ -173,7 +173,7 @@ TEST_F(Language, ThePrintPreviewLeavesThePageToTheSheet)
                 static_cast<QDialog*>(modal)->reject();
         });
         TQtUserPrompts prompts;
-        prompts.ShowPrintPreview([](QPrinter*) {});
+        prompts.ShowPrintPreview([](QPrinter*) {}, [](QPrinter*) { return true; });
         EXPECT_TRUE(visible.contains(tr("Print"))) << visible.join(',').toStdString();
         EXPECT_TRUE(visible.contains(QString::fromUtf8("Закрыть")));
         EXPECT_TRUE(closedByItsButton);

@@ -1,27 +1,47 @@
 // "Печать": the variables handed to the sheet, the description read from
 // the working folder (missing, ours, damaged, another program's), and the
 // size checks; the previewed sheet is printed to PDF and read back with
-// poppler's pdftotext.
+// poppler's pdftotext. Big pictures are images in the preview only; the
+// print runs on a worker, can be stopped, and is what the preview's Print
+// button runs.
 #include "Cp1251.h"
 #include "DrawGrid.h"
 #include "ImageView.h"
 #include "LibraryFixtures.h"
+#include "LongTask.h"
+#include "Metafile.h"
+#include "PrintJob.h"
+#include "QtUserPrompts.h"
+#include "ReportDescription.h"
+#include "ReportPainter.h"
 #include "ReportVariables.h"
 #include "ScriptedPrompts.h"
 #include "SymbolPreview.h"
 #include "TMain.h"
 #include "WindowTest.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -157,6 +177,156 @@ TEST_F(PrintCommand, SymbolsWithoutASizeOrAnEmptyCellPrintNothing)
         EXPECT_EQ(Prompts.PrintPreviewsShown, 0);
         EXPECT_EQ(Prompts.Messages, c.Message ? QStringList{NoSymbolSizeMessage} : QStringList{});
     }
+}
+
+// A picture of many short strokes, as a fine area pattern records them.
+TMetafile ManyStrokes(std::size_t count)
+{
+    TMetafile picture(4000, 3000);
+    TMetafileCanvas canvas(picture);
+    canvas.SetMapMode(TMapMode::HiMetric);
+    canvas.SetPenWidth(20);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t x = int32_t((i * 37) % 3900), y = -int32_t((i * 53) % 2900);
+        canvas.Polyline({{x, y}, {x + 60, y - 60}});
+    }
+    return picture;
+}
+
+// A big "line.wmf": the preview shows it from an image made before it
+// opened, the print that the preview's Print makes has it as paths.
+TEST_F(PrintCommand, APictureOfManyRecordsIsAnImageInThePreviewAndPathsInThePrint)
+{
+    ASSERT_TRUE(ManyStrokes(30000).SaveToWmf(Dir.filePath("line.wmf")));
+    WriteDescription(R"({"glyphsmithReport": 1, "items": [
+        {"type": "text", "x": 0, "y": 0, "text": "SHEET"},
+        {"type": "picture", "file": "line.wmf", "x": 0, "y": 10, "width": 40, "height": 30}]})");
+    Prompts.PreviewPdf = Dir.filePath("preview.pdf");
+    ClickCell(0, 0);
+    EXPECT_TRUE(Print().contains("SHEET"));
+    EXPECT_EQ(Prompts.PrintOutcomes, std::vector<TPrintOutcome>{TPrintOutcome::Printed});
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray preview = bytes(Prompts.PreviewPdf), print = bytes(Prompts.PrintPreviewPdf);
+    EXPECT_TRUE(preview.contains("/Subtype /Image"));
+    EXPECT_FALSE(print.contains("/Subtype /Image"));
+    EXPECT_GT(print.size(), preview.size());  // thirty thousand strokes as paths
+}
+
+// The print on its worker: printed, stopped (a PDF engine cannot abort, so
+// the cut-off file is removed), or refused by its output.
+class PrintJob : public ::testing::Test {
+protected:
+    void TearDown() override { SetLongTaskStopForTests(false); }
+
+    TPrintOutcome PrintTo(QPrinter& printer)
+    {
+        QString problem;
+        const std::optional<TReportDescription> sheet = ParseReportDescription(
+            R"({"glyphsmithReport": 1, "items": [{"type": "picture", "file": "line.wmf", "x": 0, "y": 0}]})", &problem);
+        EXPECT_TRUE(sheet);
+        TReportPictures pictures(".");
+        pictures.Add("line.wmf", ManyStrokes(100));
+        bool dropAsked = false;
+        const TPrintOutcome outcome = RunPrintJob(nullptr, printer, [&](QPrinter* p) {
+            TReportPrintOptions options;
+            options.DropJob = [&] {
+                dropAsked = true;
+                p->abort();
+            };
+            return PrintReport(*sheet, {}, pictures, *p, options);
+        });
+        EXPECT_EQ(dropAsked, outcome == TPrintOutcome::Stopped);
+        return outcome;
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(PrintJob, PrintsStopsOrFailsLeavingNoFileAndSaysWhatFailed)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Dir.filePath("sheet.pdf"));
+    EXPECT_EQ(PrintTo(printer), TPrintOutcome::Printed);
+    EXPECT_TRUE(QFile::exists(printer.outputFileName()));
+    EXPECT_TRUE(PrintOutcomeMessage(TPrintOutcome::Printed, printer).isEmpty());
+
+    SetLongTaskStopForTests(true);
+    EXPECT_EQ(PrintTo(printer), TPrintOutcome::Stopped);
+    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+    SetLongTaskStopForTests(false);
+
+    // A drawing that fails half-way leaves no file either.
+    const auto failing = [](QPrinter* p) {
+        QPainter painter(p);
+        painter.drawText(100, 100, "HALF");
+        throw std::runtime_error("failed");
+        return true;
+    };
+    EXPECT_THROW(RunPrintJob(nullptr, printer, failing), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+
+    printer.setOutputFileName(Dir.filePath("no/such/folder/sheet.pdf"));
+    EXPECT_EQ(PrintTo(printer), TPrintOutcome::Failed);
+    EXPECT_TRUE(PrintOutcomeMessage(TPrintOutcome::Failed, printer).contains("no/such/folder/sheet.pdf"));
+}
+
+// The real preview: its Print asks for the printer, prints with printSheet
+// (not the preview's paint) on a worker, and closes the preview.
+TEST(PrintPreviewDialog, ItsPrintRunsThePrintOnAWorkerAndClosesThePreview)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    int previews = 0, prints = 0;
+    bool onWorker = false;
+    bool printerDialogShown = false, closedByPrint = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        ASSERT_TRUE(preview);
+        QTimer::singleShot(0, [&] {
+            // The printer dialog: print to a file of the test's own.
+            QWidget* chooser = QApplication::activeModalWidget();
+            ASSERT_TRUE(chooser && chooser != preview);
+            printerDialogShown = true;
+            if (auto* printers = chooser->findChild<QComboBox*>("printers"))
+                printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+            if (auto* file = chooser->findChild<QLineEdit*>("filename"))
+                file->setText(pdf);
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == print)
+                action->trigger();
+        closedByPrint = !preview->isVisible();
+        // Not closed by the print: close it so that the test ends.
+        QTimer::singleShot(0, [preview = QPointer<QWidget>(preview)] {
+            if (preview && preview->isVisible())
+                static_cast<QDialog*>(preview.data())->reject();
+        });
+    });
+    TQtUserPrompts prompts;
+    prompts.ShowPrintPreview([&](QPrinter*) { ++previews; },
+                             [&](QPrinter* printer) {
+                                 ++prints;
+                                 onWorker = QThread::currentThread() != qApp->thread();
+                                 QPainter painter(printer);
+                                 painter.drawText(100, 100, "SHEET");
+                                 return true;
+                             });
+    EXPECT_TRUE(printerDialogShown);
+    EXPECT_TRUE(closedByPrint);
+    EXPECT_GE(previews, 1);
+    EXPECT_EQ(prints, 1);
+    EXPECT_TRUE(onWorker);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    text.waitForFinished(30000);
+    EXPECT_TRUE(text.readAllStandardOutput().contains("SHEET"));
 }
 
 }  // namespace
