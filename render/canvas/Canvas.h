@@ -169,6 +169,10 @@ public:
     // The full logical -> device transform, for backends.
     QTransform LogicalToDevice() const;
 
+    // A hint before about `primitives` primitives of `points` points in all:
+    // a canvas that records them makes room once instead of growing in steps.
+    virtual void ExpectPrimitives(std::size_t /*primitives*/, std::size_t /*points*/) {}
+
     // Primitives, in logical units, drawn with the current pen and brush.
     virtual void Polyline(const std::vector<TPoint>& pts) = 0;
     virtual void Polygon(const std::vector<TPoint>& pts) = 0;

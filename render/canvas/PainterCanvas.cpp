@@ -314,13 +314,13 @@ bool TPainterCanvas::TryStamp(TStampShape shape, std::span<const QPointF> device
         const double width = std::max(1.0, RoundDevice(std::abs(p.Width) * DeviceScaleX(t)));
         if (width > 2)
             return false;
-        look.Pen = ToQColor(p.Color).rgba();
+        look.Pen = qRgb(p.Color & 0xFF, (p.Color >> 8) & 0xFF, (p.Color >> 16) & 0xFF);
         look.PenWidth = uint8_t(width);
     }
     if (filled) {
         const TBrushState& b = State.Brush;
         if (b.Style == TBrushStyle::Solid)
-            look.Brush = ToQColor(b.Color).rgba();
+            look.Brush = qRgb(b.Color & 0xFF, (b.Color >> 8) & 0xFF, (b.Color >> 16) & 0xFF);
         else if (b.Style != TBrushStyle::Clear)
             return false;  // hatches and patterns are tied to the device's origin
         look.WindingFill = State.FillMode == TFillMode::Winding;
@@ -338,7 +338,8 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& pts)
 {
     if (pts.size() < 2 || DrawsNothing(false))
         return;
-    const QTransform t = DeviceTransform();
+    // Kept until the mapping changes, which nothing here does.
+    const QTransform& t = DeviceTransform();
     const auto& mapped = MapPoints(pts, t);
     if (TryStamp(TStampShape::Polyline, mapped, t, false))
         return;
@@ -368,7 +369,7 @@ void TPainterCanvas::Polygon(const std::vector<TPoint>& pts)
 {
     if (pts.size() < 2 || DrawsNothing(true))
         return;
-    const QTransform t = DeviceTransform();
+    const QTransform& t = DeviceTransform();
     const auto& mapped = MapPoints(pts, t);
     if (TryStamp(TStampShape::Polygon, mapped, t, true))
         return;

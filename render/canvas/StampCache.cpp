@@ -14,29 +14,38 @@ constexpr int kStampMargin = 4;
 // The stamps kept; past this many, the table starts again.
 constexpr std::size_t kStampsKept = 4096;
 
-// The image the painter draws on, when stamps can be written into it now.
-QImage* StampTarget(QPainter& painter, const QTransform& base)
+// Whether the device takes stamps at all: an image of 32-bit pixels.
+QImage* StampImage(QPaintDevice* device)
 {
-    QPaintDevice* device = painter.device();
     if (!device || device->devType() != QInternal::Image)
         return nullptr;
     auto* image = static_cast<QImage*>(device);
     const QImage::Format f = image->format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
         return nullptr;
-    // A shared image would be copied by the write below, away from the
-    // painter's buffer.
-    if (!image->isDetached() || image->devicePixelRatio() != 1)
+    return image->devicePixelRatio() == 1 ? image : nullptr;
+}
+
+}  // namespace
+
+QImage* TStampCache::Target(QPainter& painter, const QTransform& base)
+{
+    QPaintDevice* device = painter.device();
+    if (device != Device) {
+        Device = device;
+        Image = StampImage(device);
+    }
+    // A shared image would be copied by the write, away from the painter's
+    // buffer.
+    if (!Image || !Image->isDetached())
         return nullptr;
     if (painter.hasClipping() || painter.opacity() != 1 || painter.testRenderHint(QPainter::Antialiasing))
         return nullptr;
     if (base.type() > QTransform::TxTranslate || base.dx() != std::floor(base.dx()) ||
         base.dy() != std::floor(base.dy()))
         return nullptr;
-    return image;
+    return Image;
 }
-
-}  // namespace
 
 std::size_t TStampCache::TKeyHash::operator()(const TKey& k) const
 {
@@ -100,12 +109,36 @@ TStampCache::TStamp TStampCache::Make(const TKey& key)
     return stamp;
 }
 
+TStampCache::TStamp* TStampCache::Find(const TKey& key)
+{
+    for (const TRecent& r : Recent)
+        if (r.Stamp && r.Key == key)
+            return r.Stamp;
+    // A primitive seen once is drawn by Qt: most pictures repeat nothing,
+    // and a stamp costs more than one drawing.
+    auto found = Stamps.find(key);
+    if (found == Stamps.end()) {
+        if (Stamps.size() >= kStampsKept) {
+            Stamps.clear();
+            Recent = {};
+        }
+        Stamps.emplace(key, TStamp{});
+        return nullptr;
+    }
+    TStamp& stamp = found->second;
+    if (!stamp.Made)
+        stamp = Make(key);
+    Recent[NextRecent] = {key, &stamp};
+    NextRecent = (NextRecent + 1) % Recent.size();
+    return &stamp;
+}
+
 bool TStampCache::Draw(QPainter& painter, const QTransform& base, TStampShape shape, std::span<const QPointF> points,
                        const TStampLook& look)
 {
     if (points.empty() || points.size() > kStampMaxPoints)
         return false;
-    QImage* image = StampTarget(painter, base);
+    QImage* image = Target(painter, base);
     if (!image)
         return false;
     double left = points[0].x(), top = points[0].y(), right = left, bottom = top;
@@ -138,20 +171,10 @@ bool TStampCache::Draw(QPainter& painter, const QTransform& base, TStampShape sh
     }
     key.Look = look;
 
-    // A primitive seen once is drawn by Qt: most pictures repeat nothing,
-    // and a stamp costs more than one drawing.
-    auto found = Stamps.find(key);
-    if (found == Stamps.end()) {
-        if (Stamps.size() >= kStampsKept)
-            Stamps.clear();
-        Stamps.emplace(key, TStamp{});
+    TStamp* found = Find(key);
+    if (!found || !found->Usable)
         return false;
-    }
-    TStamp& stamp = found->second;
-    if (!stamp.Made)
-        stamp = Make(key);
-    if (!stamp.Usable)
-        return false;
+    const TStamp& stamp = *found;
 
     const int ox = int(x0);
     const int oy = int(y0);

@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QImage;
+class QPaintDevice;
 class QPainter;
 
 enum class TStampShape : uint8_t { Polyline, Polygon, Ellipse, Rectangle };
@@ -73,6 +75,22 @@ private:
         std::vector<TPixel> Pixels;  // from the box's top-left corner
     };
     static TStamp Make(const TKey& key);
+    // The image the painter draws on, when stamps can be written into it now.
+    QImage* Target(QPainter& painter, const QTransform& base);
+    // The stamp of the key, made on its second sight; nullptr before.
+    TStamp* Find(const TKey& key);
 
     std::unordered_map<TKey, TStamp, TKeyHash> Stamps;
+    // The last stamps used, tried before the table: the copies of a sign
+    // take turns of a few primitives. Entries of the table stay where they
+    // are until it is cleared.
+    struct TRecent {
+        TKey Key;
+        TStamp* Stamp = nullptr;
+    };
+    std::array<TRecent, 4> Recent;
+    std::size_t NextRecent = 0;
+    // The device last drawn on, and its image if it takes stamps.
+    QPaintDevice* Device = nullptr;
+    QImage* Image = nullptr;
 };

@@ -48,26 +48,73 @@ std::size_t TMetafile::RecordCount() const
 
 namespace {
 
-// Sets the target to a recorded state. Primitives recorded in pixels are
-// pixels of the reference device: on a target of another resolution they are
-// drawn in 0.01 mm through an equivalent world transform, so that they keep
-// their place and size on the page.
-bool SameMapping(const TRecordState& a, const TRecordState& b)
-{
-    return a.MapMode == b.MapMode && a.GraphicsMode == b.GraphicsMode && a.World == b.World;
-}
+// A recorded state as Play sets it: its brush made once, and which of the
+// picture's distinct fonts and mappings it has, so that a change of state
+// sets only what changes (the copies of a fine fill take turns of two
+// states that differ only in their colours).
+struct TPlayedState {
+    bool Ready = false;
+    TBrushState Brush;
+    uint32_t Font = 0;
+    uint32_t Mapping = 0;
+};
 
-// `previous` is the state the target was last set to from this picture, if
-// any: a mapping they share is not set again, so the target keeps what it
-// worked out from it (states of a fine fill differ only in their colours).
-void ApplyState(TCanvas& target, const TMetafile::TImpl& m, const TRecordState& s, const TRecordState* previous)
+class TPlayedStates {
+public:
+    explicit TPlayedStates(const TMetafile::TImpl& m) : M(m) {}
+
+    const TPlayedState& Of(uint32_t index)
+    {
+        if (index >= Played.size())
+            Played.resize(std::size_t(index) + 1);
+        TPlayedState& p = Played[index];
+        if (!p.Ready) {
+            const TRecordState& s = M.States[index];
+            p.Brush = M.BrushOf(s);
+            p.Font = IdOf(FontsSeen, index, [&](uint32_t o) { return M.States[o].Font == s.Font; });
+            p.Mapping = IdOf(MappingsSeen, index, [&](uint32_t o) {
+                const TRecordState& t = M.States[o];
+                return t.MapMode == s.MapMode && t.GraphicsMode == s.GraphicsMode && t.World == s.World;
+            });
+            p.Ready = true;
+        }
+        return p;
+    }
+
+private:
+    // The id of the first state seen with the same value, or a new one. Past
+    // a few distinct values every new state gets an id of its own: it is
+    // then set as it comes.
+    template <typename TSame> uint32_t IdOf(std::vector<uint32_t>& seen, uint32_t index, TSame same)
+    {
+        constexpr std::size_t kCompared = 16;
+        for (std::size_t id = 0; id < seen.size() && id < kCompared; ++id)
+            if (same(seen[id]))
+                return uint32_t(id);
+        seen.push_back(index);
+        return uint32_t(seen.size() - 1);
+    }
+
+    const TMetafile::TImpl& M;
+    std::vector<TPlayedState> Played;
+    std::vector<uint32_t> FontsSeen;
+    std::vector<uint32_t> MappingsSeen;
+};
+
+// Sets the target to a recorded state; `previous` is the one it was last set
+// to from this picture (nullptr for none). Primitives recorded in pixels are pixels of
+// the reference device: on a target of another resolution they are drawn in
+// 0.01 mm through an equivalent world transform, so that they keep their
+// place and size on the page.
+void ApplyState(TCanvas& target, const TMetafile::TImpl& m, const TRecordState& s, const TPlayedState& played,
+                const TPlayedState* previous)
 {
     target.SetPen(s.Pen);
-    target.SetBrush(m.BrushOf(s));
-    if (!previous || !(previous->Font == s.Font))
+    target.SetBrush(played.Brush);
+    if (!previous || previous->Font != played.Font)
         target.SetFont(s.Font);
     target.SetPolyFillMode(s.FillMode);
-    if (previous && SameMapping(*previous, s))
+    if (previous && previous->Mapping == played.Mapping)
         return;
     const QTransform world = s.GraphicsMode == TGraphicsMode::Advanced ? s.World : QTransform();
     if (s.MapMode == TMapMode::Text && !(target.Resolution() == m.Reference)) {
@@ -90,6 +137,7 @@ void TMetafile::Play(TCanvas& target) const
     const TImpl& m = *Impl;
     std::vector<TPoint> pts;
     int64_t current = -1;
+    TPlayedStates played(m);
     // By index and by value: the target may be recording into this very
     // picture, which appends to the tables while they are read.
     const std::size_t count = m.Records.size();
@@ -97,7 +145,10 @@ void TMetafile::Play(TCanvas& target) const
         CheckCancel();
         const TRecord r = m.Records[i];
         if (int64_t(r.State) != current) {
-            ApplyState(target, m, m.States[r.State], current < 0 ? nullptr : &m.States[std::size_t(current)]);
+            // Both looked up before either is used: the table may grow.
+            played.Of(r.State);
+            const TPlayedState* previous = current < 0 ? nullptr : &played.Of(uint32_t(current));
+            ApplyState(target, m, m.States[r.State], played.Of(r.State), previous);
             current = r.State;
         }
         const TPoint* p = m.Points.data() + r.First;

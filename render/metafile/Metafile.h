@@ -63,6 +63,7 @@ public:
     explicit TMetafileCanvas(TMetafile& target);
     ~TMetafileCanvas() override;
 
+    void ExpectPrimitives(std::size_t primitives, std::size_t points) override;
     void Polyline(const std::vector<TPoint>& pts) override;
     void Polygon(const std::vector<TPoint>& pts) override;
     void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;

@@ -3,6 +3,8 @@
 #include "CanvasText.h"
 #include "MetafileRecords.h"
 
+#include <algorithm>
+
 namespace {
 
 bool SameState(const TRecordState& r, const TCanvasState& c, const std::vector<QImage>& images)
@@ -59,6 +61,10 @@ uint32_t TMetafileCanvas::StateFor()
 
 namespace {
 
+// Beyond this many the hint is not taken further: a bound far above what is
+// drawn would only hold address space.
+constexpr std::size_t kMostExpected = std::size_t(1) << 24;
+
 void Append(TMetafile::TImpl& m, TRecordKind kind, uint32_t state, std::initializer_list<TPoint> pts, int32_t value = 0)
 {
     const auto first = uint32_t(m.Points.size());
@@ -67,6 +73,15 @@ void Append(TMetafile::TImpl& m, TRecordKind kind, uint32_t state, std::initiali
 }
 
 }  // namespace
+
+void TMetafileCanvas::ExpectPrimitives(std::size_t primitives, std::size_t points)
+{
+    // Room reserved and not yet written costs no memory; growing in steps
+    // copies every record written so far each time.
+    TMetafile::TImpl& m = *Target.Impl;
+    m.Records.reserve(m.Records.size() + std::min(primitives, kMostExpected));
+    m.Points.reserve(m.Points.size() + std::min(points, 2 * kMostExpected));
+}
 
 void TMetafileCanvas::Polyline(const std::vector<TPoint>& pts)
 {

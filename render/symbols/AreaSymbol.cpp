@@ -235,6 +235,12 @@ void DrawAreaSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TPo
     const std::vector<TTileStroke> strokes = TileStrokes(symbol, span);
     if (strokes.empty())
         return;
+    std::size_t tilePoints = 0;
+    for (const TTileStroke& t : strokes)
+        tilePoints += t.Points.size();
+    const double places = double(lastColumn + 1) * double(lastRow + 1);
+    canvas.ExpectPrimitives(std::size_t(std::min(places * double(strokes.size()), 1e12)),
+                            std::size_t(std::min(places * double(tilePoints), 1e12)));
     std::vector<TPoint> placed;
     // Most grid places of a small tile lie outside the outline or hold no
     // stroke that fits: they are passed over before any corner is tested.
