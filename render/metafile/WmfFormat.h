@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace wmf {
 
@@ -82,11 +84,32 @@ constexpr uint8_t RussianCharset = 204;
 // Appends little-endian values.
 struct TWriter {
     QByteArray Bytes;
-    void U8(uint8_t v) { Bytes.append(char(v)); }
-    void U16(uint16_t v) { U8(uint8_t(v)), U8(uint8_t(v >> 8)); }
+    void U8(uint8_t v) { Put(reinterpret_cast<const char*>(&v), 1); }
+    void U16(uint16_t v)
+    {
+        const char b[2] = {char(v), char(v >> 8)};
+        Put(b, 2);
+    }
     void I16(int16_t v) { U16(uint16_t(v)); }
-    void U32(uint32_t v) { U16(uint16_t(v)), U16(uint16_t(v >> 16)); }
-    void Raw(const QByteArray& b) { Bytes.append(b); }
+    void U32(uint32_t v)
+    {
+        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        Put(b, 4);
+    }
+    void Raw(const QByteArray& b) { Put(b.constData(), b.size()); }
+    // A picture of millions of records is written a few bytes at a time:
+    // room is made in doubling steps and the bytes copied in, without
+    // QByteArray's general insertion for every value.
+    void Put(const char* data, qsizetype n)
+    {
+        if (n <= 0)
+            return;
+        const qsizetype at = Bytes.size();
+        if (Bytes.capacity() - at < n)
+            Bytes.reserve(std::max<qsizetype>(64, 2 * (at + n)));
+        Bytes.resize(at + n);
+        std::memcpy(Bytes.data() + at, data, std::size_t(n));
+    }
 };
 
 // Reads little-endian values from a bounded span; reading past the end

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -93,6 +94,11 @@ public:
     QByteArray Build()
     {
         ChooseUnit();
+        // Room for the two headers, filled in at the end: the body is not
+        // copied behind them. Records average a few dozen bytes.
+        Body.Bytes.reserve(qsizetype(
+            std::min<std::size_t>(HeaderBytes + 48 * M.Records.size() + 4 * M.Points.size(), std::size_t(1) << 31)));
+        Body.Bytes.resize(HeaderBytes);
         WriteSetup();
         for (const TRecord& r : M.Records) {
             CheckCancel();
@@ -145,23 +151,27 @@ private:
 
     void Record(uint16_t function, const QByteArray& params)
     {
+        RecordWith(function, [&params](TWriter& w) { w.Raw(params); });
+    }
+
+    // The record's parameters are written by `fill` straight after its
+    // header, whose size is filled in afterwards.
+    template <typename F> void RecordWith(uint16_t function, F fill)
+    {
         if (function == Polygon || function == Polyline || function == Ellipse || function == Rectangle ||
             function == SetPixel || function == TextOut || function == StretchDib)
             Drew = true;
-        const uint32_t words = 3 + uint32_t((params.size() + 1) / 2);
-        Body.U32(words);
+        const qsizetype start = Body.Bytes.size();
+        Body.U32(0);
         Body.U16(function);
-        Body.Raw(params);
-        if (params.size() % 2)
+        fill(Body);
+        const qsizetype params = Body.Bytes.size() - start - 6;
+        if (params % 2)
             Body.U8(0);
+        const uint32_t words = 3 + uint32_t((params + 1) / 2);
+        char* size = Body.Bytes.data() + start;
+        size[0] = char(words), size[1] = char(words >> 8), size[2] = char(words >> 16), size[3] = char(words >> 24);
         MaxRecord = std::max(MaxRecord, words);
-    }
-
-    template <typename F> void RecordWith(uint16_t function, F fill)
-    {
-        TWriter w;
-        fill(w);
-        Record(function, w.Bytes);
     }
 
     QTransform UnitsOf(const TRecordState& s) const
@@ -226,6 +236,11 @@ private:
 
     int CreateObject(uint16_t function, const QByteArray& params)
     {
+        return CreateObjectWith(function, [&params](TWriter& w) { w.Raw(params); });
+    }
+
+    template <typename F> int CreateObjectWith(uint16_t function, F fill)
+    {
         auto it = std::find(Slots.begin(), Slots.end(), false);
         const int slot = int(it - Slots.begin());
         if (it == Slots.end())
@@ -233,7 +248,7 @@ private:
         else
             *it = true;
         MaxObjects = std::max(MaxObjects, Slots.size());
-        Record(function, params);
+        RecordWith(function, fill);
         RecordWith(SelectObject, [slot](TWriter& w) { w.U16(uint16_t(slot)); });
         return slot;
     }
@@ -257,13 +272,13 @@ private:
                           units <= 1 ? int16_t(0) : units, s.Pen.Color & 0xFFFFFF};
         if (Pen && *Pen == key)
             return;
-        TWriter w;
-        w.U16(key.Style);
-        w.I16(key.Width);
-        w.I16(0);
-        w.U32(uint32_t(key.Color));
         const int old = CurPen;
-        CurPen = CreateObject(CreatePenIndirect, w.Bytes);
+        CurPen = CreateObjectWith(CreatePenIndirect, [&key](TWriter& w) {
+            w.U16(key.Style);
+            w.I16(key.Width);
+            w.I16(0);
+            w.U32(uint32_t(key.Color));
+        });
         DeleteObjectSlot(old);
         Pen = key;
     }
@@ -280,17 +295,18 @@ private:
         if (Brush && *Brush == key)
             return;
         const int old = CurBrush;
-        TWriter w;
         if (key.Style == BsDibPatternPt) {
-            w.U16(BsDibPatternPt);
-            w.U16(0);  // DIB_RGB_COLORS
-            w.Raw(ImageToDib(M.Images[std::size_t(key.Pattern)]));
-            CurBrush = CreateObject(DibCreatePatternBrush, w.Bytes);
+            CurBrush = CreateObjectWith(DibCreatePatternBrush, [&](TWriter& w) {
+                w.U16(BsDibPatternPt);
+                w.U16(0);  // DIB_RGB_COLORS
+                w.Raw(ImageToDib(M.Images[std::size_t(key.Pattern)]));
+            });
         } else {
-            w.U16(key.Style);
-            w.U32(uint32_t(key.Color));
-            w.U16(key.Hatch);
-            CurBrush = CreateObject(CreateBrushIndirect, w.Bytes);
+            CurBrush = CreateObjectWith(CreateBrushIndirect, [&key](TWriter& w) {
+                w.U16(key.Style);
+                w.U32(uint32_t(key.Color));
+                w.U16(key.Hatch);
+            });
         }
         DeleteObjectSlot(old);
         Brush = key;
@@ -540,7 +556,10 @@ private:
         }
     }
 
-    QByteArray Assemble() const
+    // The placeable header (22 bytes) and the metafile header.
+    static constexpr qsizetype HeaderBytes = 22 + 2 * HeaderWords;
+
+    QByteArray Assemble()
     {
         TWriter out;
         const int16_t right =
@@ -556,7 +575,7 @@ private:
         for (int i = 0; i < 20; i += 2)
             checksum ^= uint16_t(uint8_t(out.Bytes[i]) | (uint8_t(out.Bytes[i + 1]) << 8));
         out.U16(checksum);
-        const uint32_t totalWords = uint32_t(HeaderWords + Body.Bytes.size() / 2);
+        const uint32_t totalWords = uint32_t(HeaderWords + (Body.Bytes.size() - HeaderBytes) / 2);
         out.U16(1);  // memory metafile
         out.U16(HeaderWords);
         out.U16(0x0300);
@@ -564,8 +583,8 @@ private:
         out.U16(uint16_t(MaxObjects));
         out.U32(MaxRecord);
         out.U16(0);
-        out.Raw(Body.Bytes);
-        return out.Bytes;
+        std::memcpy(Body.Bytes.data(), out.Bytes.constData(), std::size_t(HeaderBytes));
+        return std::move(Body.Bytes);
     }
 };
 
