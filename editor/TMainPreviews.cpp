@@ -8,9 +8,11 @@
 #include "GuardedConnect.h"
 #include "ImageView.h"
 #include "LongTask.h"
+#include "OutputFile.h"
 #include "PicturePlayback.h"
 #include "ScreenMetrics.h"
 #include "SymbolPreview.h"
+#include "TaskControl.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -72,12 +74,17 @@ void TMain::ShowPreview(TPreviewMode mode)
                                         mask.height(), screen, &drawnSoFar);
             if (!preview.Picture)
                 return;
+            // The file's bytes are made beside the raster: a fine pattern's
+            // run to hundreds of megabytes.
+            QByteArray wmf;
+            TTaskBeside bytes([&wmf, &preview] { wmf = preview.Picture->WmfFileBytes(); });
             rendered = RenderPicture(*preview.Picture);
+            bytes.Wait();
             // Written whole or not at all: a failed write keeps the previous file.
-            QString error;
-            if (!preview.Picture->SaveToWmf(QStringLiteral("line.wmf"), &error))
+            const TOutputResult written = WriteOutputBytes(QStringLiteral("line.wmf"), wmf);
+            if (!written.Ok)
                 throw std::runtime_error(
-                    QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(error).toStdString());
+                    QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(written.Cause).toStdString());
         });
     } catch (...) {
         if (drawnSoFar)

@@ -1,5 +1,7 @@
 #include "TaskControl.h"
 
+#include <utility>
+
 namespace {
 
 thread_local TTaskControl* CurrentTask = nullptr;
@@ -36,4 +38,31 @@ void ReportProgress(int64_t done, int64_t total)
 {
     if (CurrentTask)
         CurrentTask->SetProgress(done, total);
+}
+
+TTaskBeside::TTaskBeside(std::function<void()> work)
+{
+    TTaskControl* task = CurrentTask;
+    Thread = std::thread([this, task, work = std::move(work)] {
+        CurrentTask = task;
+        try {
+            work();
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+    });
+}
+
+TTaskBeside::~TTaskBeside()
+{
+    if (Thread.joinable())
+        Thread.join();
+}
+
+void TTaskBeside::Wait()
+{
+    if (Thread.joinable())
+        Thread.join();
+    if (Failure)
+        std::rethrow_exception(std::exchange(Failure, nullptr));
 }

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <thread>
 
 // Thrown by CheckCancel() on the worker when the user stopped the work.
 // Whatever the work was building is dropped on the way out.
@@ -67,3 +69,22 @@ private:
 void CheckCancel();
 // Tells this thread's task how far it got.
 void ReportProgress(int64_t done, int64_t total);
+
+// Work beside this thread's own, on a second thread under the same task, so
+// that a stop reaches both: two independent parts of one long job (writing
+// a picture's file while it is drawn) take both processors. Wait() returns
+// once it has ended and throws again whatever it threw; leaving the scope
+// without Wait() waits too, and drops what it threw.
+class TTaskBeside {
+public:
+    explicit TTaskBeside(std::function<void()> work);
+    ~TTaskBeside();
+    TTaskBeside(const TTaskBeside&) = delete;
+    TTaskBeside& operator=(const TTaskBeside&) = delete;
+
+    void Wait();
+
+private:
+    std::thread Thread;
+    std::exception_ptr Failure;
+};
