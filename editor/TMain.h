@@ -395,6 +395,14 @@ public:
     QAction* NExportQgis = nullptr;
     TFileDialogOptions QgisDialog;
 
+    // ---- Catalogue (TMainCatalogue.cpp) ----
+    // "Каталог в PDF…" of the list's context menu: the unmarked symbols
+    // printed as the library's catalogue into a PDF, through the save dialog.
+    void ConnectCatalogue();
+    void NCatalogueClick();
+    QAction* NCatalogue = nullptr;
+    TFileDialogOptions CatalogueDialog;
+
     // ---- History (TMainHistory.cpp) and find (TMainFind.cpp) ----
     // Every edit of the library or the marks runs inside one scope: the
     // outermost scope of a command records the step its changes make.

@@ -22,6 +22,7 @@ void TMain::ConnectExport()
     NExportQgis = PopupMenu1->addAction(QStringLiteral("Экспорт в QGIS…"));
     NExportQgis->setObjectName("NExportQgis");
     ConnectGuarded(this, NExportQgis, &QAction::triggered, &TMain::NExportQgisClick);
+    ConnectCatalogue();
 }
 
 void TMain::NExportQgisClick()

@@ -6,6 +6,7 @@
 #include "SymbolExtent.h"
 #include "SymbolLists.h"
 #include "Symbols.h"
+#include "TaskControl.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -253,6 +254,8 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
     // changes the picture's note, whose widest text is measured here.
     double textHeightMm = MinTextHeightMm;
     for (const int32_t index : order) {
+        // Laying out thousands of entries takes a while before any page.
+        CheckCancel();
         const TGisSymbol& s = library.Items[std::size_t(index)];
         const TEntryLayout layout(EntryText(s, index, MaxEnlargement, kinds, groups), fonts,
                                   (cellW - CellGapMm) * device.logicalDpiX() / 25.4, &device);
@@ -297,6 +300,9 @@ int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marke
             continue;
         }
         for (int cell = 0; cell < perPage && next < order.size(); ++cell, ++next) {
+            // A symbol without copies or records never reaches the
+            // renderers' own checks.
+            CheckCancel();
             const int32_t index = order[next];
             const TGisSymbol& s = library.Items[std::size_t(index)];
             const double x = (cell % columns) * cellW;

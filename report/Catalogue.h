@@ -46,6 +46,8 @@ TMetafile CataloguePicture(const TGisSymbols& library, int32_t index, int32_t bo
 QString CatalogueFactorText(double factor);
 
 // Prints the catalogue (A4 portrait) and returns the number of pages, or -1
-// when the device cannot be painted on.
+// when the device cannot be painted on. Under a long task it takes a stop
+// before each symbol (TTaskCancelled), leaving the device's output cut off:
+// the caller discards it.
 int PrintCatalogue(const TGisSymbols& library, const std::vector<int32_t>& marked, const TCatalogueOptions& options,
                    QPagedPaintDevice& device);

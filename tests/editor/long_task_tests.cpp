@@ -224,6 +224,27 @@ TEST_F(StoppedWork, TheChecksCopiesAndPrintShowAndWriteNothing)
     EXPECT_TRUE(Silent());
 }
 
+TEST_F(StoppedWork, ACatalogueLeavesNoFileAndAnEarlierOneAsItWas)
+{
+    const QString fresh = Dir.filePath("fresh.pdf");
+    const QString earlier = Dir.filePath("earlier.pdf");
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the earlier catalogue");
+    }
+    const QStringList entries = Entries();
+
+    SetLongTaskStopForTests(true);
+    Prompts.SaveAnswers = {fresh, earlier};
+    Main->NCatalogueClick();
+    Main->NCatalogueClick();
+    EXPECT_FALSE(QFile::exists(fresh));
+    EXPECT_EQ(FileBytes(earlier), "the earlier catalogue");
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_TRUE(Silent());
+}
+
 TEST_F(StoppedWork, TheDuplicateCheckNotStoppedStillShowsItsPairs)
 {
     Main->N1Click();

@@ -1,5 +1,13 @@
-// The catalogue's order and the factor its pictures are drawn at.
+// The catalogue's order, the factor its pictures are drawn at, and a stop
+// half-way through.
 #include "Catalogue.h"
+#include "OutputFile.h"
+#include "TaskControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +64,49 @@ TEST(Catalogue, PictureOfASmallPointSignIsEnlargedInTheMiddle)
     EXPECT_EQ(picture.WidthHmm(), 8000);
     const QString trace = picture.TraceLines().join('\n');
     EXPECT_TRUE(trace.contains("pts=3800,-1700;4200,-1700;4200,-1300;3800,-1300")) << trace.toStdString();
+}
+
+// Stopped after its first page, with the painter busy on the PDF: the
+// earlier file stays byte for byte and no temporary is left beside it.
+TEST(Catalogue, AStopHalfWayLeavesTheEarlierFileAsItWas)
+{
+    TGisSymbols lib;
+    for (int i = 0; i < 40; ++i) {
+        lib.Items.push_back(TGisSymbol{});
+        TGisSymbol& s = lib.Items.back();
+        s.Kind = 1;
+        s.Length = s.Height = 200;
+        s.Strokes.push_back(MakeStroke(skRectangle, {{-50, -50}, {50, 50}}));
+        s.StrokeCount = 1;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("catalogue.pdf");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the earlier catalogue");
+    }
+
+    TTaskControl control;
+    const TTaskScope scope(control);
+    TCatalogueOptions options;
+    int pagesDone = 0;
+    options.PageDone = [&](int done, int) {
+        pagesDone = done;
+        control.Cancel();
+    };
+    EXPECT_THROW(WriteOutput(path,
+                             [&](QIODevice& file) {
+                                 QPdfWriter pdf(&file);
+                                 return PrintCatalogue(lib, {}, options, pdf) >= 0;
+                             }),
+                 TTaskCancelled);
+    EXPECT_EQ(pagesDone, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "the earlier catalogue");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"catalogue.pdf"});
 }
 
 }  // namespace
