@@ -194,8 +194,24 @@ void BM_AreaTinyTilePreviewShown(benchmark::State& state)
     }
 }
 
+// The bytes of "line.wmf" for the same picture: the window writes them at
+// every preview.
+void BM_AreaTinyTileWmfBytes(benchmark::State& state)
+{
+    const TGisSymbols lib = TinyTileLibrary(int32_t(state.range(0)));
+    const TPreviewResult preview = DrawSymbolPreview(lib, Tile, TPreviewMode::Area1, "1", "0", QSize(950, 729), 1280,
+                                                     826, ResolutionForDpi(96, 96));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        size = preview.Picture->WmfFileBytes().size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["MB"] = double(size) / 1e6;
+}
+
 }  // namespace
 
+BENCHMARK(BM_AreaTinyTileWmfBytes)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaTinyTileIntoMetafile)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaTinyTilePreviewShown)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaCopiesIntoMetafile)->Unit(benchmark::kMillisecond);
