@@ -128,7 +128,7 @@ void PaintPictureInBox(QPainter& painter, const TMetafile& picture, const QRectF
     {
         TVectorHatchCanvas canvas(painter, res, HatchSpacingPixels * reference);
         canvas.SetPatternScale(reference);
-        picture.Play(canvas);
+        picture.Play(canvas, true);  // a big picture is most of a print: its progress
     }
     painter.restore();
 }

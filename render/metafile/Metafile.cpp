@@ -131,7 +131,7 @@ void ApplyState(TCanvas& target, const TMetafile::TImpl& m, const TRecordState& 
 
 }  // namespace
 
-void TMetafile::Play(TCanvas& target) const
+void TMetafile::Play(TCanvas& target, bool reportProgress) const
 {
     const TCanvasState saved = target.Save();
     const TImpl& m = *Impl;
@@ -143,6 +143,8 @@ void TMetafile::Play(TCanvas& target) const
     const std::size_t count = m.Records.size();
     for (std::size_t i = 0; i < count; ++i) {
         CheckCancel();
+        if (reportProgress && i % 65536 == 0)
+            ReportProgress(int64_t(i), int64_t(count));
         const TRecord r = m.Records[i];
         if (int64_t(r.State) != current) {
             // Both looked up before either is used: the table may grow.

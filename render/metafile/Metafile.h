@@ -30,8 +30,10 @@ public:
     std::size_t RecordCount() const;
 
     // Draws every record onto the target with the state it was recorded
-    // with; the target's own state is restored afterwards.
-    void Play(TCanvas& target) const;
+    // with; the target's own state is restored afterwards. With
+    // `reportProgress` the records played so far go to the thread's task
+    // (a print of millions of records shows how far it got).
+    void Play(TCanvas& target, bool reportProgress = false) const;
 
     // Placeable WMF (Aldus header, 96 units per inch). The geometry is kept
     // in 0.01 mm (coarser only for pictures beyond the 16-bit range; see

@@ -2,6 +2,7 @@
 // show, and playing it back.
 #include "Metafile.h"
 #include "PainterCanvas.h"
+#include "TaskControl.h"
 
 #include <QPainter>
 
@@ -87,6 +88,28 @@ TEST(MetafileRecording, PlayingIntoItselfDoublesThePicture)
     const QStringList lines = picture.TraceLines();
     ASSERT_EQ(lines.size(), 200);
     EXPECT_EQ(lines.mid(0, 100), lines.mid(100));
+}
+
+// A print plays a picture of millions of records: asked to, Play tells the
+// thread's task how far it got, and by default it stays silent.
+TEST(MetafileRecording, PlayingTellsItsProgressWhenAsked)
+{
+    TMetafile picture(100, 100);
+    {
+        TMetafileCanvas c(picture);
+        for (int i = 0; i < 200000; ++i)
+            c.Polyline({{i % 100, 0}, {i % 100, 5}});
+    }
+    for (const bool asked : {false, true}) {
+        TTaskControl control;
+        const TTaskScope scope(control);
+        QImage image(100, 100, QImage::Format_RGB32);
+        QPainter painter(&image);
+        TPainterCanvas canvas(painter);
+        picture.Play(canvas, asked);
+        EXPECT_EQ(control.TotalSteps(), asked ? 200000 : 0);
+        EXPECT_EQ(control.DoneSteps(), asked ? 196608 : 0) << "the last report, at a multiple of 65 536";
+    }
 }
 
 TEST(MetafileRecording, CopiesAreIndependent)
