@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -321,7 +322,10 @@ bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t 
 
 // Reads a whole library from `in` into `out`; false with `failure` set when
 // the file is refused.
-bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TFileResult& failure)
+// `limit`: the symbols read at most; the counts of those read are still
+// checked against everything the header promises.
+bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TFileResult& failure,
+              int32_t limit = std::numeric_limits<int32_t>::max())
 {
     if (in.Remaining() < qint64(kHeaderSize)) {
         failure = Refuse(fileName, "он обрезан — длина файла " + Bytes(in.Remaining()) +
@@ -355,13 +359,15 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
     }
 
     static_cast<TGisSymbolsHeader&>(out) = header;
+    const int32_t wanted = std::clamp(limit, 0, header.Count);
+    out.Count = wanted;
     // The model takes about 1.35 times the file's bytes with short strokes
     // and less with long ones; 4/3 keeps the peak within 1.5 times the model
     // (docs/performance.md).
-    const THeapReserve reserve(std::size_t(in.Remaining()) / 3 * 4);
-    out.Items.resize(std::size_t(header.Count));
+    const THeapReserve reserve(wanted == header.Count ? std::size_t(in.Remaining()) / 3 * 4 : 0);
+    out.Items.resize(std::size_t(wanted));
     const qint64 fileSize = in.Offset() + in.Remaining();
-    for (int32_t i = 0; i < header.Count; ++i) {
+    for (int32_t i = 0; i < wanted; ++i) {
         // A stop drops the half-built library; the caller's stays.
         CheckCancel();
         ReportProgress(in.Offset(), fileSize);
@@ -602,6 +608,20 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool 
                          (backedUp ? "; исходный файл остаётся в копии " + BackupFileName(fileName) : std::string()) +
                          ".";
     }
+    library = std::move(fresh);
+    return result;
+}
+
+TFileResult ReadLibraryHead(const std::string& fileName, TGisSymbols& library, int32_t symbols)
+{
+    QFile file;
+    if (TFileResult opened = OpenLibraryFile(fileName, file); !opened.Ok)
+        return opened;
+    TGisSymbols fresh;
+    TFileResult result;
+    TByteReader in(file, file.size());
+    if (!ReadBody(in, fresh, fileName, result, symbols))
+        return result;
     library = std::move(fresh);
     return result;
 }

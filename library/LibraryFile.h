@@ -73,6 +73,13 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool 
 TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, std::vector<int32_t>& deletedSymbols,
                         bool makeBackup = true);
 
+// The first `symbols` symbols of the file, read without reading the rest:
+// what a thumbnail of a large library needs (a file manager asks for one per
+// file it shows). The checks are ReadLibrary's up to those symbols, each
+// count against everything the header still promises; damage after them goes
+// unnoticed. No backup is made. `library.Count` is the number read.
+TFileResult ReadLibraryHead(const std::string& fileName, TGisSymbols& library, int32_t symbols);
+
 // Writes `library` in the current version, leaving out the symbols whose
 // indices are in `deleted` (indices out of range are ignored). The count
 // fields written are the lengths of the arrays. Never destroys the old file on

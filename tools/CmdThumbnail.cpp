@@ -2,7 +2,6 @@
 // file managers (registered by the .thumbnailer file). Only the symbols drawn
 // are read, so a library of any size takes the same few milliseconds.
 #include "Commands.h"
-#include "LibraryHead.h"
 #include "OptionArgs.h"
 #include "OutputFile.h"
 #include "PainterCanvas.h"
@@ -111,11 +110,12 @@ int RunThumbnail(const QStringList& args)
         return Fail(QString("thumbnail: --size must be from %1 to %2, not %3").arg(kMinSize).arg(kMaxSize).arg(size));
     const int columns = size >= 96 ? 3 : 2;
 
-    const TLibraryHead head = ReadLibraryHead(LocalName(file), columns * columns + 1);
-    if (!head.Ok)
-        return Fail(QString("thumbnail: %1: %2").arg(file, head.Problem));
+    TGisSymbols library;
+    const TFileResult read = ReadLibraryHead(LocalName(file), library, columns * columns + 1);
+    if (!read.Ok)
+        return FileFailure("thumbnail", file, read);
 
-    const QImage image = DrawThumbnail(head.Library, size, columns);
+    const QImage image = DrawThumbnail(library, size, columns);
     const TOutputResult written = WriteOutput(out, [&](QIODevice& file) { return image.save(&file, "PNG"); });
     if (!written.Ok)
         return Fail("thumbnail: " + OutputFailureText(out, written));
