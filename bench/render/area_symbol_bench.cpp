@@ -8,7 +8,6 @@
 #include "Symbols.h"
 #include "line_area_bench_common.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPicture>
 
@@ -218,14 +217,3 @@ BENCHMARK(BM_AreaCopiesIntoMetafile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaKeptStrokesStraightQPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaMaskByOutlineSize)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaPatternByRepetitions)->Arg(5000)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #include "Symbols.h"
 #include "line_area_bench_common.h"
 
-#include <QGuiApplication>
 #include <QPicture>
 
 #include <benchmark/benchmark.h>
@@ -105,14 +104,3 @@ void BM_LinePrimitivesStraightQPainter(benchmark::State& state)
 
 BENCHMARK(BM_LineSymbolIntoMetafile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinePrimitivesStraightQPainter)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "Symbols.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -210,14 +209,3 @@ BENCHMARK(BM_ThumbnailsThroughMetafile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailsStraightQPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WmfSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WmfLoad)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
