@@ -10,10 +10,16 @@ using TColor = int32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 
+// A Windows colour as an opaque QRgb (the pixel value of 32-bit images).
+inline QRgb ToQRgb(TColor c)
+{
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
 // A Windows colour as an opaque QColor.
 inline QColor ToQColor(TColor c)
 {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return QColor(ToQRgb(c));
 }
 
 // A QColor as a Windows colour (alpha dropped).

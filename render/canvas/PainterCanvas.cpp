@@ -213,6 +213,13 @@ void TPainterCanvas::ApplyMode(bool withPen)
         Painter.setCompositionMode(mode);
 }
 
+double TPainterCanvas::PenPixels(const QTransform& t) const
+{
+    // A width that maps below one device pixel still draws one pixel, as a
+    // Windows pen does; wider pens are whole device pixels.
+    return std::max(1.0, RoundDevice(std::abs(State.Pen.Width) * DeviceScaleX(t)));
+}
+
 void TPainterCanvas::ApplyPen(const QTransform& t)
 {
     const TPenState& p = State.Pen;
@@ -222,10 +229,7 @@ void TPainterCanvas::ApplyPen(const QTransform& t)
         Painter.setPen(Qt::NoPen);
         return;
     }
-    // A width that maps below one device pixel still draws one pixel, as a
-    // Windows pen does; wider pens are whole device pixels.
-    const double deviceWidth = RoundDevice(std::abs(p.Width) * DeviceScaleX(t));
-    PenDeviceWidth = std::max(1.0, deviceWidth);
+    PenDeviceWidth = PenPixels(t);
     // Pens are kept for reuse: primitives in turns of a few colours (the
     // copies of an area sign) would build and free a pen each.
     for (TKeptPen& kept : KeptPens)
@@ -310,17 +314,17 @@ bool TPainterCanvas::TryStamp(TStampShape shape, std::span<const QPointF> device
         return false;
     TStampLook look;
     if (p.Style != TPenStyle::Clear) {
-        // As ApplyPen sizes it; wider pens take the disc-join drawing.
-        const double width = std::max(1.0, RoundDevice(std::abs(p.Width) * DeviceScaleX(t)));
+        // Wider pens take the disc-join drawing.
+        const double width = PenPixels(t);
         if (width > 2)
             return false;
-        look.Pen = qRgb(p.Color & 0xFF, (p.Color >> 8) & 0xFF, (p.Color >> 16) & 0xFF);
+        look.Pen = ToQRgb(p.Color);
         look.PenWidth = uint8_t(width);
     }
     if (filled) {
         const TBrushState& b = State.Brush;
         if (b.Style == TBrushStyle::Solid)
-            look.Brush = qRgb(b.Color & 0xFF, (b.Color >> 8) & 0xFF, (b.Color >> 16) & 0xFF);
+            look.Brush = ToQRgb(b.Color);
         else if (b.Style != TBrushStyle::Clear)
             return false;  // hatches and patterns are tied to the device's origin
         look.WindingFill = State.FillMode == TFillMode::Winding;

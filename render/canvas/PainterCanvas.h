@@ -51,6 +51,8 @@ public:
 private:
     // Points mapped to device pixels, rounded as GDI rounds them.
     const std::vector<QPointF>& MapPoints(const std::vector<TPoint>& pts, const QTransform& t);
+    // The pen's width in device pixels under the transform.
+    double PenPixels(const QTransform& t) const;
     void ApplyPen(const QTransform& t);
     void ApplyBrush();
     // Draws the primitive (device points) as a stamp when it repeats and the
