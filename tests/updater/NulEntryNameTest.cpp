@@ -108,9 +108,9 @@ TEST(NulInEntryName, IsRefusedAsStoredAndNothingIsInstalled)
         QTemporaryDir tmp;
         ASSERT_TRUE(tmp.isValid());
         const QString archive = tmp.filePath(QStringLiteral("nul.zip"));
-        WriteTree(tmp.path(), {{QStringLiteral("nul.zip"), StoredZip({{"a b.txt", "a real space"},
-                                                                       {c.Stored, "where does it go?"},
-                                                                       {"ok.txt", "fine"}})}});
+        WriteTree(tmp.path(),
+                  {{QStringLiteral("nul.zip"),
+                    StoredZip({{"a b.txt", "a real space"}, {c.Stored, "where does it go?"}, {"ok.txt", "fine"}})}});
         const QString install = tmp.filePath(QStringLiteral("install"));
         WriteTree(install, {{QStringLiteral("ok.txt"), "old"}});
 
