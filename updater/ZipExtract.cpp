@@ -274,7 +274,8 @@ TInstallResult InstallArchives(const QStringList& archives, const QString& baseD
                 break;
             }
         }
-        progress(TProgressKind::EndOfBatch, 0);
+        const bool last = a + 1 == zips.size();
+        progress(last && errors[a].empty() ? TProgressKind::Finishing : TProgressKind::EndOfBatch, 0);
         if (!errors[a].empty()) {
             collect();
             return result;
@@ -283,6 +284,7 @@ TInstallResult InstallArchives(const QStringList& archives, const QString& baseD
 
     // Last, all of them are put in place at once.
     if (const std::optional<TInstallTransaction::TFailure> failure = update.Commit()) {
+        progress(TProgressKind::EndOfBatch, 0);
         std::size_t archive = 0;
         QString entryName = failure->Path;
         for (const TPlannedEntry& entry : plan)

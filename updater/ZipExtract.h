@@ -37,9 +37,10 @@ struct TInstallResult {
 // (readable, inside the folder, no link on its way), and any refusal is
 // reported for all entries at once; then, archive by archive, each file is
 // written beside its target, reporting the archive's total first, the bytes
-// written as it goes and the end of the archive, and the first failure
-// (damaged data, full disk) stops there; last, all files are renamed into
-// place. Of several entries for one path the last wins.
+// written as it goes and the end of the archive (Finishing for the last), and
+// the first failure (damaged data, full disk) stops there; last, all files
+// are renamed into place (a failure there reports EndOfBatch). Of several
+// entries for one path the last wins.
 TInstallResult InstallArchives(const QStringList& archives, const QString& baseDir, const TProgressSink& progress,
                                const TFaultHook& faults = {});
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -27,6 +28,10 @@ struct TScriptedHost : TUpdaterHost {
     int Closed = 0;
     QString Opened, OpenedIn;
     QStringList Log;  // the order of the visible steps
+    TProgressState Gauge;  // as the window shows it
+    std::vector<int> PercentAtError, PercentAtClose;
+
+    int Percent() const { return GaugePercent(Gauge.Position, Gauge.MaxValue); }
 
     bool WindowExists(const QString& title) override
     {
@@ -47,10 +52,12 @@ struct TScriptedHost : TUpdaterHost {
     void ShowError(const QString& text) override
     {
         Errors << text;
+        PercentAtError.push_back(Percent());
         Log << QStringLiteral("error");
     }
-    void Progress(TProgressKind kind, qint64) override
+    void Progress(TProgressKind kind, qint64 size) override
     {
+        ApplyProgress(Gauge, kind, size);
         ProgressKinds.push_back(kind);
         if (kind == TProgressKind::TotalSize2Process) {
             FoldersAtTotal << QDir::currentPath();
@@ -60,6 +67,7 @@ struct TScriptedHost : TUpdaterHost {
     void CloseWindow() override
     {
         ++Closed;
+        PercentAtClose.push_back(Percent());
         Log << QStringLiteral("close");
     }
     void OpenProgram(const QString& program, const QString& workDir) override
@@ -181,10 +189,66 @@ TEST_F(InstallSequenceTest, ArchivesGoInCommandLineOrderFromTheFirstArchivesFold
                                                                      {QStringLiteral("a/only-first.txt"), "1"},
                                                                      {QStringLiteral("b/only-second.txt"), "2"}}));
     EXPECT_EQ(host.ProgressKinds.front(), TProgressKind::TotalSize2Process);
-    EXPECT_EQ(host.ProgressKinds.back(), TProgressKind::EndOfBatch);
+    EXPECT_EQ(host.ProgressKinds.back(), TProgressKind::Finishing);
     EXPECT_GE(host.MessagesProcessed, int(host.ProgressKinds.size()));  // the window stays responsive
     EXPECT_TRUE(host.Messages.isEmpty());
     EXPECT_TRUE(host.Errors.isEmpty());
+}
+
+// Once the last archive is written, the files are synced and renamed in,
+// which takes a while: the gauge stays full through that until the window
+// closes, and goes back to 0 % only when the update fails there.
+TEST_F(InstallSequenceTest, GaugeStaysFullWhileTheFilesGoInUntilTheWindowCloses)
+{
+    MakeArchive(Path(QStringLiteral("a.zip")), {{QStringLiteral("f.txt"), "new f"}, {QStringLiteral("d/g.txt"), "g"}});
+    MakeArchive(Path(QStringLiteral("b.zip")), {{QStringLiteral("h.txt"), QByteArray(70000, 'h')}});
+    MakeArchive(Path(QStringLiteral("empty.zip")), {{QStringLiteral("nothing.txt"), QByteArray()}});
+    ASSERT_TRUE(RunPython(QStringLiteral(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('only-a-folder/', b'')
+)"),
+                          {Path(QStringLiteral("folder.zip"))}));
+    struct TCase {
+        QStringList Archives;
+        bool FailRename;
+    };
+    for (const TCase& c :
+         {TCase{{"a.zip"}, false}, TCase{{"a.zip", "b.zip"}, false}, TCase{{"b.zip", "a.zip"}, false},
+          TCase{{"empty.zip"}, false}, TCase{{"a.zip", "folder.zip"}, false}, TCase{{"a.zip", "b.zip"}, true}}) {
+        SCOPED_TRACE(c.Archives.join(QLatin1Char(' ')).toStdString() + (c.FailRename ? " failing" : ""));
+        QDir(Path(QStringLiteral("install"))).removeRecursively();
+        QStringList zips;
+        for (const QString& a : c.Archives)
+            zips << Path(a);
+        const TUpdaterArgs args = Args(zips);
+        TScriptedHost host;
+        std::vector<int> percentWhileRenaming;
+        const TFaultHook hook = [&](const char* step, const QString&) {
+            if (QLatin1String(step) == QLatin1String("rename") || QLatin1String(step) == QLatin1String("tidy"))
+                percentWhileRenaming.push_back(host.Percent());
+            return c.FailRename && QLatin1String(step) == QLatin1String("rename") ? EIO : 0;
+        };
+
+        EXPECT_EQ(ExtractArchives(args, host, hook), !c.FailRename);
+        host.CloseWindow();
+
+        for (const int percent : percentWhileRenaming)
+            EXPECT_EQ(percent, 100);
+        if (c.FailRename) {
+            EXPECT_EQ(host.PercentAtError, std::vector<int>{0});
+            EXPECT_EQ(host.PercentAtClose, std::vector<int>{0});
+        } else {
+            EXPECT_TRUE(host.Errors.isEmpty());
+            EXPECT_EQ(host.PercentAtClose, std::vector<int>{100});
+        }
+    }
+
+    // And so through the whole sequence.
+    TScriptedHost host;
+    EXPECT_EQ(RunInstall(Args({Path(QStringLiteral("a.zip")), Path(QStringLiteral("b.zip"))}), host),
+              TInstallStatus::Done);
+    EXPECT_EQ(host.PercentAtClose, std::vector<int>{100});
 }
 
 // The archives are one update: a missing archive and a refused entry keep

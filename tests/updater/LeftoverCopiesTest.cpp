@@ -60,9 +60,8 @@ public:
     void Stick(const QString& install, const QString& entry)
     {
         const QString folder = QFileInfo(QDir(install).filePath(entry)).path();
-        const QStringList copies =
-            QDir(folder).entryList({QLatin1Char('.') + QFileInfo(entry).fileName() + QStringLiteral(".old-*")},
-                                   QDir::Files | QDir::Hidden);
+        const QStringList copies = QDir(folder).entryList(
+            {QLatin1Char('.') + QFileInfo(entry).fileName() + QStringLiteral(".old-*")}, QDir::Files | QDir::Hidden);
         if (copies.size() != 1)
             return;
         if (::geteuid() == 0) {
