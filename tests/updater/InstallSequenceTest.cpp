@@ -314,6 +314,48 @@ TEST_F(InstallSequenceTest, WithoutAPathArchivesGoToTheFirstArchivesFolder)
     EXPECT_TRUE(host.Errors.isEmpty());
 }
 
+// As the updater is started: a relative "path" is where the first archive's
+// folder leads, for the files and for the program opened at the end; a bare
+// archive name is found in the start folder.
+TEST_F(InstallSequenceTest, ARelativePathIsTakenFromTheFirstArchivesFolder)
+{
+    MakeArchive(Path(QStringLiteral("dl/u.zip")), {{QStringLiteral("f.txt"), "new"}});
+    MakeArchive(Path(QStringLiteral("start/v.zip")), {{QStringLiteral("g.txt"), "second"}});
+    struct TCase {
+        const char* Start;
+        QStringList Zips;
+        const char* Path;
+        const char* Installed;
+    };
+    for (const TCase& c :
+         {TCase{"start", {"../dl/u.zip"}, "inst", "dl/inst"}, TCase{"start", {"../dl/u.zip", "v.zip"}, "../app", "app"},
+          TCase{"dl", {"u.zip"}, "inst", "dl/inst"},
+          TCase{"start", {Path(QStringLiteral("dl/u.zip"))}, "./inst/", "dl/inst"}}) {
+        SCOPED_TRACE(std::string(c.Start) + " " + c.Zips.join(QLatin1Char(' ')).toStdString() + " " + c.Path);
+        for (const char* folder : {"dl/inst", "app", "start/inst"})
+            QDir(Path(QString::fromLatin1(folder))).removeRecursively();
+        ASSERT_TRUE(QDir::setCurrent(Path(QString::fromLatin1(c.Start))));
+        QStringList argv = {"/wait", "Редактор", "/path", QString::fromLatin1(c.Path), "/exec", "app"};
+        for (const QString& zip : c.Zips)
+            argv << "/zip" << zip;
+        TUpdaterArgs args = ParseArguments(argv);
+        ResolveAgainst(args, QDir::currentPath());
+        TScriptedHost host;
+
+        EXPECT_EQ(RunInstall(args, host), TInstallStatus::Done);
+        OpenAtExit(args, host);
+
+        const QString installed = QFileInfo(Path(QString::fromLatin1(c.Installed))).canonicalFilePath();
+        ASSERT_FALSE(installed.isEmpty());
+        EXPECT_EQ(ReadBytes(QDir(installed).filePath(QStringLiteral("f.txt"))), QByteArray("new"));
+        EXPECT_EQ(ReadBytes(QDir(installed).filePath(QStringLiteral("g.txt"))),
+                  c.Zips.size() > 1 ? QByteArray("second") : QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("start/inst"))));
+        EXPECT_EQ(QFileInfo(host.OpenedIn).canonicalFilePath(), installed);
+        EXPECT_TRUE(host.Errors.isEmpty());
+    }
+}
+
 TEST_F(InstallSequenceTest, WindowGoneWithNothingToInstallClosesQuietly)
 {
     TScriptedHost host;
