@@ -98,10 +98,15 @@ bool RecoverFromJournal(int baseFd, const TJournal& journal)
     const bool renaming = journal.Stage == TJournalStage::Renaming;
     for (auto it = journal.Files.rbegin(); it != journal.Files.rend(); ++it) {
         const TJournalFile& f = *it;
-        // A folder that is gone, or has become a link, holds nothing of ours.
-        const TFd folder = OpenFolderInside(baseFd, f.Folder, false, ignored);
-        if (!folder.IsOpen())
+        // A folder that is gone, or has become a link, holds nothing of ours;
+        // one that cannot be opened now (no access) may, and waits for a
+        // later run.
+        int error = 0;
+        const TFd folder = OpenFolderInside(baseFd, f.Folder, false, ignored, {}, &error);
+        if (!folder.IsOpen()) {
+            ok &= error == ENOENT || error == ENOTDIR || error == ELOOP;
             continue;
+        }
         const int fd = folder.Get();
         if (journal.Stage == TJournalStage::Done) {
             ok &= Gone(::unlinkat(fd, f.Backup.constData(), 0));

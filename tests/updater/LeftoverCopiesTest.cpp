@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -50,11 +53,24 @@ QStringList OldCopies(const QString& install)
     return found;
 }
 
-// Makes the removal of one kept copy fail for real: as root the copy is made
-// immutable (root may remove files from any folder), otherwise its folder is
-// made read-only. Undone by Lift, and at the latest when it goes.
+// How the removal of one kept copy is made to fail for real. Root may remove
+// any file from any folder, so as root the copy is made immutable; otherwise
+// its folder is made read-only, or closed altogether.
+enum class TWay { Immutable, ReadOnlyFolder, ClosedFolder };
+
+const char* WayName(TWay way)
+{
+    switch (way) {
+    case TWay::Immutable: return "immutable copy";
+    case TWay::ReadOnlyFolder: return "read-only folder";
+    case TWay::ClosedFolder: return "closed folder";
+    }
+    return "";
+}
+
 class TStuckCopy {
 public:
+    explicit TStuckCopy(TWay way) : way_(way) {}
     ~TStuckCopy() { Lift(); }
     // At the tidy step for `entry`: its copy is there, beside it.
     void Stick(const QString& install, const QString& entry)
@@ -64,20 +80,17 @@ public:
             {QLatin1Char('.') + QFileInfo(entry).fileName() + QStringLiteral(".old-*")}, QDir::Files | QDir::Hidden);
         if (copies.size() != 1)
             return;
-        if (::geteuid() == 0) {
-            path_ = QDir(folder).filePath(copies.front());
-            stuck_ = SetImmutable(path_, true);
-        } else {
-            path_ = folder;
-            stuck_ = ::chmod(QFile::encodeName(folder).constData(), 0555) == 0;
-        }
+        path_ = way_ == TWay::Immutable ? QDir(folder).filePath(copies.front()) : folder;
+        stuck_ = way_ == TWay::Immutable
+                     ? SetImmutable(path_, true)
+                     : ::chmod(QFile::encodeName(path_).constData(), way_ == TWay::ReadOnlyFolder ? 0555 : 0) == 0;
     }
     bool Stuck() const { return stuck_; }
     void Lift()
     {
         if (!stuck_)
             return;
-        if (::geteuid() == 0)
+        if (way_ == TWay::Immutable)
             SetImmutable(path_, false);
         else
             ::chmod(QFile::encodeName(path_).constData(), 0755);
@@ -85,6 +98,7 @@ public:
     }
 
 private:
+    TWay way_;
     QString path_;
     bool stuck_ = false;
 };
@@ -108,11 +122,21 @@ TEST(LeftoverCopies, ACopyThatWillNotGoIsRemovedByALaterRunBeforeTheJournal)
     const QString journal = QDir(install).filePath(QStringLiteral(".updater-journal"));
     const auto none = [](TProgressKind, qint64) {};
 
-    // Replaced files at the top, in a subfolder, first and last tidied.
-    for (const char* entry : {"app.bin", "data/table.txt", "readme.txt"}) {
-        SCOPED_TRACE(entry);
+    struct TCase {
+        const char* Entry;  // replaced files at the top, in a subfolder, first and last tidied
+        TWay Way;
+    };
+    const std::vector<TCase> cases = ::geteuid() == 0 ? std::vector<TCase>{{"app.bin", TWay::Immutable},
+                                                                           {"data/table.txt", TWay::Immutable},
+                                                                           {"readme.txt", TWay::Immutable}}
+                                                      : std::vector<TCase>{{"app.bin", TWay::ReadOnlyFolder},
+                                                                           {"data/table.txt", TWay::ReadOnlyFolder},
+                                                                           {"data/table.txt", TWay::ClosedFolder},
+                                                                           {"readme.txt", TWay::ReadOnlyFolder}};
+    for (const auto& [entry, way] : cases) {
+        SCOPED_TRACE(std::string(entry) + ", " + WayName(way));
         ResetInstallation(install);
-        TStuckCopy stuck;
+        TStuckCopy stuck(way);
         const TInstallResult first =
             InstallArchives(archives, install, none, [&](const char* step, const QString& path) {
                 if (QLatin1String(step) == QLatin1String("tidy") && path == QLatin1String(entry))
@@ -121,23 +145,26 @@ TEST(LeftoverCopies, ACopyThatWillNotGoIsRemovedByALaterRunBeforeTheJournal)
             });
         ASSERT_TRUE(stuck.Stuck());
 
-        // The update stands; the copy is left, and so is the journal.
+        // The update stands; the journal is left.
         EXPECT_TRUE(first.Installed);
-        EXPECT_EQ(OldCopies(install).size(), 1);
         EXPECT_TRUE(QFileInfo::exists(journal));
 
         // A run while the copy still will not go says so, installs nothing
-        // and keeps the journal.
+        // and keeps the journal, which still knows the copy.
         const TInstallResult blocked = InstallArchives(archives, install, none);
         EXPECT_FALSE(blocked.Installed);
         EXPECT_TRUE(blocked.FolderError.contains(QStringLiteral("залишки попереднього оновлення")))
             << blocked.FolderError.toStdString();
-        EXPECT_EQ(OldCopies(install).size(), 1);
         EXPECT_TRUE(QFileInfo::exists(journal));
-
-        // Once it can go, the next run removes it, then the journal, and
-        // installs as it should.
         stuck.Lift();
+        const QStringList left = OldCopies(install);
+        EXPECT_FALSE(left.isEmpty());
+        if (way == TWay::Immutable) {
+            EXPECT_EQ(left.size(), 1);  // the others went at once
+        }
+
+        // Now that it can go, the next run removes it, then the journal, and
+        // installs as it should.
         const TInstallResult later = InstallArchives(archives, install, none);
         EXPECT_TRUE(later.Installed);
         EXPECT_EQ(later.Recovered, QStringLiteral("finished"));
