@@ -34,7 +34,7 @@ struct TInstallResult {
 // Installs every entry of every archive under `baseDir` (the working folder
 // when empty), with their folders, overwriting existing files: all of them
 // or, after any failure, none. First every entry of every archive is checked
-// (readable, inside the folder, no link on its way), and any refusal is
+// (readable, no NUL in its stored name, inside the folder, no link on its way), and any refusal is
 // reported for all entries at once; then, archive by archive, each file is
 // written beside its target, reporting the archive's total first, the bytes
 // written as it goes and the end of the archive (Finishing for the last), and

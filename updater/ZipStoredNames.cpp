@@ -20,11 +20,7 @@ unsigned Get16(const uchar* p)
 QMap<QByteArray, QByteArray> NamesStoredWithNul(const QString& archive, const QSet<QByteArray>& names)
 {
     QMap<QByteArray, QByteArray> found;
-    QSet<QByteArray> candidates;
-    for (const QByteArray& name : names)
-        if (name.contains(' '))
-            candidates.insert(name);
-    if (candidates.isEmpty())
+    if (names.isEmpty())
         return found;
 
     QFile file(archive);
@@ -40,8 +36,8 @@ QMap<QByteArray, QByteArray> NamesStoredWithNul(const QString& archive, const QS
     }
 
     // Every central directory record in the file, wherever libzip found the
-    // one it read: a record whose name, NULs made spaces, is one of the
-    // entries' names gives that entry's stored bytes.
+    // one it read: a record with a NUL whose name, NULs made spaces or cut at
+    // the first, is one of the entries' names gives that entry's stored bytes.
     for (qsizetype at = 0; at + CentralHeaderSize <= size;) {
         const void* hit = std::memchr(data + at, 'P', std::size_t(size - at));
         if (!hit)
@@ -56,11 +52,12 @@ QMap<QByteArray, QByteArray> NamesStoredWithNul(const QString& archive, const QS
         const qsizetype length = Get16(data + at + NameLengthAt);
         if (at + CentralHeaderSize + length <= size) {
             const QByteArray stored(reinterpret_cast<const char*>(data + at + CentralHeaderSize), length);
-            if (stored.contains('\0')) {
-                QByteArray asLibzipGivesIt = stored;
-                asLibzipGivesIt.replace('\0', ' ');
-                if (candidates.contains(asLibzipGivesIt))
-                    found.insert(asLibzipGivesIt, stored);
+            if (const qsizetype nul = stored.indexOf('\0'); nul >= 0) {
+                QByteArray spaced = stored;
+                spaced.replace('\0', ' ');
+                for (const QByteArray& given : {spaced, stored.left(nul)})
+                    if (names.contains(given))
+                        found.insert(given, stored);
             }
         }
         ++at;
