@@ -192,6 +192,10 @@ public:
     void FormShow();
     // Asks whether to save; true when the window may close.
     bool FormClose();
+    // "Сохранить изменения ?": No goes on without saving; Yes saves first;
+    // Escape or the close box answers nothing. True when the caller may go
+    // on (to close or to load over the library).
+    bool SaveIfAsked();
     void BtnLoadClick();  // "Загрузить"
     void Button2Click();  // "Сохранить"
     // Writes the library to its file, asking for a name when it has none;
@@ -238,6 +242,9 @@ public:
     // ends the selection and any press. An index naming no symbol does
     // nothing.
     void SwitchToSymbol(int32_t index);
+    // The list's current cell back on CurrentSymbol, now and once the event
+    // that moved it has been handled.
+    void KeepListOnCurrentSymbol();
     TPoint ScreenToSymbol(int32_t px, int32_t py) const;
     void CaptureCanvasSnapshot();
 
@@ -358,6 +365,13 @@ public:
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
     void Button3Click();  // "Обновить изменения": apply the panel to CurrentSymbol
+    // The panel holds values typed since it was filled and not applied.
+    bool SymbolPanelEdited = false;
+    // Before the panel is refilled with another symbol (or the library
+    // saved): "Применить изменения ?" when it holds unapplied values. Yes
+    // applies them as "Обновить изменения" does, No drops them; false when
+    // the question was dismissed, and the caller then changes nothing.
+    bool SettleSymbolPanelEdits();
     void Edit3KeyUp(int key);  // the six number fields: Enter applies the panel
     void SpeedButton3Click();  // "Код записи"
     void sbSymbolNewClick();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <functional>
@@ -51,6 +52,30 @@ void TMain::ConnectSymbolPanel()
 
     for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
         field->installEventFilter(new TFieldHook(field, [this](int key) { Guard([&] { Edit3KeyUp(key); }); }));
+
+    // Only what the user does marks the panel; filling it clears the mark.
+    const auto edited = [this] { SymbolPanelEdited = true; };
+    for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
+        connect(field, &QLineEdit::textEdited, this, edited);
+    connect(Memo1->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (modified)
+            SymbolPanelEdited = true;
+    });
+    connect(ComboBox1, &QComboBox::activated, this, edited);
+    connect(cbGroup, &QComboBox::activated, this, edited);
+}
+
+bool TMain::SettleSymbolPanelEdits()
+{
+    if (!SymbolPanelEdited || !ShownSymbol())
+        return true;
+    switch (Prompts.AskYesNoOrDismiss(QStringLiteral("Применить изменения ?"))) {
+    case TYesNoAnswer::Dismissed: return false;
+    case TYesNoAnswer::No: SymbolPanelEdited = false; return true;
+    case TYesNoAnswer::Yes: break;
+    }
+    Button3Click();  // a field that is not a number stops here, with its error
+    return true;
 }
 
 // Each field is stored as soon as it is read: a field that is not a number

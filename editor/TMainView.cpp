@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 void TMain::FillSymbolPanel(const TGisSymbol& symbol)
@@ -29,6 +30,7 @@ void TMain::FillSymbolPanel(const TGisSymbol& symbol)
     cbGroup->setCurrentIndex(symbol.Group >= 0 && symbol.Group < cbGroup->count() ? symbol.Group : -1);
     Edit5->setText(QString::number(symbol.ScaleFrom));
     Edit6->setText(QString::number(symbol.ScaleTo));
+    SymbolPanelEdited = false;
 }
 
 void TMain::SwitchToSymbol(int32_t index)
@@ -37,12 +39,33 @@ void TMain::SwitchToSymbol(int32_t index)
         return;
     // Switching symbols ends the selection; showing the same one keeps it.
     if (index != CurrentSymbol) {
+        // Values typed into the panel are applied or dropped by the user's
+        // choice, not silently replaced. Kept (or an apply that failed), the
+        // list goes back to the symbol still shown, also once the click or
+        // key that moved it is done with the list.
+        bool settled = false;
+        try {
+            settled = SettleSymbolPanelEdits();
+        } catch (...) {
+            KeepListOnCurrentSymbol();
+            throw;
+        }
+        if (!settled) {
+            KeepListOnCurrentSymbol();
+            return;
+        }
         CurrentSymbol = index;
         Tools.DropPresses();
         Selection.Clear();
         ShowObjectProperties();  // hides the panel and disables the object commands with it
     }
     ShowSymbol();
+}
+
+void TMain::KeepListOnCurrentSymbol()
+{
+    SelectListCell(CurrentSymbol);
+    QTimer::singleShot(0, this, [this] { SelectListCell(CurrentSymbol); });
 }
 
 void TMain::ShowSymbol()
