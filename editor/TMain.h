@@ -213,6 +213,8 @@ public:
     // Asks before a save would overwrite someone else's work or a file
     // protected from writing; false when the user said No.
     bool MayOverwrite(const QString& target);
+    // Whether `path` names the file the library came from (any spelling).
+    bool IsLibraryFile(const QString& path) const;
     // The file name the library is saved to (empty: the save asks for one).
     const QString& LibraryFileName() const { return LibraryFile; }
     // The name that copies and exports of the library are proposed beside:

@@ -192,6 +192,19 @@ bool TMain::SaveLibrary()
     return true;
 }
 
+bool TMain::IsLibraryFile(const QString& path) const
+{
+    if (LibraryFile.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo a(path);
+    const QFileInfo b(LibraryFile);
+    if (a.absoluteFilePath() == b.absoluteFilePath())
+        return true;
+    // Another spelling of the same file: through a link, "..", a second slash.
+    const QString canonical = a.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == b.canonicalFilePath();
+}
+
 bool TMain::MayOverwrite(const QString& target)
 {
     const std::optional<TFileStamp> now = FileStampOf(FileSystemName(target));
@@ -200,7 +213,7 @@ bool TMain::MayOverwrite(const QString& target)
     const QString name = QDir::toNativeSeparators(target);
     // Another editor or glbtool wrote the file since it was loaded or saved
     // here: saving would silently throw their work away.
-    if (target == LibraryFile && LibraryStamp && !(*now == *LibraryStamp) &&
+    if (IsLibraryFile(target) && LibraryStamp && !(*now == *LibraryStamp) &&
         !Prompts.AskToOverwrite(QString::fromUtf8("Файл %1 изменён на диске после того, как был загружен или "
                                                   "сохранён здесь. Перезаписать его? Изменения, сделанные в нём "
                                                   "другой программой, будут потеряны.")

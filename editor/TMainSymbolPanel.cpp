@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -187,11 +188,20 @@ void TMain::N2Click()
     if (!chosen)
         return;
     SaveDialog1.FileName = *chosen;
+    const QString target = QFileInfo(*chosen).absoluteFilePath();
+    // Over the library's own file this is a save like "Сохранить": the same
+    // questions first, and the file's new stamp after.
+    if (!MayOverwrite(target))
+        return;
     // A stop leaves whatever stood at the chosen name.
     TFileResult written;
     if (!RunLongTask(this, QString::fromUtf8("Пересортировка…"),
-                     [&] { written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), SymbolLibrary); }))
+                     [&] { written = ResortLibrary(QFile::encodeName(target).toStdString(), SymbolLibrary); }))
         return;
-    if (!written.Ok)
+    if (!written.Ok) {
         Prompts.ShowError(QString::fromStdString(written.Message));
+        return;
+    }
+    if (IsLibraryFile(target))
+        LibraryStamp = written.Stamp;
 }

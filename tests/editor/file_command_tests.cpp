@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QAction>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -222,6 +223,60 @@ TEST_F(FileCommands, AReadOnlyLibraryIsReplacedOnlyWhenTheUserSaysSo)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// The other commands that can write the library's own file ("пересортировать",
+// and an export or catalogue given its name) ask as "Сохранить" asks; the
+// re-sorted file is then what the library's file is, so the next save does
+// not take it for someone else's.
+TEST_F(FileCommands, EveryCommandThatWritesTheLibrarysFileAsksAsASaveDoes)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    Prompts.OpenAnswers = {path};
+    Start();
+    const QString changed = QString::fromUtf8("изменён на диске");
+    const QString readOnly = QString::fromUtf8("защищён от записи");
+    Write("lib.glb", MakeLibrary(4));  // another program's newer file
+    const QByteArray theirs = Bytes(path);
+
+    struct TCase {
+        const char* What;
+        QAction* Command;
+    };
+    for (const TCase& c :
+         {TCase{"resort", Main->N2}, TCase{"export", Main->NExportQgis}, TCase{"catalogue", Main->NCatalogue}}) {
+        SCOPED_TRACE(c.What);
+        Prompts.Questions.clear();
+        Prompts.SaveAnswers = {path};
+        Prompts.YesNoAnswers = {false};
+        c.Command->trigger();
+        ASSERT_EQ(Prompts.Questions.size(), 1);
+        EXPECT_TRUE(Prompts.Questions[0].contains(changed)) << Prompts.Questions[0].toStdString();
+        EXPECT_EQ(Bytes(path), theirs);
+    }
+
+    Prompts.Questions.clear();
+    Prompts.SaveAnswers = {path};
+    Prompts.YesNoAnswers = {true};
+    Main->N2->trigger();
+    EXPECT_EQ(Prompts.Questions.size(), 1);
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
+    EXPECT_EQ(back.Count, 3);
+    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    EXPECT_EQ(Prompts.Questions.size(), 1) << "the editor's own re-sorted file is not someone else's";
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+
+    // Read-only: asked, and No leaves it.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QByteArray before = Bytes(path);
+    Prompts.Questions.clear();
+    Prompts.SaveAnswers = {path};
+    Prompts.YesNoAnswers = {false};
+    Main->N2->trigger();
+    ASSERT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Questions[0].contains(readOnly)) << Prompts.Questions[0].toStdString();
+    EXPECT_EQ(Bytes(path), before);
 }
 
 // A failed save and a backup that could not be made are errors with their
