@@ -41,6 +41,8 @@ int main(int argc, char** argv)
     // LC_MESSAGES, LANG); in Russian, like every other text of the window,
     // when Qt has no translation for it. English is chosen by LANGUAGE=en.
     InstallQtTranslations(app, QLocale::system().uiLanguages(), QStringLiteral("ru"));
+    // The reasons in the file messages too, which the system words.
+    UseSystemTextsFallback(QStringLiteral("ru"));
     UseApplicationScreen();
 
     const TStartOptions options = ParseStartOptions(QApplication::arguments());

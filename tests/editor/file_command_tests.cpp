@@ -305,4 +305,28 @@ TEST_F(FileCommands, FailuresNameTheirCauseInTheErrorBox)
     EXPECT_EQ(Bytes(path), before);
 }
 
+// A file that cannot be replaced (the new file is complete and the system
+// refuses to put it in place) or is refused half-way: to the user a file
+// that cannot be written, with the reason and the old file's state below.
+TEST_F(FileCommands, ASaveThatCannotReplaceTheFileSaysItCannotOpenIt)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    Prompts.OpenAnswers = {path};
+    Start();
+    const QByteArray before = Bytes(path);
+    Main->SymbolLibrary.Items[1].Code = 2222;
+    for (const TSafeFileStep failing : {TSafeFileStep::Commit, TSafeFileStep::Write}) {
+        SCOPED_TRACE(int(failing));
+        Prompts.Errors.clear();
+        TSafeFile::SetFaultForTests([failing](TSafeFileStep step) { return step == failing ? EPERM : 0; });
+        QTest::mouseClick(Main->Button2, Qt::LeftButton);
+        TSafeFile::SetFaultForTests({});
+        ASSERT_EQ(Prompts.Errors.size(), 1);
+        EXPECT_EQ(Prompts.Errors[0], QString::fromUtf8("Невозможно открыть файл ") + path + " !\n" +
+                                         QString::fromLocal8Bit(std::strerror(EPERM)) +
+                                         QString::fromUtf8(". Прежний файл не изменён."));
+        EXPECT_EQ(Bytes(path), before);
+    }
+}
+
 }  // namespace
