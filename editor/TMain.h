@@ -190,6 +190,9 @@ public:
     // ---- Start-up, load, save, close (TMainFile.cpp) ----
     void FormCreate();
     void FormShow();
+    // The list cell chosen once the first load has run (--show N); it
+    // names no symbol of the loaded library: nothing is chosen.
+    std::optional<int32_t> StartSymbol;
     // Asks whether to save; true when the window may close.
     bool FormClose();
     // "Сохранить изменения ?": No goes on without saving; Yes saves first;

@@ -85,6 +85,13 @@ void TMain::FormShow()
     BtnLoadClick();
     SetToolCursor(20);
     CurrentSymbol = 0;
+    // Only now is the library there to choose from: the load runs its
+    // reading on a worker and resets the list when it has read.
+    if (StartSymbol && *StartSymbol >= 0 && *StartSymbol < SymbolLibrary.Count) {
+        DrawGrid1->SetRow(*StartSymbol / 2);
+        DrawGrid1->SetCol(*StartSymbol % 2);
+        DrawGrid1->scrollTo(DrawGrid1->currentIndex());
+    }
     // Without a window manager nobody gives the window the keyboard, and Qt
     // drops keys for a window it does not see as active; ask for it.
     activateWindow();
