@@ -276,8 +276,9 @@ public:
     QAction* aZoomFit = nullptr;
     QAction* aZoomDesigned = nullptr;
     // Scroll bars over the canvas's right and bottom edges, shown while the
-    // symbol (with a margin) reaches beyond the view; their values are view
-    // units of the picture's top-left corner from the symbol's origin.
+    // view is zoomed or panned and the symbol (with a margin) reaches beyond
+    // it; their values are view units of the picture's top-left corner from
+    // the symbol's origin.
     QScrollBar* CanvasHScroll = nullptr;
     QScrollBar* CanvasVScroll = nullptr;
     // Sets their ranges from the view just drawn and places them.
