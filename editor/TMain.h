@@ -15,6 +15,9 @@
 //   TMainPrint.cpp    printing
 //   TMainHistory.cpp  undo and redo
 //   TMainFind.cpp     finding a symbol
+//   TMainZoom.cpp     zoom and pan of the canvas
+//   TMainExport.cpp   the QGIS export
+//   TMainCatalogue.cpp  the catalogue in PDF
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
@@ -428,8 +431,9 @@ public:
     // outermost scope of a command records the step its changes make.
     class TEditScope {
     public:
-        // `label` names the step in the undo and redo items; steps with the
-        // same non-empty `mergeKey` one after another become one.
+        // `label` names the step in the undo and redo items, after their
+        // verb, so in the accusative ("Отменить пометку к удалению"); steps
+        // with the same non-empty `mergeKey` one after another become one.
         TEditScope(TMain& main, const QString& label, const QString& mergeKey = QString());
         ~TEditScope();
         TEditScope(const TEditScope&) = delete;

@@ -136,7 +136,7 @@ void TMain::sbSymbolNewClick()
 
 void TMain::sbSymbolDelClick()
 {
-    TEditScope edit(*this, QStringLiteral("пометка к удалению"));
+    TEditScope edit(*this, QStringLiteral("пометку к удалению"));
     // A mark with no symbol behind it (an empty library) would fall on the
     // next symbol added and leave it out of the saved file.
     if (!ShownSymbol())
