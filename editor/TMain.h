@@ -255,6 +255,11 @@ public:
     void KeepListOnCurrentSymbol();
     TPoint ScreenToSymbol(int32_t px, int32_t py) const;
     void CaptureCanvasSnapshot();
+    // The image changed its size (the window resized or maximized): the
+    // view is drawn again at the new size, without refilling the panel.
+    void CanvasResized();
+    // A preview's picture is on the canvas, not the view's.
+    bool PreviewOnCanvas = false;
 
     // ---- Zoom and pan (TMainZoom.cpp) ----
     // Ctrl + wheel about the cursor, Ctrl + "+" / "-" about the centre,
@@ -514,6 +519,9 @@ private:
 
     // TMainView.cpp
     void FillSymbolPanel(const TGisSymbol& symbol);
+    // The canvas part of ShowSymbol: the picture at the image's size.
+    void DrawView(const TGisSymbol& symbol);
+    bool CanvasRedrawQueued = false;
 
     // Each concern connects its own controls (called by BuildLayout).
     void ConnectTools();

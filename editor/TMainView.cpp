@@ -73,9 +73,13 @@ void TMain::ShowSymbol()
     const TGisSymbol* shown = ShownSymbol();
     if (!shown || CurrentSymbol >= SymbolLibrary.Count)
         return;
-    const TGisSymbol& symbol = *shown;
-    FillSymbolPanel(symbol);
+    FillSymbolPanel(*shown);
+    DrawView(*shown);
+}
 
+void TMain::DrawView(const TGisSymbol& symbol)
+{
+    PreviewOnCanvas = false;
     View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), Zoom);
     TMetafile picture(View.ViewWidth, View.ViewHeight, ScreenResolution());
     {
@@ -95,6 +99,26 @@ void TMain::ShowSymbol()
     Image1->SetPicture(std::move(picture));
     UpdateCanvasScrollBars();
     CaptureCanvasSnapshot();
+}
+
+void TMain::CanvasResized()
+{
+    if (CanvasRedrawQueued)
+        return;
+    CanvasRedrawQueued = true;
+    // Once the layout has settled (a maximize resizes in several steps).
+    QTimer::singleShot(0, this, [this] {
+        CanvasRedrawQueued = false;
+        // The view at the new size; the panel keeps what is typed into it,
+        // and a preview stays until the next redraw, as it always has.
+        const TGisSymbol* shown = ShownSymbol();
+        if (!shown || CurrentSymbol >= SymbolLibrary.Count || PreviewOnCanvas)
+            return;
+        if (Image1->Picture().WidthHmm() == ScreenPixelsToHmmX(Image1->width()) &&
+            Image1->Picture().HeightHmm() == ScreenPixelsToHmmY(Image1->height()))
+            return;
+        Guard([&] { DrawView(*shown); });
+    });
 }
 
 TPoint TMain::ScreenToSymbol(int32_t px, int32_t py) const
