@@ -15,6 +15,9 @@
 //   TMainPrint.cpp    printing
 //   TMainHistory.cpp  undo and redo
 //   TMainFind.cpp     finding a symbol
+//   TMainZoom.cpp     zoom and pan of the canvas
+//   TMainExport.cpp   the QGIS export
+//   TMainCatalogue.cpp  the catalogue in PDF
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
@@ -190,8 +193,15 @@ public:
     // ---- Start-up, load, save, close (TMainFile.cpp) ----
     void FormCreate();
     void FormShow();
+    // The list cell chosen once the first load has run (--show N); it
+    // names no symbol of the loaded library: nothing is chosen.
+    std::optional<int32_t> StartSymbol;
     // Asks whether to save; true when the window may close.
     bool FormClose();
+    // "Сохранить изменения ?": No goes on without saving; Yes saves first;
+    // Escape or the close box answers nothing. True when the caller may go
+    // on (to close or to load over the library).
+    bool SaveIfAsked();
     void BtnLoadClick();  // "Загрузить"
     void Button2Click();  // "Сохранить"
     // Writes the library to its file, asking for a name when it has none;
@@ -209,6 +219,8 @@ public:
     // Asks before a save would overwrite someone else's work or a file
     // protected from writing; false when the user said No.
     bool MayOverwrite(const QString& target);
+    // Whether `path` names the file the library came from (any spelling).
+    bool IsLibraryFile(const QString& path) const;
     // The file name the library is saved to (empty: the save asks for one).
     const QString& LibraryFileName() const { return LibraryFile; }
     // The name that copies and exports of the library are proposed beside:
@@ -238,8 +250,16 @@ public:
     // ends the selection and any press. An index naming no symbol does
     // nothing.
     void SwitchToSymbol(int32_t index);
+    // The list's current cell back on CurrentSymbol, now and once the event
+    // that moved it has been handled.
+    void KeepListOnCurrentSymbol();
     TPoint ScreenToSymbol(int32_t px, int32_t py) const;
     void CaptureCanvasSnapshot();
+    // The image changed its size (the window resized or maximized): the
+    // view is drawn again at the new size, without refilling the panel.
+    void CanvasResized();
+    // A preview's picture is on the canvas, not the view's.
+    bool PreviewOnCanvas = false;
 
     // ---- Zoom and pan (TMainZoom.cpp) ----
     // Ctrl + wheel about the cursor, Ctrl + "+" / "-" about the centre,
@@ -264,8 +284,9 @@ public:
     QAction* aZoomFit = nullptr;
     QAction* aZoomDesigned = nullptr;
     // Scroll bars over the canvas's right and bottom edges, shown while the
-    // symbol (with a margin) reaches beyond the view; their values are view
-    // units of the picture's top-left corner from the symbol's origin.
+    // view is zoomed or panned and the symbol (with a margin) reaches beyond
+    // it; their values are view units of the picture's top-left corner from
+    // the symbol's origin.
     QScrollBar* CanvasHScroll = nullptr;
     QScrollBar* CanvasVScroll = nullptr;
     // Sets their ranges from the view just drawn and places them.
@@ -358,6 +379,13 @@ public:
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
     void Button3Click();  // "Обновить изменения": apply the panel to CurrentSymbol
+    // The panel holds values typed since it was filled and not applied.
+    bool SymbolPanelEdited = false;
+    // Before the panel is refilled with another symbol (or the library
+    // saved): "Применить изменения ?" when it holds unapplied values. Yes
+    // applies them as "Обновить изменения" does, No drops them; false when
+    // the question was dismissed, and the caller then changes nothing.
+    bool SettleSymbolPanelEdits();
     void Edit3KeyUp(int key);  // the six number fields: Enter applies the panel
     void SpeedButton3Click();  // "Код записи"
     void sbSymbolNewClick();
@@ -408,8 +436,9 @@ public:
     // outermost scope of a command records the step its changes make.
     class TEditScope {
     public:
-        // `label` names the step in the undo and redo items; steps with the
-        // same non-empty `mergeKey` one after another become one.
+        // `label` names the step in the undo and redo items, after their
+        // verb, so in the accusative ("Отменить пометку к удалению"); steps
+        // with the same non-empty `mergeKey` one after another become one.
         TEditScope(TMain& main, const QString& label, const QString& mergeKey = QString());
         ~TEditScope();
         TEditScope(const TEditScope&) = delete;
@@ -490,6 +519,9 @@ private:
 
     // TMainView.cpp
     void FillSymbolPanel(const TGisSymbol& symbol);
+    // The canvas part of ShowSymbol: the picture at the image's size.
+    void DrawView(const TGisSymbol& symbol);
+    bool CanvasRedrawQueued = false;
 
     // Each concern connects its own controls (called by BuildLayout).
     void ConnectTools();

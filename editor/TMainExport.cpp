@@ -38,6 +38,9 @@ void TMain::NExportQgisClick()
     if (!chosen)
         return;
     QgisDialog.FileName = *chosen;
+    // Over the library's own file it would be a save: the same questions.
+    if (IsLibraryFile(*chosen) && !MayOverwrite(QFileInfo(*chosen).absoluteFilePath()))
+        return;
 
     std::vector<bool> marked(SymbolLibrary.Items.size(), false);
     for (int32_t d : DeletedSymbols)

@@ -85,6 +85,13 @@ void TMain::FormShow()
     BtnLoadClick();
     SetToolCursor(20);
     CurrentSymbol = 0;
+    // Only now is the library there to choose from: the load runs its
+    // reading on a worker and resets the list when it has read.
+    if (StartSymbol && *StartSymbol >= 0 && *StartSymbol < SymbolLibrary.Count) {
+        DrawGrid1->SetRow(*StartSymbol / 2);
+        DrawGrid1->SetCol(*StartSymbol % 2);
+        DrawGrid1->scrollTo(DrawGrid1->currentIndex());
+    }
     // Without a window manager nobody gives the window the keyboard, and Qt
     // drops keys for a window it does not see as active; ask for it.
     activateWindow();
@@ -93,8 +100,9 @@ void TMain::FormShow()
 void TMain::BtnLoadClick()
 {
     // A library that was to be saved and could not be stays open: loading
-    // over it would lose the edits the user just asked to keep.
-    if (SymbolLibrary.Count > 0 && Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)) && !SaveLibrary())
+    // over it would lose the edits the user just asked to keep. Escape or
+    // the close box at the question keeps it too.
+    if (SymbolLibrary.Count > 0 && !SaveIfAsked())
         return;
 
     OpenDialog1.InitialDir = StartDir;
@@ -191,6 +199,19 @@ bool TMain::SaveLibrary()
     return true;
 }
 
+bool TMain::IsLibraryFile(const QString& path) const
+{
+    if (LibraryFile.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo a(path);
+    const QFileInfo b(LibraryFile);
+    if (a.absoluteFilePath() == b.absoluteFilePath())
+        return true;
+    // Another spelling of the same file: through a link, "..", a second slash.
+    const QString canonical = a.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == b.canonicalFilePath();
+}
+
 bool TMain::MayOverwrite(const QString& target)
 {
     const std::optional<TFileStamp> now = FileStampOf(FileSystemName(target));
@@ -199,7 +220,7 @@ bool TMain::MayOverwrite(const QString& target)
     const QString name = QDir::toNativeSeparators(target);
     // Another editor or glbtool wrote the file since it was loaded or saved
     // here: saving would silently throw their work away.
-    if (target == LibraryFile && LibraryStamp && !(*now == *LibraryStamp) &&
+    if (IsLibraryFile(target) && LibraryStamp && !(*now == *LibraryStamp) &&
         !Prompts.AskToOverwrite(QString::fromUtf8("Файл %1 изменён на диске после того, как был загружен или "
                                                   "сохранён здесь. Перезаписать его? Изменения, сделанные в нём "
                                                   "другой программой, будут потеряны.")
@@ -213,14 +234,25 @@ bool TMain::MayOverwrite(const QString& target)
 
 bool TMain::FormClose()
 {
-    if (!Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)))
-        return true;
-    return SaveLibrary();
+    return SaveIfAsked();
+}
+
+bool TMain::SaveIfAsked()
+{
+    switch (Prompts.AskYesNoOrDismiss(QString::fromUtf8(kSaveQuestion))) {
+    case TYesNoAnswer::No: return true;
+    case TYesNoAnswer::Dismissed: return false;
+    case TYesNoAnswer::Yes: break;
+    }
+    // What is typed into the symbol panel and not yet applied would be
+    // left out of the file the user asked for.
+    return SettleSymbolPanelEdits() && SaveLibrary();
 }
 
 // No closes without saving; Yes closes once the library is saved. A save
 // that failed keeps the window open, so that the edits are not lost with it:
-// the user can free the file or answer No.
+// the user can free the file or answer No. Escape or the close box at the
+// question keeps the window open with its edits.
 void TMain::closeEvent(QCloseEvent* event)
 {
     bool close = false;

@@ -127,7 +127,7 @@ void TMain::aCopyExecute()
 
 void TMain::aPasteExecute()
 {
-    TEditScope edit(*this, QStringLiteral("вставка"));
+    TEditScope edit(*this, QStringLiteral("вставку"));
     TGisSymbol* symbol = ShownSymbol();
     if (!CanvasIsActiveControl() || !Tools.PickActive() || StrokeClipboard.empty() || !symbol)
         return;

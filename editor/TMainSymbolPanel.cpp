@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <functional>
@@ -51,6 +53,30 @@ void TMain::ConnectSymbolPanel()
 
     for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
         field->installEventFilter(new TFieldHook(field, [this](int key) { Guard([&] { Edit3KeyUp(key); }); }));
+
+    // Only what the user does marks the panel; filling it clears the mark.
+    const auto edited = [this] { SymbolPanelEdited = true; };
+    for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
+        connect(field, &QLineEdit::textEdited, this, edited);
+    connect(Memo1->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (modified)
+            SymbolPanelEdited = true;
+    });
+    connect(ComboBox1, &QComboBox::activated, this, edited);
+    connect(cbGroup, &QComboBox::activated, this, edited);
+}
+
+bool TMain::SettleSymbolPanelEdits()
+{
+    if (!SymbolPanelEdited || !ShownSymbol())
+        return true;
+    switch (Prompts.AskYesNoOrDismiss(QStringLiteral("Применить изменения ?"))) {
+    case TYesNoAnswer::Dismissed: return false;
+    case TYesNoAnswer::No: SymbolPanelEdited = false; return true;
+    case TYesNoAnswer::Yes: break;
+    }
+    Button3Click();  // a field that is not a number stops here, with its error
+    return true;
 }
 
 // Each field is stored as soon as it is read: a field that is not a number
@@ -110,7 +136,7 @@ void TMain::sbSymbolNewClick()
 
 void TMain::sbSymbolDelClick()
 {
-    TEditScope edit(*this, QStringLiteral("пометка к удалению"));
+    TEditScope edit(*this, QStringLiteral("пометку к удалению"));
     // A mark with no symbol behind it (an empty library) would fall on the
     // next symbol added and leave it out of the saved file.
     if (!ShownSymbol())
@@ -162,11 +188,20 @@ void TMain::N2Click()
     if (!chosen)
         return;
     SaveDialog1.FileName = *chosen;
+    const QString target = QFileInfo(*chosen).absoluteFilePath();
+    // Over the library's own file this is a save like "Сохранить": the same
+    // questions first, and the file's new stamp after.
+    if (!MayOverwrite(target))
+        return;
     // A stop leaves whatever stood at the chosen name.
     TFileResult written;
     if (!RunLongTask(this, QString::fromUtf8("Пересортировка…"),
-                     [&] { written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), SymbolLibrary); }))
+                     [&] { written = ResortLibrary(QFile::encodeName(target).toStdString(), SymbolLibrary); }))
         return;
-    if (!written.Ok)
+    if (!written.Ok) {
         Prompts.ShowError(QString::fromStdString(written.Message));
+        return;
+    }
+    if (IsLibraryFile(target))
+        LibraryStamp = written.Stamp;
 }

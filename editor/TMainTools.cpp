@@ -228,6 +228,8 @@ bool TMain::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Resize && watched == ScrollBox1 && CanvasHScroll)
         PlaceCanvasScrollBars();
+    if (event->type() == QEvent::Resize && watched == Image1)
+        CanvasResized();
     // The line edit claims Ctrl+Z for its own undo; right after its Enter
     // applied the panel, with nothing typed since, the step is the window's.
     if (event->type() == QEvent::ShortcutOverride && watched == AppliedField && UndoKeysBelongToWindow()) {

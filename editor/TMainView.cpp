@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 void TMain::FillSymbolPanel(const TGisSymbol& symbol)
@@ -29,6 +30,7 @@ void TMain::FillSymbolPanel(const TGisSymbol& symbol)
     cbGroup->setCurrentIndex(symbol.Group >= 0 && symbol.Group < cbGroup->count() ? symbol.Group : -1);
     Edit5->setText(QString::number(symbol.ScaleFrom));
     Edit6->setText(QString::number(symbol.ScaleTo));
+    SymbolPanelEdited = false;
 }
 
 void TMain::SwitchToSymbol(int32_t index)
@@ -37,6 +39,21 @@ void TMain::SwitchToSymbol(int32_t index)
         return;
     // Switching symbols ends the selection; showing the same one keeps it.
     if (index != CurrentSymbol) {
+        // Values typed into the panel are applied or dropped by the user's
+        // choice, not silently replaced. Kept (or an apply that failed), the
+        // list goes back to the symbol still shown, also once the click or
+        // key that moved it is done with the list.
+        bool settled = false;
+        try {
+            settled = SettleSymbolPanelEdits();
+        } catch (...) {
+            KeepListOnCurrentSymbol();
+            throw;
+        }
+        if (!settled) {
+            KeepListOnCurrentSymbol();
+            return;
+        }
         CurrentSymbol = index;
         Tools.DropPresses();
         Selection.Clear();
@@ -45,14 +62,24 @@ void TMain::SwitchToSymbol(int32_t index)
     ShowSymbol();
 }
 
+void TMain::KeepListOnCurrentSymbol()
+{
+    SelectListCell(CurrentSymbol);
+    QTimer::singleShot(0, this, [this] { SelectListCell(CurrentSymbol); });
+}
+
 void TMain::ShowSymbol()
 {
     const TGisSymbol* shown = ShownSymbol();
     if (!shown || CurrentSymbol >= SymbolLibrary.Count)
         return;
-    const TGisSymbol& symbol = *shown;
-    FillSymbolPanel(symbol);
+    FillSymbolPanel(*shown);
+    DrawView(*shown);
+}
 
+void TMain::DrawView(const TGisSymbol& symbol)
+{
+    PreviewOnCanvas = false;
     View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), Zoom);
     TMetafile picture(View.ViewWidth, View.ViewHeight, ScreenResolution());
     {
@@ -72,6 +99,26 @@ void TMain::ShowSymbol()
     Image1->SetPicture(std::move(picture));
     UpdateCanvasScrollBars();
     CaptureCanvasSnapshot();
+}
+
+void TMain::CanvasResized()
+{
+    if (CanvasRedrawQueued)
+        return;
+    CanvasRedrawQueued = true;
+    // Once the layout has settled (a maximize resizes in several steps).
+    QTimer::singleShot(0, this, [this] {
+        CanvasRedrawQueued = false;
+        // The view at the new size; the panel keeps what is typed into it,
+        // and a preview stays until the next redraw, as it always has.
+        const TGisSymbol* shown = ShownSymbol();
+        if (!shown || CurrentSymbol >= SymbolLibrary.Count || PreviewOnCanvas)
+            return;
+        if (Image1->Picture().WidthHmm() == ScreenPixelsToHmmX(Image1->width()) &&
+            Image1->Picture().HeightHmm() == ScreenPixelsToHmmY(Image1->height()))
+            return;
+        Guard([&] { DrawView(*shown); });
+    });
 }
 
 TPoint TMain::ScreenToSymbol(int32_t px, int32_t py) const
