@@ -131,8 +131,8 @@ TEST_F(SafeFileTest, AFolderIsNeverReplaced)
 }
 
 // A writer killed half-way with a named temporary (as where the file system
-// has no unnamed ones) leaves it; the next save of that file removes it, and
-// a save of another file in the folder does not.
+// has no unnamed ones) leaves it; the next process to save into the folder
+// removes it (each cleans a folder once, at its first save there).
 TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledNamedWriteLeft)
 {
     ASSERT_TRUE(Save(Path("lib"), "old"));
@@ -155,10 +155,11 @@ TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledNamedWriteLeft)
     EXPECT_EQ(Bytes(Path("lib")), "old");
 
     ASSERT_TRUE(Save(Path("other"), "other again"));
-    EXPECT_EQ(Files().size(), 3);
-    TSafeFile next(Path("lib"));
-    next.SetUnnamedTemporary(false);
-    ASSERT_TRUE(next.Open() && next.Write("new", 3) && next.Commit());
+    EXPECT_EQ(Files().size(), 3) << "this process cleaned the folder before the kill";
+    TSafeFile::ForgetCleanedFoldersForTests();  // as in the next process
+    TSafeFile again(Path("lib"));
+    again.SetUnnamedTemporary(false);
+    ASSERT_TRUE(again.Open() && again.Write("new", 3) && again.Commit());
     EXPECT_EQ(Files(), (QStringList{"lib", "other"}));
     EXPECT_EQ(Bytes(Path("lib")), "new");
 }
