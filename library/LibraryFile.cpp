@@ -377,8 +377,9 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
     out.Count = wanted;
     // The model takes about 1.35 times the file's bytes with short strokes
     // and less with long ones; 4/3 keeps the peak within 1.5 times the model
-    // (docs/performance.md).
-    const THeapReserve reserve(wanted == header.Count ? std::size_t(in.Remaining()) / 3 * 4 : 0);
+    // (docs/performance.md). Not for a read bounded in points: it takes
+    // only what it is allowed.
+    const THeapReserve reserve(wanted == header.Count && !pointsLeft ? std::size_t(in.Remaining()) / 3 * 4 : 0);
     out.Items.resize(std::size_t(wanted));
     const qint64 fileSize = in.Offset() + in.Remaining();
     for (int32_t i = 0; i < wanted; ++i) {

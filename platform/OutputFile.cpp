@@ -9,9 +9,11 @@
 #include <cstring>
 #include <optional>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -19,6 +21,7 @@ namespace {
 // gathered before they go to the file.
 constexpr qint64 kChunk = 1 << 20;
 
+#ifdef Q_OS_UNIX
 // A FIFO or a device: nothing there to replace or to rename over.
 bool IsSpecialFile(const QString& path)
 {
@@ -44,6 +47,23 @@ bool OpenSpecial(QFile& file, const QString& path, QString& cause)
     }
     return true;
 }
+
+#else
+bool IsSpecialFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
+bool OpenSpecial(QFile& file, const QString& path, QString& cause)
+{
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    cause = file.errorString();
+    return false;
+}
+#endif
 
 }  // namespace
 

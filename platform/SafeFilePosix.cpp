@@ -409,7 +409,8 @@ struct TSafeFile::TState {
                 return false;
             }
             Target = followed.Target;
-            if (::lstat(Target.constData(), &existing) == 0) {
+            // A link that leads nowhere is replaced as a name, like a new file.
+            if (::lstat(Target.constData(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
                 if (!S_ISREG(existing.st_mode)) {
                     Fail(EISDIR);
                     return false;

@@ -42,12 +42,12 @@ const char kHelp[] = "usage: glbtool thumbnail FILE OUT.png [--size N]\n"
 constexpr int kMinSize = 16;
 constexpr int kMaxSize = 2048;
 
-// The points read at most: a file manager asks for a thumbnail of every
-// library it shows, and a sign with more cannot show them in a few hundred
-// thousand pixels anyway.
+// The points read at most, about one per pixel (1 M to 4 M): a file manager
+// asks for a thumbnail of every library it shows, and a sign with more
+// cannot show them anyway.
 int64_t PointBudget(int size)
 {
-    return std::max<int64_t>(int64_t(1) << 20, int64_t(16) * size * size);
+    return std::clamp<int64_t>(int64_t(size) * size, int64_t(1) << 20, int64_t(1) << 22);
 }
 
 // The longest a run may take before it gives up with no picture.

@@ -234,8 +234,8 @@ TEST_F(PlantedNameTest, TwoWritersInPlaceDoNotMix)
             TSafeFile file(lib);
             file.SetDirectWriteFallback(true);
             const QByteArray half(size / 2, fill);
-            bool ok = file.Open() && file.WritesInPlace() && file.Reserve(size) &&
-                      file.Write(half.constData(), half.size());
+            bool ok =
+                file.Open() && file.WritesInPlace() && file.Reserve(size) && file.Write(half.constData(), half.size());
             QThread::msleep(pauseMs);
             ok = ok && file.Write(half.constData(), half.size()) && file.Commit();
             ::_exit(ok ? 0 : 1);
@@ -252,6 +252,18 @@ TEST_F(PlantedNameTest, TwoWritersInPlaceDoNotMix)
     EXPECT_EQ(WEXITSTATUS(status2), 0);
     EXPECT_EQ(Bytes(lib), QByteArray(100000, 'b'));
     EXPECT_EQ(ModeOf(lib), S_IFREG | 0644);
+}
+
+// A link of this user's that leads nowhere is replaced by the new file, as
+// before; the name it pointed to is not created.
+TEST_F(PlantedNameTest, AnOwnLinkThatLeadsNowhereIsReplaced)
+{
+    ASSERT_TRUE(QFile::link(Path("gone"), Path("lib")));
+    QString cause;
+    ASSERT_TRUE(Writers()[0].Write(Path("lib"), cause)) << cause.toStdString();
+    EXPECT_EQ(ModeOf(Path("lib")) & S_IFMT, S_IFREG);
+    EXPECT_EQ(Bytes(Path("lib")), "new");
+    EXPECT_FALSE(QFile::exists(Path("gone")));
 }
 
 }  // namespace
