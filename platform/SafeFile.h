@@ -33,8 +33,9 @@
 #include <memory>
 
 // The steps of a write where a test may make the system fail (see
-// TSafeFile::SetFaultForTests).
-enum class TSafeFileStep { Open, Reserve, Write, Commit };
+// TSafeFile::SetFaultForTests); SyncFolder also stands for the syncs of
+// MakeFolders.
+enum class TSafeFileStep { Open, Reserve, Write, Commit, SyncFolder };
 
 class TSafeFile {
 public:

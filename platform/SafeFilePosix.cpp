@@ -188,6 +188,8 @@ void CleanFolderOnce(const QByteArray& folder)
 // folder (EINVAL) has nothing to sync.
 int SyncFolder(const QByteArray& folder)
 {
+    if (const int injected = InjectedError(TSafeFileStep::SyncFolder))
+        return injected;
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;

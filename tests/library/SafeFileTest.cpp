@@ -207,3 +207,28 @@ TEST_F(SafeFileTest, ANamedTemporaryFitsBesideTheLongestName)
     }
     EXPECT_EQ(Files().size(), 1);
 }
+
+// A folder that cannot be synced fails the write, and the making of folders:
+// without the sync a power cut could take the new name.
+TEST_F(SafeFileTest, AFailedFolderSyncFailsTheWriteAndTheNewFolders)
+{
+    TSafeFile::SetFaultForTests([](TSafeFileStep step) { return step == TSafeFileStep::SyncFolder ? EIO : 0; });
+    TSafeFile file(Path("lib"));
+    const bool opened = file.Open() && file.Write("new", 3);
+    const bool committed = file.Commit();
+    const QString reason = file.ErrorString();
+    QString cause;
+    const bool made = MakeFolders(Path("a/b/c"), &cause);
+    TSafeFile::SetFaultForTests({});
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(cause, QString::fromLocal8Bit(std::strerror(EIO)));
+
+    ASSERT_TRUE(MakeFolders(Path("x/y/z"), &cause)) << cause.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("x/y/z")).isDir());
+    EXPECT_TRUE(MakeFolders(Path("x/y/z"), &cause)) << "a folder that is there already";
+    Save(Path("x/y/file"), "f");
+    EXPECT_FALSE(MakeFolders(Path("x/y/file/sub"), &cause));
+}
