@@ -18,6 +18,9 @@ using TExtendedAttributes = std::vector<TExtendedAttribute>;
 
 // Those of an open file; empty where the system or file system has none.
 TExtendedAttributes ExtendedAttributesOf(int fd);
+// Those of the file named `path` itself (a link is not followed): for one
+// this process may not open.
+TExtendedAttributes ExtendedAttributesAt(const QByteArray& path);
 
 // Gives `fd` the access list and the user's attributes of `attributes`
 // (the file capability is left to CopyFileCapability). Give the mode first:

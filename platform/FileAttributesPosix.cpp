@@ -20,18 +20,17 @@ bool Unsupported(int error)
     return error == ENOTSUP || error == EOPNOTSUPP;
 }
 
-}  // namespace
-
-TExtendedAttributes ExtendedAttributesOf(int fd)
+// The attributes through `list` and `get` (by descriptor or by name).
+template <typename TList, typename TGet> TExtendedAttributes ReadAttributes(const TList& list, const TGet& get)
 {
     TExtendedAttributes attributes;
     QByteArray names;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        const ssize_t size = list(nullptr, 0);
         if (size <= 0)
             return attributes;
         names.resize(size);
-        const ssize_t got = ::flistxattr(fd, names.data(), std::size_t(names.size()));
+        const ssize_t got = list(names.data(), std::size_t(names.size()));
         if (got >= 0) {
             names.resize(got);
             break;
@@ -47,17 +46,34 @@ TExtendedAttributes ExtendedAttributesOf(int fd)
         // file's own.
         if (name.startsWith("security.") && name != kCapability)
             continue;
-        const ssize_t size = ::fgetxattr(fd, name.constData(), nullptr, 0);
+        const ssize_t size = get(name.constData(), nullptr, 0);
         if (size < 0)
             continue;
         QByteArray value(size, '\0');
-        const ssize_t got = ::fgetxattr(fd, name.constData(), value.data(), std::size_t(value.size()));
+        const ssize_t got = get(name.constData(), value.data(), std::size_t(value.size()));
         if (got < 0)
             continue;
         value.resize(got);
         attributes.push_back({name, value});
     }
     return attributes;
+}
+
+}  // namespace
+
+TExtendedAttributes ExtendedAttributesOf(int fd)
+{
+    return ReadAttributes(
+        [fd](char* list, std::size_t size) { return ::flistxattr(fd, list, size); },
+        [fd](const char* name, void* value, std::size_t size) { return ::fgetxattr(fd, name, value, size); });
+}
+
+TExtendedAttributes ExtendedAttributesAt(const QByteArray& path)
+{
+    const char* at = path.constData();
+    return ReadAttributes(
+        [at](char* list, std::size_t size) { return ::llistxattr(at, list, size); },
+        [at](const char* name, void* value, std::size_t size) { return ::lgetxattr(at, name, value, size); });
 }
 
 int CopyAccessAttributes(int fd, const TExtendedAttributes& attributes)
@@ -90,6 +106,11 @@ void CopyFileCapability(int fd, const TExtendedAttributes& attributes)
 #else
 
 TExtendedAttributes ExtendedAttributesOf(int)
+{
+    return {};
+}
+
+TExtendedAttributes ExtendedAttributesAt(const QByteArray&)
 {
     return {};
 }

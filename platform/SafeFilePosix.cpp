@@ -433,8 +433,11 @@ struct TSafeFile::TState {
     void ReadOldAttributes()
     {
         const int fd = ::open(Target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // A file its writer may not read (mode 0200) still has them.
+            Attributes = ExtendedAttributesAt(Target);
             return;
+        }
         struct stat st {};
         if (::fstat(fd, &st) == 0 && SameFile(st, OldFile))
             Attributes = ExtendedAttributesOf(fd);
