@@ -16,7 +16,10 @@ struct TTile {
     std::vector<TPiece> Pieces;
 };
 
-bool Near(double a, double b) { return std::abs(a - b) < 1e-4; }
+bool Near(double a, double b)
+{
+    return std::abs(a - b) < 1e-4;
+}
 
 // Where a pattern's offset puts its line in a tile of `size`: within
 // -size/2 .. size/2.
@@ -62,7 +65,8 @@ TTile LinePatternTile(const TXmlNode& p, const TReadContext& context)
         const double ly = double(spacing) / std::abs(std::cos(angle));
         tile.Length = context.Unit(std::llround(lx));
         tile.Height = context.Unit(std::llround(ly));
-        context.Note("area", "a slanted line pattern laid in a tile of whole 0.01 mm: angle and spacing close, not exact");
+        context.Note("area",
+                     "a slanted line pattern laid in a tile of whole 0.01 mm: angle and spacing close, not exact");
         const int32_t hx = tile.Length / 2;
         const int32_t hy = tile.Height / 2;
         // Mapper's angle turns counter-clockwise on the page.
@@ -76,8 +80,9 @@ TTile LinePatternTile(const TXmlNode& p, const TReadContext& context)
     if (!colour)
         return tile;
     if (!colour->Exact)
-        context.Note("colour", QString("\"%1\" is defined for print (spot or CMYK) or not opaque; its screen RGB is kept")
-                                   .arg(colour->Name));
+        context.Note("colour",
+                     QString("\"%1\" is defined for print (spot or CMYK) or not opaque; its screen RGB is kept")
+                         .arg(colour->Name));
     piece.Stroke.PenColor = colour->Rgb;
     piece.Stroke.PenWidth = context.Unit(std::max(0, IntAttr(p, "line_width")));
     tile.Pieces.push_back(piece);
@@ -135,8 +140,10 @@ void ReadAreaSymbol(const TXmlNode& area, const TReadContext& context, TGisSymbo
             tiles.push_back(PointPatternTile(p, context));
     }
     if (area.Has("patterns") && IntAttr(area, "patterns") != patterns)
-        throw TMapperError(
-            QString("line %1: %2 patterns counted, %3 given").arg(area.Line).arg(IntAttr(area, "patterns")).arg(patterns));
+        throw TMapperError(QString("line %1: %2 patterns counted, %3 given")
+                               .arg(area.Line)
+                               .arg(IntAttr(area, "patterns"))
+                               .arg(patterns));
 
     TTile all;
     if (!tiles.empty()) {
@@ -148,8 +155,9 @@ void ReadAreaSymbol(const TXmlNode& area, const TReadContext& context, TGisSymbo
     }
     if (const TMapperColour* fill = context.Colour(IntAttr(area, "inner_color", -1))) {
         if (!fill->Exact)
-            context.Note("colour", QString("\"%1\" is defined for print (spot or CMYK) or not opaque; its screen RGB is kept")
-                                       .arg(fill->Name));
+            context.Note("colour",
+                         QString("\"%1\" is defined for print (spot or CMYK) or not opaque; its screen RGB is kept")
+                             .arg(fill->Name));
         TPiece piece;
         const int32_t hx = all.Length / 2;
         const int32_t hy = all.Height / 2;

@@ -38,7 +38,10 @@ void TColourList::Finish()
         Position[std::size_t(Order[i])] = int(i);
 }
 
-int TColourList::Index(int slot) const { return int(Order.size()) - 1 - Position[std::size_t(slot)]; }
+int TColourList::Index(int slot) const
+{
+    return int(Order.size()) - 1 - Position[std::size_t(slot)];
+}
 
 std::vector<int32_t> TColourList::Colours() const
 {

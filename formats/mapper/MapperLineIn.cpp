@@ -49,8 +49,9 @@ void ReadLineSymbol(const TXmlNode& line, const TReadContext& context, TGisSymbo
     std::vector<TPiece> pieces;
     if (colour && width > 0) {
         if (!colour->Exact)
-            context.Note("colour", QString("\"%1\" is defined for print (spot or CMYK) or not opaque; its screen RGB is kept")
-                                       .arg(colour->Name));
+            context.Note("colour",
+                         QString("\"%1\" is defined for print (spot or CMYK) or not opaque; its screen RGB is kept")
+                             .arg(colour->Name));
         TPiece main;
         const int32_t end = dashed && dash > 0 ? -half + context.Unit(dash) : ourLength - half;
         main.Stroke = AxisStroke(-half, end, 0, colour->Rgb, context.Unit(width));
@@ -62,9 +63,10 @@ void ReadLineSymbol(const TXmlNode& line, const TReadContext& context, TGisSymbo
         if (IntAttr(line, "join_style") != 2)
             context.Note("joins", "miter or bevel joins drawn round");
         if (dashed)
-            context.Note("dashes", IntAttr(line, "dashes_in_group", 1) > 1 || BoolAttr(line, "half_outer_dashes")
-                                       ? QString("dash groups and half outer dashes drawn as single dashes every Length")
-                                       : QString("dashes stepped by Length instead of fitted to each line"));
+            context.Note("dashes",
+                         IntAttr(line, "dashes_in_group", 1) > 1 || BoolAttr(line, "half_outer_dashes")
+                             ? QString("dash groups and half outer dashes drawn as single dashes every Length")
+                             : QString("dashes stepped by Length instead of fitted to each line"));
     }
     if (const TXmlNode* borders = line.Child("borders")) {
         std::vector<const TXmlNode*> sides;

@@ -46,7 +46,8 @@ int IntAttr(const TXmlNode& node, const char* name, int fallback)
     bool ok = false;
     const int value = node.Attr(name).toInt(&ok);
     if (!ok)
-        throw TMapperError(QString("line %1: %2=\"%3\" is not a whole number").arg(node.Line).arg(name, node.Attr(name)));
+        throw TMapperError(
+            QString("line %1: %2=\"%3\" is not a whole number").arg(node.Line).arg(name, node.Attr(name)));
     return value;
 }
 
@@ -61,7 +62,10 @@ double RealAttr(const TXmlNode& node, const char* name, double fallback)
     return value;
 }
 
-bool BoolAttr(const TXmlNode& node, const char* name) { return node.Attr(name) == QLatin1String("true"); }
+bool BoolAttr(const TXmlNode& node, const char* name)
+{
+    return node.Attr(name) == QLatin1String("true");
+}
 
 namespace {
 
@@ -70,7 +74,8 @@ int64_t CoordValue(QStringView text, const TXmlNode& at)
     bool ok = false;
     const qlonglong v = text.toLongLong(&ok);
     if (!ok)
-        throw TMapperError(QString("line %1: coordinate \"%2\" is not a whole number").arg(at.Line).arg(text.toString()));
+        throw TMapperError(
+            QString("line %1: coordinate \"%2\" is not a whole number").arg(at.Line).arg(text.toString()));
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
         throw TMapperError(QString("line %1: coordinate %2 is beyond 32 bits").arg(at.Line).arg(v));
     return v;
@@ -92,7 +97,8 @@ std::vector<TMapperCoord> ReadCoords(const TXmlNode& object)
                 continue;
             const auto fields = item.split(u' ', Qt::SkipEmptyParts);
             if (fields.size() < 2 || fields.size() > 3)
-                throw TMapperError(QString("line %1: coordinate \"%2\" is not \"x y flags\"").arg(node->Line).arg(item.toString()));
+                throw TMapperError(
+                    QString("line %1: coordinate \"%2\" is not \"x y flags\"").arg(node->Line).arg(item.toString()));
             TMapperCoord c{CoordValue(fields[0], *node), CoordValue(fields[1], *node), 0};
             if (fields.size() == 3)
                 c.Flags = int(CoordValue(fields[2], *node));
@@ -101,11 +107,12 @@ std::vector<TMapperCoord> ReadCoords(const TXmlNode& object)
     } else {
         for (const TXmlNode& child : node->Children)
             if (!child.Ours && child.Name == QLatin1String("coord"))
-                coords.push_back({CoordValue(child.Attr("x"), child), CoordValue(child.Attr("y"), child),
-                                  IntAttr(child, "flags")});
+                coords.push_back(
+                    {CoordValue(child.Attr("x"), child), CoordValue(child.Attr("y"), child), IntAttr(child, "flags")});
     }
     if (count >= 0 && std::size_t(count) != coords.size())
-        throw TMapperError(QString("line %1: %2 coordinates counted, %3 given").arg(node->Line).arg(count).arg(coords.size()));
+        throw TMapperError(
+            QString("line %1: %2 coordinates counted, %3 given").arg(node->Line).arg(count).arg(coords.size()));
     return coords;
 }
 
@@ -169,13 +176,17 @@ std::vector<std::vector<TPoint>> Rings(const std::vector<TMapperCoord>& coords, 
     return rings;
 }
 
-int PriorityOf(const TMapperColour* colour) { return colour ? colour->Priority : 0; }
+int PriorityOf(const TMapperColour* colour)
+{
+    return colour ? colour->Priority : 0;
+}
 
 void NoteColour(const TMapperColour* colour, const TReadContext& context)
 {
     if (colour && !colour->Exact)
-        context.Note("colour", QString("\"%1\" is defined for print (spot or CMYK) or not opaque; its screen RGB is kept")
-                                   .arg(colour->Name));
+        context.Note("colour",
+                     QString("\"%1\" is defined for print (spot or CMYK) or not opaque; its screen RGB is kept")
+                         .arg(colour->Name));
 }
 
 TGisStroke NewStroke(uint8_t kind, std::vector<TPoint> points)
@@ -462,7 +473,8 @@ std::vector<TGisStroke> PiecesToStrokes(std::vector<TPiece> pieces, const TReadC
             continue;
         }
         if (piece.OpenArea) {
-            context.Note("outline", "an area without an outline drawn with the thinnest outline (0.1 mm) in its fill colour");
+            context.Note("outline",
+                         "an area without an outline drawn with the thinnest outline (0.1 mm) in its fill colour");
             auto& points = piece.Stroke.Points;
             if (points.size() > 1 && points.front() == points.back())
                 points.pop_back();

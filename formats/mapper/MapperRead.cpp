@@ -47,7 +47,10 @@ std::vector<TMapperColour> ReadColours(const TXmlNode& colors)
         if (!c.Ours && c.Name == QLatin1String("color"))
             colours.push_back(ReadColour(c));
     if (colors.Has("count") && std::size_t(IntAttr(colors, "count")) != colours.size())
-        throw TMapperError(QString("line %1: %2 colours counted, %3 given").arg(colors.Line).arg(IntAttr(colors, "count")).arg(colours.size()));
+        throw TMapperError(QString("line %1: %2 colours counted, %3 given")
+                               .arg(colors.Line)
+                               .arg(IntAttr(colors, "count"))
+                               .arg(colours.size()));
     return colours;
 }
 
@@ -133,7 +136,8 @@ bool RestoreOurs(const TXmlNode& symbolNode, const TXmlNode& ours, TGisSymbol& s
         stroke.PenWidth = Int32Of(st, "pw", ok);
         const int32_t count = Int32Of(st, "e", ok);
         std::vector<int64_t> box;
-        if (!ParseInts(st.Attr("box"), box) || box.size() != 4 || count < 0 || next + std::size_t(count) > elements.size())
+        if (!ParseInts(st.Attr("box"), box) || box.size() != 4 || count < 0 ||
+            next + std::size_t(count) > elements.size())
             return false;
         if (st.Has("p")) {
             std::vector<int64_t> p;
@@ -226,7 +230,10 @@ void TFileReader::ReadSymbols(const TXmlNode& symbols)
             Symbols.push_back(&s);
         }
     if (symbols.Has("count") && std::size_t(IntAttr(symbols, "count")) != Symbols.size())
-        throw TMapperError(QString("line %1: %2 symbols counted, %3 given").arg(symbols.Line).arg(IntAttr(symbols, "count")).arg(Symbols.size()));
+        throw TMapperError(QString("line %1: %2 symbols counted, %3 given")
+                               .arg(symbols.Line)
+                               .arg(IntAttr(symbols, "count"))
+                               .arg(Symbols.size()));
 }
 
 const TConverted& TFileReader::ById_(const QString& id, int depth)
@@ -257,7 +264,10 @@ void TFileReader::Combine(const TXmlNode& combined, TConverted& out, const TRead
             parts.push_back(ById_(part.Attr("symbol"), depth));
     }
     if (combined.Has("parts") && IntAttr(combined, "parts") != count)
-        throw TMapperError(QString("line %1: %2 parts counted, %3 given").arg(combined.Line).arg(IntAttr(combined, "parts")).arg(count));
+        throw TMapperError(QString("line %1: %2 parts counted, %3 given")
+                               .arg(combined.Line)
+                               .arg(IntAttr(combined, "parts"))
+                               .arg(count));
     // An area part makes the whole an area; otherwise the lines make a line.
     int kind = -1;
     for (const TConverted& p : parts)
@@ -275,8 +285,7 @@ void TFileReader::Combine(const TXmlNode& combined, TConverted& out, const TRead
             out.Symbol.Length = p.Symbol.Length;
             out.Symbol.Height = p.Symbol.Height;
             first = false;
-        } else if (p.Symbol.Length != out.Symbol.Length ||
-                   (kind == 0 && p.Symbol.Height != out.Symbol.Height)) {
+        } else if (p.Symbol.Length != out.Symbol.Length || (kind == 0 && p.Symbol.Height != out.Symbol.Height)) {
             context.Note("combined", "a part that repeats at another length is left out");
             continue;
         }
@@ -354,8 +363,7 @@ TConverted TFileReader::Convert(const TXmlNode& node, int depth)
         entry.Add("not-imported", "a text symbol: a sign here holds no text");
         entry.Add("text", "the font, size and colour of the text are not carried");
         return out;
-    default:
-        throw TMapperError(QString("line %1: a symbol of unknown type %2").arg(node.Line).arg(type));
+    default: throw TMapperError(QString("line %1: a symbol of unknown type %2").arg(node.Line).arg(type));
     }
     if (!out.Imported) {
         entry.Imported = false;
@@ -385,8 +393,7 @@ TConverted TFileReader::Convert(const TXmlNode& node, int depth)
 
 void TFileReader::Run(TImportResult& result)
 {
-    if (Root.Name != QLatin1String("map") ||
-        (!Root.Attributes.empty() && false))
+    if (Root.Name != QLatin1String("map") || (!Root.Attributes.empty() && false))
         throw TMapperError("not a Mapper file: the root element is <" + Root.Name + ">, not <map>");
     bool ok = false;
     const int version = Root.Attr("version").toInt(&ok);
@@ -439,11 +446,14 @@ TImportResult ReadMapperFile(const QString& path, const TImportOptions&)
     QFile file(path);
     const TXmlLimits limits;
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.Error = QString("cannot open %1: %2").arg(path, QFileInfo(path).isFile() ? file.errorString() : "not a file");
+        result.Error =
+            QString("cannot open %1: %2").arg(path, QFileInfo(path).isFile() ? file.errorString() : "not a file");
         return result;
     }
     if (file.size() > limits.MaxBytes) {
-        result.Error = QString("%1 is not a Mapper file: larger than %2 MiB, more than any symbol set").arg(path).arg(limits.MaxBytes >> 20);
+        result.Error = QString("%1 is not a Mapper file: larger than %2 MiB, more than any symbol set")
+                           .arg(path)
+                           .arg(limits.MaxBytes >> 20);
         return result;
     }
     return ReadMapperBytes(file.readAll(), path);

@@ -43,9 +43,18 @@ int32_t ColourFromRgb(double r, double g, double b)
     return Channel(r) | (Channel(g) << 8) | (Channel(b) << 16);
 }
 
-double RedOf(int32_t colour) { return (colour & 0xFF) / 255.0; }
-double GreenOf(int32_t colour) { return ((colour >> 8) & 0xFF) / 255.0; }
-double BlueOf(int32_t colour) { return ((colour >> 16) & 0xFF) / 255.0; }
+double RedOf(int32_t colour)
+{
+    return (colour & 0xFF) / 255.0;
+}
+double GreenOf(int32_t colour)
+{
+    return ((colour >> 8) & 0xFF) / 255.0;
+}
+double BlueOf(int32_t colour)
+{
+    return ((colour >> 16) & 0xFF) / 255.0;
+}
 
 bool CodeFromMapper(const QString& text, int32_t& code, int32_t& number)
 {

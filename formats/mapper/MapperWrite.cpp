@@ -235,10 +235,10 @@ struct TSymbolWriter {
             // An ellipse: four Bezier arcs.
             Note("curves", "an oval drawn by Mapper as four Bezier arcs");
             const double k = 0.5522847498;
-            const double c[13][2] = {{cx + rx, cy},          {cx + rx, cy + k * ry}, {cx + k * rx, cy + ry},
-                                     {cx, cy + ry},          {cx - k * rx, cy + ry}, {cx - rx, cy + k * ry},
-                                     {cx - rx, cy},          {cx - rx, cy - k * ry}, {cx - k * rx, cy - ry},
-                                     {cx, cy - ry},          {cx + k * rx, cy - ry}, {cx + rx, cy - k * ry},
+            const double c[13][2] = {{cx + rx, cy}, {cx + rx, cy + k * ry}, {cx + k * rx, cy + ry},
+                                     {cx, cy + ry}, {cx - k * rx, cy + ry}, {cx - rx, cy + k * ry},
+                                     {cx - rx, cy}, {cx - rx, cy - k * ry}, {cx - k * rx, cy - ry},
+                                     {cx, cy - ry}, {cx + k * rx, cy - ry}, {cx + rx, cy - k * ry},
                                      {cx + rx, cy}};
             points.clear();
             flags.clear();
@@ -265,7 +265,7 @@ struct TSymbolWriter {
         (void)device;
         int total = 0;
         for (const TGisStroke& s : symbol.Strokes) {
-            const int n = s.Kind == skPolyline || s.Kind > skPolygon ? 1
+            const int n = s.Kind == skPolyline || s.Kind > skPolygon                     ? 1
                           : (s.Kind == skOval && s.Points.size() == 2 && IsCircleDot(s)) ? 1
                                                                                          : 2;
             total += n;
@@ -284,7 +284,10 @@ struct TSymbolWriter {
     }
 };
 
-QString Hex(const char* bytes, std::size_t size) { return QString::fromLatin1(QByteArray(bytes, int(size)).toHex()); }
+QString Hex(const char* bytes, std::size_t size)
+{
+    return QString::fromLatin1(QByteArray(bytes, int(size)).toHex());
+}
 
 // The name as Mapper shows it; false when it does not come back byte for
 // byte (our element then carries the bytes).

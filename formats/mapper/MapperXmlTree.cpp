@@ -60,7 +60,8 @@ bool ReadXmlTree(const QByteArray& bytes, TXmlNode& root, QString* error, const 
             if (++elements > limits.MaxElements)
                 return fail("more elements than any symbol set holds");
             if (int(open.size()) >= limits.MaxDepth)
-                return fail(QString("elements nested deeper than %1 at line %2").arg(limits.MaxDepth).arg(xml.lineNumber()));
+                return fail(
+                    QString("elements nested deeper than %1 at line %2").arg(limits.MaxDepth).arg(xml.lineNumber()));
             TXmlNode* node = nullptr;
             if (open.empty()) {
                 if (haveRoot)

@@ -238,8 +238,8 @@ TEST(MapperMapping, UnitsCodesAndColours)
         int32_t code;
         int32_t number;
         bool exact;
-    } cases[] = {{"101", 101, 0, true},       {"101.1", 101, 1000, true}, {"0.1.2", 0, 1002, true},
-                 {"106.0.1", 106, 1, true},   {"101.0", 101, 0, false},   {"A3", 0, 0, false},
+    } cases[] = {{"101", 101, 0, true},       {"101.1", 101, 1000, true},  {"0.1.2", 0, 1002, true},
+                 {"106.0.1", 106, 1, true},   {"101.0", 101, 0, false},    {"A3", 0, 0, false},
                  {"1.2.3.4", 1, 2003, false}, {"5.1000", 5, 999000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -261,11 +261,11 @@ TEST(MapperMapping, PointElementsBecomeStrokes)
 {
     // A red triangle outlined in black, a blue dot with a black ring, a line.
     const QString tri = "0 0;1000 0;500 -1000;0 0 18;";
-    const QString elements = AreaElement(1, tri, 4) + LineElement(0, 200, tri, 4) +
-                             LineElement(0, 150, "-500 500;500 500;", 2) +
-                             "<element><symbol type=\"1\" code=\"\"><point_symbol inner_radius=\"400\" inner_color=\"2\" "
-                             "outer_width=\"200\" outer_color=\"0\" elements=\"0\"/></symbol><object type=\"0\">"
-                             "<coords count=\"1\">2000 0;</coords></object></element>";
+    const QString elements =
+        AreaElement(1, tri, 4) + LineElement(0, 200, tri, 4) + LineElement(0, 150, "-500 500;500 500;", 2) +
+        "<element><symbol type=\"1\" code=\"\"><point_symbol inner_radius=\"400\" inner_color=\"2\" "
+        "outer_width=\"200\" outer_color=\"0\" elements=\"0\"/></symbol><object type=\"0\">"
+        "<coords count=\"1\">2000 0;</coords></object></element>";
     const TImportResult r = ReadMapperBytes(MapperFile(kColours, PointSymbol(elements, 4), 1), "t");
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
     ASSERT_EQ(r.Library.Items.size(), 1u);
@@ -310,7 +310,7 @@ TEST(MapperMapping, WhatASignCannotHoldIsNamed)
         {"off our grid", LineElement(0, 100, "0 0;1005 0;", 2), 1, "grid"},
         {"flat caps", QString(LineElement(0, 100, "0 0;1000 0;", 2)).replace("cap_style=\"1\"", "cap_style=\"0\""), 1,
          "caps"},
-        {"a hole", AreaElement(1, "0 0;900 0;900 900;0 0 18;100 100;200 100;200 200;100 100 18;", 8) , 1, "holes"},
+        {"a hole", AreaElement(1, "0 0;900 0;900 900;0 0 18;100 100;200 100;200 200;100 100 18;", 8), 1, "holes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,7 +387,8 @@ TEST(MapperMapping, TheWriterListsAColourTwiceWhenTwoSymbolsNeedOppositeOrders)
     const QByteArray bytes = MapperFileBytes(library, {0, 1}, losses);
     EXPECT_TRUE(bytes.contains("<colors count=\"3\""));
     // Read without our element, the drawing order is Mapper's and still ours.
-    const QByteArray bare = QString::fromUtf8(bytes).replace(QRegularExpression("<gs:glyph.*?</gs:glyph>"), "").toUtf8();
+    const QByteArray bare =
+        QString::fromUtf8(bytes).replace(QRegularExpression("<gs:glyph.*?</gs:glyph>"), "").toUtf8();
     const TImportResult r = ReadMapperBytes(bare, "t");
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
     for (int i = 0; i < 2; ++i)
