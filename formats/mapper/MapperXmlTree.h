@@ -30,9 +30,9 @@ struct TXmlNode {
 };
 
 struct TXmlLimits {
-    qint64 MaxBytes = 256LL << 20;
+    qint64 MaxBytes = 128LL << 20;
     int MaxDepth = 64;
-    qint64 MaxElements = 20'000'000;
+    qint64 MaxElements = 2'000'000;  // some 28 000 symbols of our own
 };
 
 // The document's root element into `root`; false with a one-line reason in

@@ -404,6 +404,10 @@ TEST(MapperRefusals, BadInputIsRefusedWithAReason)
     QByteArray deep = "<?xml version=\"1.0\"?><map version=\"9\">";
     for (int i = 0; i < 5'000'000; ++i)
         deep += "<a>";
+    QByteArray flat = "<?xml version=\"1.0\"?><map version=\"9\">";
+    flat.reserve(100 << 20);
+    while (flat.size() < (100 << 20))
+        flat += "<a/><a/><a/><a/><a/><a/><a/><a/>";
     struct {
         const char* what;
         QByteArray bytes;
@@ -425,6 +429,7 @@ TEST(MapperRefusals, BadInputIsRefusedWithAReason)
         {"entities", "<?xml version=\"1.0\"?><!DOCTYPE map [<!ENTITY a \"aaaa\">]><map version=\"9\">&a;</map>",
          "document type"},
         {"deeply nested", deep, "nested deeper"},
+        {"a hundred megabytes of elements", flat, "more elements"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
