@@ -25,13 +25,13 @@ TLossWindow::TLossWindow(const TLossReport& report, TUserPrompts& prompts, QWidg
     layout->addWidget(summary);
     LossList = new QTreeWidget(this);
     LossList->setObjectName("LossList");
-    LossList->setHeaderLabels({QStringLiteral("Код"), QStringLiteral("Имя"), QStringLiteral("Вид"),
-                               QStringLiteral("Что потеряно")});
+    LossList->setHeaderLabels(
+        {QStringLiteral("Код"), QStringLiteral("Имя"), QStringLiteral("Вид"), QStringLiteral("Что потеряно")});
     for (const TSymbolLosses& s : report.Symbols) {
         if (s.Exact())
             continue;
-        auto* item = new QTreeWidgetItem(LossList, {s.Code, s.Name, s.Type,
-                                                    s.Imported ? QString() : QStringLiteral("не перенесён")});
+        auto* item = new QTreeWidgetItem(
+            LossList, {s.Code, s.Name, s.Type, s.Imported ? QString() : QStringLiteral("не перенесён")});
         for (const TLoss& l : s.Losses)
             new QTreeWidgetItem(item, {QString(), QString(), l.Tag, l.Detail});
     }

@@ -29,7 +29,10 @@ const TFileFormat* ForeignFormat(const QString& path)
 
 }  // namespace
 
-bool TMain::IsForeignLibrary(const QString& path) const { return ForeignFormat(path) != nullptr; }
+bool TMain::IsForeignLibrary(const QString& path) const
+{
+    return ForeignFormat(path) != nullptr;
+}
 
 void TMain::OpenForeignLibrary(const QString& path)
 {
@@ -55,7 +58,8 @@ void TMain::OpenForeignLibrary(const QString& path)
     Tools.DropPresses();
     ShowObjectProperties();
     CurrentSymbol = 0;
-    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(path) + QString::fromUtf8(" — не сохранена]"));
+    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(path) +
+                   QString::fromUtf8(" — не сохранена]"));
     DrawGrid1->SetRow(0);
     DrawGrid1->SetCol(0);
     ShowSymbol();
