@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -59,22 +60,6 @@ TImportResult RoundTrip(const TGisSymbols& library, TLossReport* writeLosses = n
     return ReadMapperBytes(bytes, "export");
 }
 
-// The coordinates of a symbol's point elements in the source, "x y".
-std::set<QString> SourceCoords(const TXmlNode& node)
-{
-    std::set<QString> out;
-    if (node.Name == QLatin1String("coords"))
-        for (const QString& item : node.Text.split(';', Qt::SkipEmptyParts)) {
-            const QStringList f = item.trimmed().split(' ', Qt::SkipEmptyParts);
-            if (f.size() >= 2)
-                out.insert(f[0] + " " + f[1]);
-        }
-    for (const TXmlNode& c : node.Children)
-        for (const QString& s : SourceCoords(c))
-            out.insert(s);
-    return out;
-}
-
 TEST(MapperSets, EverySetImportsAndExportImportIsAFixedPoint)
 {
     const QStringList sets = InstalledSets();
@@ -106,53 +91,93 @@ TEST(MapperSets, EverySetImportsAndExportImportIsAFixedPoint)
     }
 }
 
-TEST(MapperSets, ExactPointSymbolsKeepTheSourceCoordinates)
+// The numbers a symbol's source holds: its coordinates ("x y") and its
+// colour indices and widths.
+void SourceValues(const TXmlNode& node, std::set<QString>& coords, std::set<int>& colours, std::set<int>& widths)
+{
+    if (node.Name == QLatin1String("coords"))
+        for (const QString& item : node.Text.split(';', Qt::SkipEmptyParts)) {
+            const QStringList f = item.trimmed().split(' ', Qt::SkipEmptyParts);
+            if (f.size() >= 2)
+                coords.insert(f[0] + " " + f[1]);
+        }
+    for (const char* name : {"color", "inner_color", "outer_color"})
+        if (node.Has(name))
+            colours.insert(node.Attr(name).toInt());
+    for (const char* name : {"line_width", "outer_width"})
+        if (node.Has(name))
+            widths.insert(node.Attr(name).toInt());
+    for (const TXmlNode& c : node.Children)
+        SourceValues(c, coords, colours, widths);
+}
+
+// Signs that lose nothing of their drawing (only the description and the
+// print definition of their colours) keep the source's coordinates, colours
+// and widths.
+TEST(MapperSets, SignsWithoutDrawingLossesKeepTheSourceNumbers)
 {
     const QStringList sets = InstalledSets();
     if (sets.isEmpty())
         GTEST_SKIP() << "openorienteering-mapper is not installed";
-    const QString path = sets.front();
-    TXmlNode root;
-    QString error;
-    ASSERT_TRUE(ReadXmlTree(FileBytes(path), root, &error));
-    std::vector<const TXmlNode*> symbols;
-    std::function<void(const TXmlNode&)> collect = [&](const TXmlNode& n) {
-        for (const TXmlNode& c : n.Children) {
-            if (c.Name == QLatin1String("symbols"))
-                for (const TXmlNode& s : c.Children)
-                    symbols.push_back(&s);
-            else if (c.Name == QLatin1String("barrier"))
-                collect(c);
-        }
-    };
-    collect(root);
-    const TImportResult read = ReadMapperFile(path, {});
-    ASSERT_TRUE(read.Ok);
-    std::size_t item = 0;
     int checked = 0;
-    for (std::size_t i = 0; i < read.Losses.Symbols.size(); ++i) {
-        const TSymbolLosses& entry = read.Losses.Symbols[i];
-        if (!entry.Imported)
-            continue;
-        const TGisSymbol& symbol = read.Library.Items[item++];
-        // Apart from the description (and spot colours), nothing named.
-        bool onlyText = true;
-        for (const TLoss& l : entry.Losses)
-            if (l.Tag != "attributes" && l.Tag != "colour")
-                onlyText = false;
-        if (!onlyText || entry.Type != "point")
-            continue;
-        std::set<QString> ours;
-        for (const TGisStroke& s : symbol.Strokes)
-            if (s.Kind == skPolyline || s.Kind == skPolygon)
-                for (TPoint p : s.Points)
-                    ours.insert(QString("%1 %2").arg(p.X * 10).arg(-p.Y * 10));
-        const std::set<QString> theirs = SourceCoords(*symbols[i]);
-        for (const QString& p : ours)
-            EXPECT_TRUE(theirs.count(p)) << entry.Name.toStdString() << ": " << p.toStdString();
-        ++checked;
+    for (const QString& path : sets) {
+        SCOPED_TRACE(path.toStdString());
+        TXmlNode root;
+        QString error;
+        ASSERT_TRUE(ReadXmlTree(FileBytes(path), root, &error));
+        std::vector<const TXmlNode*> symbols;
+        std::vector<int32_t> rgb;  // by colour index
+        std::function<void(const TXmlNode&)> collect = [&](const TXmlNode& n) {
+            for (const TXmlNode& c : n.Children) {
+                if (c.Name == QLatin1String("symbols"))
+                    for (const TXmlNode& s : c.Children)
+                        symbols.push_back(&s);
+                else if (c.Name == QLatin1String("colors"))
+                    for (const TXmlNode& colour : c.Children) {
+                        const TXmlNode* v = colour.Child("rgb");
+                        rgb.push_back(
+                            ColourFromRgb(v->Attr("r").toDouble(), v->Attr("g").toDouble(), v->Attr("b").toDouble()));
+                    }
+                else if (c.Name == QLatin1String("barrier"))
+                    collect(c);
+            }
+        };
+        collect(root);
+        const TImportResult read = ReadMapperFile(path, {});
+        ASSERT_TRUE(read.Ok);
+        std::size_t item = 0;
+        for (std::size_t i = 0; i < read.Losses.Symbols.size(); ++i) {
+            const TSymbolLosses& entry = read.Losses.Symbols[i];
+            if (!entry.Imported)
+                continue;
+            const TGisSymbol& symbol = read.Library.Items[item++];
+            bool drawingExact = true;
+            for (const TLoss& l : entry.Losses)
+                if (l.Tag != "attributes" && l.Tag != "colour")
+                    drawingExact = false;
+            if (!drawingExact || entry.Type != "point")
+                continue;
+            std::set<QString> coords;
+            std::set<int> colourIndices;
+            std::set<int> widths;
+            SourceValues(*symbols[i], coords, colourIndices, widths);
+            std::set<int32_t> colours;
+            for (int c : colourIndices)
+                if (c >= 0 && std::size_t(c) < rgb.size())
+                    colours.insert(rgb[std::size_t(c)]);
+            widths.insert(100);  // the pen of a dot without a ring
+            for (const TGisStroke& s : symbol.Strokes) {
+                EXPECT_TRUE(colours.count(s.PenColor)) << entry.Name.toStdString();
+                EXPECT_TRUE(widths.count(s.PenWidth * 10)) << entry.Name.toStdString();
+                if (s.Kind == skPolyline || s.Kind == skPolygon)
+                    for (TPoint p : s.Points)
+                        EXPECT_TRUE(coords.count(QString("%1 %2").arg(p.X * 10).arg(-p.Y * 10)))
+                            << entry.Name.toStdString();
+            }
+            ++checked;
+        }
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_GT(checked, 50);
 }
 
 TEST(MapperLibrary, TheExampleLibraryComesBackByteForByte)
