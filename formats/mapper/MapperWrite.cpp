@@ -177,7 +177,16 @@ struct TSymbolWriter {
         return 2;
     }
 
-    std::pair<int64_t, int64_t> At(TPoint p) { return {Units(p.X), -int64_t(Units(p.Y))}; }
+    std::pair<int64_t, int64_t> At(TPoint p) { return {Units(p.X), Units(-int64_t(p.Y))}; }
+    // A computed position in Mapper units, within its 32 bits.
+    int64_t Clamp(double v)
+    {
+        if (v < double(INT32_MIN) || v > double(INT32_MAX)) {
+            Note("range", "a coordinate beyond what Mapper's 32 bits hold, cut to the limit");
+            return v < 0 ? INT32_MIN : INT32_MAX;
+        }
+        return std::llround(v);
+    }
 
     // The elements of one stroke; returns how many.
     int Stroke(const TGisStroke& s)
@@ -207,7 +216,7 @@ struct TSymbolWriter {
             const double rx = std::abs(x1 - x0) / 2;
             const double ry = std::abs(y1 - y0) / 2;
             const int64_t pen = int64_t(std::max(s.PenWidth, 10)) * 10;
-            if (rx == ry && s.BrushStyle < 2 && 2 * rx >= double(pen)) {
+            if (IsCircleDot(s)) {
                 // A circle: Mapper's dot with a ring on its edge.
                 const int inner = ColourOf(s.BrushColor);
                 const int outer = ColourOf(s.PenColor);
@@ -226,7 +235,7 @@ struct TSymbolWriter {
                 Xml.writeAttribute("type", "0");
                 Xml.writeStartElement("coords");
                 Xml.writeAttribute("count", "1");
-                Xml.writeCharacters(QString("%1 %2;").arg(int64_t(cx)).arg(int64_t(cy)));
+                Xml.writeCharacters(QString("%1 %2;").arg(Clamp(cx)).arg(Clamp(cy)));
                 Xml.writeEndElement();
                 Xml.writeEndElement();
                 Xml.writeEndElement();
@@ -243,7 +252,7 @@ struct TSymbolWriter {
             points.clear();
             flags.clear();
             for (int i = 0; i < 13; ++i) {
-                points.push_back({std::llround(c[i][0]), std::llround(c[i][1])});
+                points.push_back({Clamp(c[i][0]), Clamp(c[i][1])});
                 flags.push_back(i % 3 == 0 && i < 12 ? mfCurveStart : 0);
             }
             return Outline(s, points, flags);
@@ -280,7 +289,9 @@ struct TSymbolWriter {
     {
         const int64_t dx = std::abs(int64_t(s.Points[1].X) - s.Points[0].X);
         const int64_t dy = std::abs(int64_t(s.Points[1].Y) - s.Points[0].Y);
-        return dx == dy && s.BrushStyle < 2 && dx * 10 >= int64_t(std::max(s.PenWidth, 10)) * 10;
+        const int64_t pen = int64_t(std::max(s.PenWidth, 10)) * 10;
+        // Mapper's radius and width are 32 bits; a larger circle is a path.
+        return dx == dy && s.BrushStyle < 2 && dx * 10 >= pen && dx * 10 <= INT32_MAX && pen <= INT32_MAX;
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -189,6 +190,58 @@ TEST(MapperLibrary, TheExampleLibraryComesBackByteForByte)
     ASSERT_TRUE(back.Ok) << back.Error.toStdString();
     EXPECT_EQ(GlbBytes(back.Library), FileBytes(GLYPHSMITH_SOURCE_DIR "/resources/examples/Symbols.glb"));
     EXPECT_EQ(written.Symbols.size(), library.Items.size());
+}
+
+// Everything a library may hold, the odd values too, comes back exactly.
+TEST(MapperLibrary, OddValuesComeBackExactly)
+{
+    TGisSymbols library;
+    std::memcpy(library.Signature, "GISSYMBOL6", 10);
+    auto add = [&](uint8_t kind, std::vector<TGisStroke> strokes) {
+        TGisSymbol s;
+        s.Kind = kind;
+        s.Length = -5;
+        s.Height = INT32_MAX;
+        s.Code = INT32_MIN;
+        s.Number = -1;
+        s.Group = 99;
+        s.ScaleFrom = 1;
+        s.ScaleTo = 2;
+        s.Strokes = std::move(strokes);
+        s.StrokeCount = int32_t(s.Strokes.size());
+        library.Items.push_back(s);
+    };
+    TGisStroke far = MakeStroke(skPolygon, {{INT32_MAX, INT32_MIN}, {0, 0}, {-INT32_MAX, 7}});
+    far.Reserved1 = 200;
+    far.Reserved2 = 1;
+    far.BrushStyle = 9;
+    far.PenWidth = -3;
+    TGisStroke empty = MakeStroke(skPolyline, {});
+    empty.MinX = 5;  // a stored box that the points do not give
+    TGisStroke threeOval = MakeStroke(skOval, {{0, 0}, {10, 10}, {20, 0}});
+    TGisStroke ellipse = MakeStroke(skOval, {{10, 10}, {-30, 0}});
+    ellipse.BrushStyle = 1;
+    TGisStroke circle = MakeStroke(skOval, {{-7, -7}, {7, 7}});
+    circle.PenWidth = 3;
+    TGisStroke huge = MakeStroke(skOval, {{-300000000, -300000000}, {300000000, 300000000}});
+    huge.PenWidth = 300000000;
+    TGisStroke hatch = MakeStroke(skRectangle, {{5, 5}, {-5, -5}});
+    hatch.BrushStyle = 7;
+    TGisStroke oneRect = MakeStroke(skRectangle, {{1, 1}});
+    TGisStroke strange = MakeStroke(9, {{1, 2}, {3, 4}});
+    add(1, {far, empty, threeOval, ellipse, circle, huge, hatch, oneRect, strange});
+    add(0, {circle, hatch});
+    add(2, {});
+    add(7, {ellipse});
+    // A name of 100 bytes without an end, one with a control character and
+    // bytes after its end.
+    std::memset(library.Items[0].Name, 0xE0, sizeof library.Items[0].Name);
+    std::memcpy(library.Items[1].Name, "a\x01b\0zz", 6);
+    std::memcpy(library.Items[2].Name, "line\r\nstyle", 11);
+    library.Count = int32_t(library.Items.size());
+    const TImportResult back = RoundTrip(library);
+    ASSERT_TRUE(back.Ok) << back.Error.toStdString();
+    EXPECT_EQ(GlbBytes(back.Library), GlbBytes(library));
 }
 
 // A Mapper file around the given colours and symbols.
