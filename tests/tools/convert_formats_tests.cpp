@@ -108,6 +108,10 @@ TEST_F(ConvertFormats, MapperFilesBothWaysWithTheSummaryAndTheReport)
     // Signs of polylines are Mapper's own line elements: nothing lost.
     EXPECT_TRUE(out.Err.contains("3 symbols: 3 exact, 0 with losses, 0 not imported")) << out.Err.toStdString();
     EXPECT_TRUE(Read(omap).contains("xmlns=\"http://openorienteering.org/apps/mapper/xml/v2\" version=\"9\">"));
+    // export writes the same file through the registry.
+    const QString exported = Dir.filePath("exported.omap");
+    ASSERT_EQ(Glbtool({"export", Library, "--format", "omap", "--out", exported}).Code, 0);
+    EXPECT_EQ(Read(exported), Read(omap));
 
     const QString back = Dir.filePath("back.glb");
     const QString losses = Dir.filePath("losses.json");
