@@ -84,7 +84,9 @@ bool ReadXmlTree(const QByteArray& bytes, TXmlNode& root, QString* error, const 
         }
         case QXmlStreamReader::EndElement: open.pop_back(); break;
         case QXmlStreamReader::Characters:
-            if (!open.empty() && !xml.isWhitespace())
+            // Only coordinates are read as text; descriptions and the like
+            // would cost memory for nothing.
+            if (!open.empty() && open.back()->Name == QLatin1String("coords") && !xml.isWhitespace())
                 open.back()->Text += xml.text();
             break;
         default: break;

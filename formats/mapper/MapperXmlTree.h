@@ -16,7 +16,7 @@ struct TXmlNode {
     QString Name;  // local name
     bool Ours = false;  // in our own namespace (MapperNames.h)
     std::vector<std::pair<QString, QString>> Attributes;
-    QString Text;  // character data directly inside
+    QString Text;  // character data directly inside, of <coords> only
     std::vector<TXmlNode> Children;
     qint64 Line = 0;
 
