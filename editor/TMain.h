@@ -61,6 +61,8 @@ class QTableWidget;
 class QToolButton;
 class TDrawGrid;
 class TImageView;
+class TLossWindow;
+struct TLossReport;
 enum class TPreviewMode;
 
 class TMain : public QMainWindow {
@@ -422,6 +424,19 @@ public:
     void NExportQgisClick();
     QAction* NExportQgis = nullptr;
     TFileDialogOptions QgisDialog;
+
+    // ---- Other programs' libraries (TMainMapper.cpp) ----
+    // Opening a file of a foreign format as a new unsaved library, its loss
+    // report in a window, and "Экспорт в Mapper…" of the list's context menu.
+    bool IsForeignLibrary(const QString& path) const;
+    void OpenForeignLibrary(const QString& path);
+    bool MaySaveAsLibrary(const QString& target);
+    void ShowLosses(const TLossReport& report);
+    void ConnectMapper();
+    void NExportMapperClick();
+    QAction* NExportMapper = nullptr;
+    TFileDialogOptions MapperDialog;
+    TLossWindow* LossWindow = nullptr;
 
     // ---- Catalogue (TMainCatalogue.cpp) ----
     // "Каталог в PDF…" of the list's context menu: the unmarked symbols

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include "FormatRegistry.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -60,7 +62,7 @@ void TMain::FormCreate()
 
     OpenDialog1.FileName = kDefaultFileName;
     OpenDialog1.InitialDir = StartDir;
-    OpenDialog1.Filter = "GIS Symbols (*.glb)";
+    OpenDialog1.Filter = OpenDialogFilter();
     OpenDialog1.DefaultSuffix = "glb";
     SaveDialog1.Filter = "GIS Symbols (*.glb)";
     SaveDialog1.DefaultSuffix = "glb";
@@ -111,6 +113,8 @@ void TMain::BtnLoadClick()
     if (!chosen)
         return;
     const QString path = QFileInfo(*chosen).absoluteFilePath();
+    if (IsForeignLibrary(path))
+        return OpenForeignLibrary(path);
 
     // A successful read also clears the deletion marks: they name positions
     // in the old library and would delete symbols of the new one. A refused
@@ -180,6 +184,8 @@ bool TMain::SaveLibrary()
             return false;
         target = QFileInfo(*chosen).absoluteFilePath();
     }
+    if (!MaySaveAsLibrary(target))
+        return false;
     if (!MayOverwrite(target))
         return false;
     // A stop discards the new file and leaves the old one; nothing was saved.

@@ -10,12 +10,13 @@ TFileFormat PngPictureFormat();
 TFileFormat WmfPictureFormat();
 TFileFormat PdfPictureFormat();
 TFileFormat QgisStyleFormat();
+TFileFormat MapperFormat();
 
 const std::vector<TFileFormat>& AllFormats()
 {
     static const std::vector<TFileFormat> formats = {
-        GlbFormat(),        SvgPictureFormat(), PngPictureFormat(),
-        WmfPictureFormat(), PdfPictureFormat(), QgisStyleFormat(),
+        GlbFormat(),        SvgPictureFormat(), PngPictureFormat(), WmfPictureFormat(),
+        PdfPictureFormat(), QgisStyleFormat(),  MapperFormat(),
     };
     return formats;
 }

@@ -3,6 +3,7 @@
 #include "CursorFile.h"
 #include "CursorRegistry.h"
 #include "DrawGrid.h"
+#include "FormatRegistry.h"
 #include "ImageView.h"
 #include "LibraryFile.h"
 #include "LibraryFixtures.h"
@@ -57,7 +58,7 @@ TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseAsksForANameAndSavesAnE
     const TFileDialogOptions& shown = Prompts.OpenDialogsShown[0];
     EXPECT_EQ(shown.FileName, "Symbols.glb");
     EXPECT_EQ(shown.InitialDir, QDir::currentPath());
-    EXPECT_EQ(shown.Filter, "GIS Symbols (*.glb)");
+    EXPECT_EQ(shown.Filter, OpenDialogFilter());
     EXPECT_EQ(Main->StartDir, QDir::currentPath());
 
     EXPECT_EQ(Main->DrawGrid1->RowCount(), 1);

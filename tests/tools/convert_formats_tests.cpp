@@ -95,3 +95,44 @@ TEST_F(ConvertFormats, BadOptionsAreRefusedAndNothingIsWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// Mapper files both ways through glbtool: by the extensions, with the summary
+// line and the loss report; a refused file leaves nothing behind.
+TEST_F(ConvertFormats, MapperFilesBothWaysWithTheSummaryAndTheReport)
+{
+    const QString omap = Dir.filePath("signs.xmap");
+    const TRun out = Glbtool({"convert", Library, omap});
+    ASSERT_EQ(out.Code, 0) << out.Err.toStdString();
+    // Signs of polylines are Mapper's own line elements: nothing lost.
+    EXPECT_TRUE(out.Err.contains("3 symbols: 3 exact, 0 with losses, 0 not imported")) << out.Err.toStdString();
+    EXPECT_TRUE(Read(omap).contains("xmlns=\"http://openorienteering.org/apps/mapper/xml/v2\" version=\"9\">"));
+    // export writes the same file through the registry.
+    const QString exported = Dir.filePath("exported.omap");
+    ASSERT_EQ(Glbtool({"export", Library, "--format", "omap", "--out", exported}).Code, 0);
+    EXPECT_EQ(Read(exported), Read(omap));
+
+    const QString back = Dir.filePath("back.glb");
+    const QString losses = Dir.filePath("losses.json");
+    const TRun in = Glbtool({"convert", "--losses", losses, omap, back});
+    ASSERT_EQ(in.Code, 0) << in.Err.toStdString();
+    EXPECT_TRUE(in.Err.contains("3 symbols: 3 exact, 0 with losses, 0 not imported")) << in.Err.toStdString();
+    EXPECT_EQ(Read(back), Read(Library));
+    const QJsonArray symbols = QJsonDocument::fromJson(Read(losses)).object()["symbols"].toArray();
+    ASSERT_EQ(symbols.size(), 3);
+    EXPECT_EQ(symbols[1].toObject()["code"].toString(), "345");
+
+    const QString bad = Dir.filePath("bad.omap");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?><map version=\"12\"/>");
+    file.close();
+    const QString never = Dir.filePath("never.glb");
+    const TRun refused = Glbtool({"convert", bad, never});
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_TRUE(refused.Err.contains("version 12")) << refused.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(never));
+}
+
+}  // namespace
