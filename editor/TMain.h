@@ -1,7 +1,8 @@
 // TMain: the main window of the symbol editor, "Редактор примитивов для GIS".
 //
-// The window owns the library being edited and the editing state; every
-// command is a handler named after its control and event. The implementation
+// The window holds one document (editing/LibraryDocument.h: the library,
+// its marks, file, current symbol, selection and history) and the view over
+// it; every command is a handler named after its control and event. The implementation
 // is split by concern:
 //   TMainLayout.cpp   building the controls
 //   TMainFile.cpp     start-up, load, save, closing
@@ -21,9 +22,7 @@
 
 #include "CanvasTools.h"
 #include "CursorRegistry.h"
-#include "EditHistory.h"
-#include "EditSelection.h"
-#include "FileStamp.h"
+#include "LibraryDocument.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
 #include "MouseShift.h"
@@ -67,22 +66,18 @@ public:
     explicit TMain(TUserPrompts& prompts, QWidget* parent = nullptr);
     ~TMain() override;
 
-    // ---- The library being edited (owned from start-up to exit) ----
-    TGisSymbols SymbolLibrary;
-    std::vector<int32_t> DeletedSymbols;  // indices marked as deleted, each once
-    std::vector<TGisStroke> StrokeClipboard;  // the internal copy buffer
+    // ---- The document being edited (owned from start-up to exit) ----
+    TLibraryDocument Document;
 
     // ---- Start-up ----
     QString StartDir;  // working directory at start-up
 
     // ---- View ----
-    int32_t CurrentSymbol = 0;
     TViewMapping View;  // ViewScale, ViewWidth/Height, origin, OriginPixel
     TViewZoom Zoom;  // the user's zoom and pan, kept across symbols and loads
     QImage CanvasSnapshot;  // the scroll box as last drawn, screen-sized
 
     // ---- Mouse editing and selection ----
-    TEditSelection Selection;  // the strokes picked on the canvas, their box and pivot
     TCanvasTools Tools;  // the canvas tools; the checked tool button picks the active one
 
     // ---- Non-visual components ----
@@ -199,21 +194,15 @@ public:
     bool SaveLibrary();
     // "Редактор примитивов для GIS [<LibraryFile>]".
     void ShowLibraryFileInCaption();
-    // The file the library in memory came from (or was last saved to): empty
-    // until a load succeeds. A refused load leaves it as it was, so a save
-    // never lands on a file that could not be read.
-    QString LibraryFile;
-    // What LibraryFile was when it was loaded or last saved: a save over a
-    // file that has changed since asks first.
-    std::optional<TFileStamp> LibraryStamp;
     // Asks before a save would overwrite someone else's work or a file
     // protected from writing; false when the user said No.
     bool MayOverwrite(const QString& target);
-    // The file name the library is saved to (empty: the save asks for one).
-    const QString& LibraryFileName() const { return LibraryFile; }
     // The name that copies and exports of the library are proposed beside:
     // its own file, or the open dialog's proposal before anything was loaded.
-    QString ProposedLibraryName() const { return LibraryFile.isEmpty() ? OpenDialog1.FileName : LibraryFile; }
+    QString ProposedLibraryName() const
+    {
+        return Document.LibraryFile.isEmpty() ? OpenDialog1.FileName : Document.LibraryFile;
+    }
 
     // ---- Symbol list (TMainList.cpp) ----
     void DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);
@@ -300,13 +289,8 @@ public:
     void Image1Click();
     // Ends the active tool's drag or shape under way without an edit.
     void CancelTool();
-    // What the tools work on: the library, the symbol shown, the selection
-    // and the view's mapping.
-    TToolContext ToolContext();
-    // The symbol on the canvas, or nullptr when CurrentSymbol names none
-    // (an empty library).
-    TGisSymbol* ShownSymbol();
-    const TGisSymbol* ShownSymbol() const;
+    // What the tools work on: the document and the view's mapping.
+    TToolContext ToolContext() { return Document.ToolContext(View); }
 
 private:
     void ActivateTool(TToolButton button);
@@ -352,8 +336,6 @@ public:
     void CanvasFocusChanged();
     // ScrollBox1 (or a widget inside it) holds the window's focus.
     bool CanvasIsActiveControl() const;
-    // The stroke of selection item 0, or null when there is none.
-    TGisStroke* SelectedStroke();
     void ConnectObjectCommands();
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
@@ -404,22 +386,6 @@ public:
     TFileDialogOptions CatalogueDialog;
 
     // ---- History (TMainHistory.cpp) and find (TMainFind.cpp) ----
-    // Every edit of the library or the marks runs inside one scope: the
-    // outermost scope of a command records the step its changes make.
-    class TEditScope {
-    public:
-        // `label` names the step in the undo and redo items; steps with the
-        // same non-empty `mergeKey` one after another become one.
-        TEditScope(TMain& main, const QString& label, const QString& mergeKey = QString());
-        ~TEditScope();
-        TEditScope(const TEditScope&) = delete;
-        TEditScope& operator=(const TEditScope&) = delete;
-
-    private:
-        TMain& Main;
-    };
-    TEditHistory History;
-    TEditModel EditModel();
     void EditUndo();  // Ctrl+Z, "Отменить"
     void EditRedo();  // Ctrl+Y, Ctrl+Shift+Z, "Повторить"
     // A new library: no step of the old one applies to it.
@@ -451,21 +417,13 @@ public:
 private:
     void ConnectHistory();
     void ConnectFind();
-    void BeginEdit(const QString& label, const QString& mergeKey);
-    void EndEdit();
     void StepHistory(bool redo);  // one step back or forward, unless an edit is under way
     void ShowHistoryStep(const TEditStep& step, bool after);
     // Forgets the thumbnails and folded names of the symbols a step changed
     // or appended, and repaints the list.
     void RefreshStepSymbols(const TEditStep& step);
     void FindFrom(int32_t start, int32_t direction);
-    int EditDepth = 0;
-    std::optional<TEditSnapshot> PendingEdit;
-    QString PendingLabel;
-    QString PendingMergeKey;
-#ifndef NDEBUG
-    std::vector<TGisSymbol> PendingWhole;  // every symbol, to check the edit kept to its scope
-#endif
+
 public:
     // Runs a command inside the error guard.
     bool Guard(const std::function<void()>& command);

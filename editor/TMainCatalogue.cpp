@@ -38,7 +38,8 @@ void TMain::NCatalogueClick()
 
     TCatalogueOptions options;
     options.Columns = 2;
-    options.Heading = LibraryFile.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(LibraryFile).fileName();
+    options.Heading =
+        Document.LibraryFile.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(Document.LibraryFile).fileName();
     options.PageDone = [](int done, int pages) { ReportProgress(done, pages); };
 
     // A stop throws out of the drawing: WriteOutput then drops the temporary
@@ -50,7 +51,7 @@ void TMain::NCatalogueClick()
                 pdf.setResolution(600);
                 pdf.setCreator("glyphsmith");
                 pdf.setTitle("Каталог условных знаков: " + options.Heading);
-                return PrintCatalogue(SymbolLibrary, DeletedSymbols, options, pdf) >= 0;
+                return PrintCatalogue(Document.SymbolLibrary, Document.DeletedSymbols.Indices, options, pdf) >= 0;
             });
         }))
         return;

@@ -84,7 +84,7 @@ void TMain::FormShow()
 {
     BtnLoadClick();
     SetToolCursor(20);
-    CurrentSymbol = 0;
+    Document.CurrentSymbol = 0;
     // Without a window manager nobody gives the window the keyboard, and Qt
     // drops keys for a window it does not see as active; ask for it.
     activateWindow();
@@ -94,15 +94,14 @@ void TMain::BtnLoadClick()
 {
     // A library that was to be saved and could not be stays open: loading
     // over it would lose the edits the user just asked to keep.
-    if (SymbolLibrary.Count > 0 && Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)) && !SaveLibrary())
+    if (Document.SymbolLibrary.Count > 0 && Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)) && !SaveLibrary())
         return;
 
     OpenDialog1.InitialDir = StartDir;
-    OpenDialog1.FileName = LibraryFile.isEmpty() ? QString(kDefaultFileName) : LibraryFile;
+    OpenDialog1.FileName = Document.LibraryFile.isEmpty() ? QString(kDefaultFileName) : Document.LibraryFile;
     const std::optional<QString> chosen = Prompts.ChooseOpenFile(OpenDialog1);
     if (!chosen)
         return;
-    const QString path = QFileInfo(*chosen).absoluteFilePath();
 
     // A successful read also clears the deletion marks: they name positions
     // in the old library and would delete symbols of the new one. A refused
@@ -110,20 +109,15 @@ void TMain::BtnLoadClick()
     // next save must not overwrite the file that could not be read.
     // Read apart on a worker (a large library takes seconds); a stop keeps
     // the library that was held, as a refused file does, but says nothing.
-    TGisSymbols fresh;
-    TFileResult read;
+    TReadLibrary loaded;
     if (!RunLongTask(this, QString::fromUtf8("Загрузка библиотеки…"),
-                     [&] { read = ReadLibrary(FileSystemName(path), fresh); }))
+                     [&] { loaded = TLibraryDocument::Read(*chosen); }))
         return;
-    if (read.Ok) {
-        SymbolLibrary = std::move(fresh);
-        DeletedSymbols.clear();
-    }
+    const TFileResult read = loaded.Result;
     if (!read.Ok) {
         Prompts.ShowMessage(QString::fromStdString(read.Message));
     } else {
-        LibraryFile = path;
-        LibraryStamp = read.Stamp;
+        Document.Load(std::move(loaded));
         LineWmfSymbol = -1;
         ClearHistory();
         if (!read.Warning.empty())
@@ -137,10 +131,10 @@ void TMain::BtnLoadClick()
     // What follows runs whether or not the file could be read.
     InvalidateThumbnails();
     SetSymbolRowCount();
-    Selection.Clear();
+    Document.Selection.Clear();
     Tools.DropPresses();
     ShowObjectProperties();  // hides the panel and disables the object commands
-    CurrentSymbol = 0;
+    Document.CurrentSymbol = 0;
     if (read.Ok)
         ShowLibraryFileInCaption();
     DrawGrid1->SetRow(0);
@@ -151,7 +145,7 @@ void TMain::BtnLoadClick()
 
 void TMain::ShowLibraryFileInCaption()
 {
-    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(LibraryFile) + "]");
+    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(Document.LibraryFile) + "]");
 }
 
 void TMain::Button2Click()
@@ -163,7 +157,7 @@ bool TMain::SaveLibrary()
 {
     // Nothing was ever loaded: the library gets its file through the save
     // dialog. Cancelling it saves nothing (and keeps the window open).
-    QString target = LibraryFile;
+    QString target = Document.LibraryFile;
     if (target.isEmpty()) {
         SaveDialog1.InitialDir = StartDir;
         SaveDialog1.FileName = kDefaultFileName;
@@ -176,18 +170,14 @@ bool TMain::SaveLibrary()
         return false;
     // A stop discards the new file and leaves the old one; nothing was saved.
     TFileResult written;
-    if (!RunLongTask(this, QString::fromUtf8("Сохранение библиотеки…"),
-                     [&] { written = WriteLibrary(FileSystemName(target), SymbolLibrary, DeletedSymbols); }))
+    if (!RunLongTask(this, QString::fromUtf8("Сохранение библиотеки…"), [&] { written = Document.Write(target); }))
         return false;
     if (!written.Ok) {
         Prompts.ShowError(QString::fromStdString(written.Message));
         return false;
     }
-    LibraryStamp = written.Stamp;
-    if (LibraryFile.isEmpty()) {
-        LibraryFile = target;
+    if (Document.Saved(target, written))
         ShowLibraryFileInCaption();
-    }
     return true;
 }
 
@@ -199,7 +189,7 @@ bool TMain::MayOverwrite(const QString& target)
     const QString name = QDir::toNativeSeparators(target);
     // Another editor or glbtool wrote the file since it was loaded or saved
     // here: saving would silently throw their work away.
-    if (target == LibraryFile && LibraryStamp && !(*now == *LibraryStamp) &&
+    if (Document.ChangedSince(target, *now) &&
         !Prompts.AskToOverwrite(QString::fromUtf8("Файл %1 изменён на диске после того, как был загружен или "
                                                   "сохранён здесь. Перезаписать его? Изменения, сделанные в нём "
                                                   "другой программой, будут потеряны.")

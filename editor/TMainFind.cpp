@@ -78,7 +78,8 @@ void TMain::ConnectFind()
         FindField, [this] { Guard([this] { FindClose(); }); }, [this] { Guard([this] { FindNext(1); }); }));
     // Each keystroke looks again from the symbol shown, so a longer text
     // stays on a symbol that still matches.
-    connect(FindField, &QLineEdit::textEdited, this, [this] { Guard([this] { FindFrom(CurrentSymbol, 1); }); });
+    connect(FindField, &QLineEdit::textEdited, this,
+            [this] { Guard([this] { FindFrom(Document.CurrentSymbol, 1); }); });
 }
 
 void TMain::FindOpen()
@@ -108,12 +109,12 @@ void TMain::FindNext(int32_t direction)
     }
     if (FindField->isHidden())
         FindOpen();
-    FindFrom(CurrentSymbol + direction, direction);
+    FindFrom(Document.CurrentSymbol + direction, direction);
 }
 
 void TMain::FindFrom(int32_t start, int32_t direction)
 {
-    const int32_t found = FindSymbol(SymbolLibrary, FindNames, FindField->text(), start, direction);
+    const int32_t found = FindSymbol(Document.SymbolLibrary, FindNames, FindField->text(), start, direction);
     const bool missed = found < 0 && !FindField->text().trimmed().isEmpty();
     FindField->setStyleSheet(missed ? QStringLiteral("QLineEdit { background: #ff8080; }") : QString());
     if (found < 0)

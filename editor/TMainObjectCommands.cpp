@@ -18,11 +18,11 @@ namespace {
 void ChangeSelectedStrokes(TMain& main, const QString& label,
                            TGisSelection (*command)(TGisSymbol&, const TGisSelection&))
 {
-    TMain::TEditScope edit(main, label);
-    TGisSymbol* symbol = main.ShownSymbol();
-    if (!main.Tools.PickActive() || main.Selection.Empty() || !symbol)
+    TEditScope edit(main.Document, label);
+    TGisSymbol* symbol = main.Document.ShownSymbol();
+    if (!main.Tools.PickActive() || main.Document.Selection.Empty() || !symbol)
         return;
-    main.Selection.Items = command(*symbol, main.Selection.Items);
+    main.Document.Selection.Items = command(*symbol, main.Document.Selection.Items);
     main.ShowSymbol();
     main.ShowObjectProperties();
 }
@@ -40,14 +40,14 @@ QString NudgeMergeKey(const TGisSelection& selection)
 
 void Nudge(TMain& main, TNudge direction)
 {
-    TMain::TEditScope edit(main, QStringLiteral("перемещение"), NudgeMergeKey(main.Selection.Items));
-    TGisSymbol* symbol = main.ShownSymbol();
-    if (!main.CanvasIsActiveControl() || !main.Tools.PickActive() || main.Selection.Empty() || !symbol)
+    TEditScope edit(main.Document, QStringLiteral("перемещение"), NudgeMergeKey(main.Document.Selection.Items));
+    TGisSymbol* symbol = main.Document.ShownSymbol();
+    if (!main.CanvasIsActiveControl() || !main.Tools.PickActive() || main.Document.Selection.Empty() || !symbol)
         return;
     // Y grows upwards in symbol units.
     const int32_t dx = direction == TNudge::Left ? -kNudgeStep : direction == TNudge::Right ? kNudgeStep : 0;
     const int32_t dy = direction == TNudge::Down ? -kNudgeStep : direction == TNudge::Up ? kNudgeStep : 0;
-    NudgeStrokes(*symbol, main.Selection.Items, dx, dy);
+    NudgeStrokes(*symbol, main.Document.Selection.Items, dx, dy);
     main.FitSelectionBox();
     main.ShowObjectProperties();
     main.ShowSymbol();
@@ -55,11 +55,11 @@ void Nudge(TMain& main, TNudge direction)
 
 void Mirror(TMain& main, TMirrorAxis axis)
 {
-    TMain::TEditScope edit(main, QStringLiteral("отражение"));
+    TEditScope edit(main.Document, QStringLiteral("отражение"));
     // The mirrors act on the one stroke the panel shows, whatever the tool.
     if (main.panelObject->isHidden())
         return;
-    TGisStroke* stroke = main.SelectedStroke();
+    TGisStroke* stroke = main.Document.SelectedStroke();
     if (!stroke)
         return;
     MirrorStroke(*stroke, axis);
@@ -119,19 +119,19 @@ void TMain::sbObjectBackClick()
 
 void TMain::aCopyExecute()
 {
-    const TGisSymbol* symbol = ShownSymbol();
-    if (!CanvasIsActiveControl() || !Tools.PickActive() || Selection.Empty() || !symbol)
+    const TGisSymbol* symbol = Document.ShownSymbol();
+    if (!CanvasIsActiveControl() || !Tools.PickActive() || Document.Selection.Empty() || !symbol)
         return;
-    StrokeClipboard = CopyStrokes(*symbol, Selection.Items);
+    Document.StrokeClipboard = CopyStrokes(*symbol, Document.Selection.Items);
 }
 
 void TMain::aPasteExecute()
 {
-    TEditScope edit(*this, QStringLiteral("вставка"));
-    TGisSymbol* symbol = ShownSymbol();
-    if (!CanvasIsActiveControl() || !Tools.PickActive() || StrokeClipboard.empty() || !symbol)
+    TEditScope edit(Document, QStringLiteral("вставка"));
+    TGisSymbol* symbol = Document.ShownSymbol();
+    if (!CanvasIsActiveControl() || !Tools.PickActive() || Document.StrokeClipboard.empty() || !symbol)
         return;
-    Selection.Items = PasteStrokes(*symbol, CurrentSymbol, StrokeClipboard);
+    Document.Selection.Items = PasteStrokes(*symbol, Document.CurrentSymbol, Document.StrokeClipboard);
     FitSelectionBox();
     ShowObjectProperties();
     ShowSymbol();

@@ -135,19 +135,14 @@ void TMain::ConnectObjectPanel()
     ShowObjectProperties();  // nothing is selected yet: the object commands start disabled
 }
 
-TGisStroke* TMain::SelectedStroke()
-{
-    return Selection.Empty() ? nullptr : ::SelectedStroke(SymbolLibrary, Selection.Items[0]);
-}
-
 void TMain::ShowObjectProperties()
 {
-    const bool one = Selection.Items.size() == 1;
+    const bool one = Document.Selection.Items.size() == 1;
     panelObject->setVisible(one);
     sbObjectFront->setEnabled(one);
     sbObjectBack->setEnabled(one);
-    sbObjectDel->setEnabled(!Selection.Empty());
-    const TGisStroke* stroke = one ? SelectedStroke() : nullptr;
+    sbObjectDel->setEnabled(!Document.Selection.Empty());
+    const TGisStroke* stroke = one ? Document.SelectedStroke() : nullptr;
     if (!stroke) {
         PointGridStroke = {-1, -1};
         return;
@@ -172,7 +167,8 @@ void TMain::ShowObjectProperties()
     WriteGrid(sPoints, PointGridTexts(*stroke));
     // Another stroke starts at its first point; a redraw of the same one
     // (after an edit) keeps the rows the user was looking at.
-    const std::pair<int32_t, int32_t> shown{Selection.Items[0].SymbolIndex, Selection.Items[0].StrokeIndex};
+    const std::pair<int32_t, int32_t> shown{Document.Selection.Items[0].SymbolIndex,
+                                            Document.Selection.Items[0].StrokeIndex};
     if (shown != PointGridStroke) {
         sPoints->scrollToTop();
         sPoints->horizontalScrollBar()->setValue(0);
@@ -182,10 +178,10 @@ void TMain::ShowObjectProperties()
 
 void TMain::Button4Click()
 {
-    TEditScope edit(*this, QStringLiteral("изменение объекта"));
+    TEditScope edit(Document, QStringLiteral("изменение объекта"));
     if (panelObject->isHidden())
         return;
-    TGisStroke* stroke = SelectedStroke();
+    TGisStroke* stroke = Document.SelectedStroke();
     if (!stroke)
         return;
     TObjectPanelTexts texts;

@@ -70,8 +70,8 @@ void TMain::ShowPreview(TPreviewMode mode)
     bool finished = false;
     try {
         finished = RunLongTask(this, QString::fromUtf8("Построение образца…"), [&] {
-            preview = DrawSymbolPreview(SymbolLibrary, index, mode, scaleText, angleText, imagePixels, mask.width(),
-                                        mask.height(), screen, &drawnSoFar);
+            preview = DrawSymbolPreview(Document.SymbolLibrary, index, mode, scaleText, angleText, imagePixels,
+                                        mask.width(), mask.height(), screen, &drawnSoFar);
             if (!preview.Picture)
                 return;
             // The file's bytes are made beside the raster: a fine pattern's

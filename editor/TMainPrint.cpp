@@ -39,9 +39,9 @@ void TMain::ConnectPrinting()
 void TMain::BitBtn2Click()
 {
     const int32_t index = CurrentCellSymbol();
-    if (index < 0 || std::size_t(index) >= SymbolLibrary.Items.size())
+    if (index < 0 || std::size_t(index) >= Document.SymbolLibrary.Items.size())
         return;
-    const TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(index)];
+    const TGisSymbol& symbol = Document.SymbolLibrary.Items[std::size_t(index)];
     const TSymbolSize size = CheckSymbolSize(symbol);
     if (size == TSymbolSize::Missing)
         Prompts.ShowMessage(NoSymbolSizeMessage);
@@ -49,10 +49,10 @@ void TMain::BitBtn2Click()
         return;
 
     // The sheet's words name the symbol its picture shows, when this run drew it.
-    const bool drawnHere = LineWmfSymbol >= 0 && std::size_t(LineWmfSymbol) < SymbolLibrary.Items.size();
+    const bool drawnHere = LineWmfSymbol >= 0 && std::size_t(LineWmfSymbol) < Document.SymbolLibrary.Items.size();
     const int32_t pictured = drawnHere ? LineWmfSymbol : index;
     PrintState->Variables = PreviewSheetVariables(StartDir, Image1->Picture().WidthHmm(), Image1->Picture().HeightHmm(),
-                                                  pictured, SymbolLibrary.Items[std::size_t(pictured)]);
+                                                  pictured, Document.SymbolLibrary.Items[std::size_t(pictured)]);
 
     // A missing file keeps the sheet of the previous print; an unusable one
     // is said once and the built-in sheet printed.

@@ -57,13 +57,13 @@ void TMain::ConnectSymbolPanel()
 // stops the apply there, with the ones before it kept and no redraw.
 void TMain::Button3Click()
 {
-    TEditScope edit(*this, QStringLiteral("изменение обозначения"));
-    TGisSymbol* shown = ShownSymbol();
+    TEditScope edit(Document, QStringLiteral("изменение обозначения"));
+    TGisSymbol* shown = Document.ShownSymbol();
     if (!shown)
         return;
     TGisSymbol& symbol = *shown;
     // Even an apply that stops half-way has changed the symbol.
-    InvalidateThumbnail(CurrentSymbol);
+    InvalidateThumbnail(Document.CurrentSymbol);
 
     StoreSymbolName(symbol, NameFromMemoText(Memo1->toPlainText()));
     symbol.Kind = static_cast<uint8_t>(ComboBox1->currentIndex());  // no choice (-1) is 255
@@ -87,35 +87,35 @@ void TMain::Edit3KeyUp(int key)
 
 void TMain::SpeedButton3Click()
 {
-    TEditScope edit(*this, QStringLiteral("присвоение кода записи"));
+    TEditScope edit(Document, QStringLiteral("присвоение кода записи"));
     if (!Edit1->text().isEmpty() && StrToIntStrict(Edit1->text()) != 0) {
         Prompts.ShowMessage(QStringLiteral("Перед присвоением номера очистите значение - код записи !"));
         return;
     }
-    Edit1->setText(QString::number(NextSymbolCode(SymbolLibrary)));
+    Edit1->setText(QString::number(NextSymbolCode(Document.SymbolLibrary)));
     Button3Click();
 }
 
 // The new symbol is not shown: the user opens it from its cell.
 void TMain::sbSymbolNewClick()
 {
-    TEditScope edit(*this, QStringLiteral("добавление обозначения"));
+    TEditScope edit(Document, QStringLiteral("добавление обозначения"));
     const std::optional<TSymbolKindChoice> kind = Prompts.ChooseSymbolKind();
     if (!kind)
         return;
-    AddSymbol(SymbolLibrary, static_cast<uint8_t>(static_cast<int>(*kind) - 1));
+    AddSymbol(Document.SymbolLibrary, static_cast<uint8_t>(static_cast<int>(*kind) - 1));
     SetSymbolRowCount();
     DrawGrid1->Repaint();
 }
 
 void TMain::sbSymbolDelClick()
 {
-    TEditScope edit(*this, QStringLiteral("пометка к удалению"));
+    TEditScope edit(Document, QStringLiteral("пометка к удалению"));
     // A mark with no symbol behind it (an empty library) would fall on the
     // next symbol added and leave it out of the saved file.
-    if (!ShownSymbol())
+    if (!Document.ShownSymbol())
         return;
-    ToggleDeletionMark(DeletedSymbols, CurrentSymbol);
+    Document.DeletedSymbols.Toggle(Document.CurrentSymbol);
     DrawGrid1->Repaint();
 }
 
@@ -134,7 +134,7 @@ void TMain::N1Click()
         std::vector<int32_t> firsts;
         if (!RunLongTask(this, QString::fromUtf8("Проверка нумерации…"), [&] {
                 int64_t seen = 0;
-                ForEachDuplicateCode(SymbolLibrary, [&](int32_t first, int32_t) {
+                ForEachDuplicateCode(Document.SymbolLibrary, [&](int32_t first, int32_t) {
                     if (seen++ >= shown)
                         firsts.push_back(first);
                     return int64_t(firsts.size()) < kBatch;
@@ -142,7 +142,7 @@ void TMain::N1Click()
             }))
             return;
         for (const int32_t first : firsts) {
-            const QString code = QString::number(SymbolLibrary.Items[std::size_t(first)].Code);
+            const QString code = QString::number(Document.SymbolLibrary.Items[std::size_t(first)].Code);
             if (!Prompts.ShowMessageOrStop(QStringLiteral("Совпал номер ") + code + QStringLiteral(" и ") + code, stop))
                 return;
         }
@@ -164,8 +164,9 @@ void TMain::N2Click()
     SaveDialog1.FileName = *chosen;
     // A stop leaves whatever stood at the chosen name.
     TFileResult written;
-    if (!RunLongTask(this, QString::fromUtf8("Пересортировка…"),
-                     [&] { written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), SymbolLibrary); }))
+    if (!RunLongTask(this, QString::fromUtf8("Пересортировка…"), [&] {
+            written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), Document.SymbolLibrary);
+        }))
         return;
     if (!written.Ok)
         Prompts.ShowError(QString::fromStdString(written.Message));

@@ -66,24 +66,7 @@ void TMain::ActivateTool(TToolButton button)
 
 void TMain::FitSelectionBox()
 {
-    Selection.Fit(SymbolLibrary, Tools.Active().BoxRule());
-}
-
-const TGisSymbol* TMain::ShownSymbol() const
-{
-    if (CurrentSymbol < 0 || std::size_t(CurrentSymbol) >= SymbolLibrary.Items.size())
-        return nullptr;
-    return &SymbolLibrary.Items[std::size_t(CurrentSymbol)];
-}
-
-TGisSymbol* TMain::ShownSymbol()
-{
-    return const_cast<TGisSymbol*>(std::as_const(*this).ShownSymbol());
-}
-
-TToolContext TMain::ToolContext()
-{
-    return TToolContext{SymbolLibrary, CurrentSymbol, Selection, View};
+    Document.Selection.Fit(Document.SymbolLibrary, Tools.Active().BoxRule());
 }
 
 // ---- Feedback ----
@@ -114,10 +97,10 @@ void TMain::ShowToolFeedback(const TToolFeedback& feedback)
     if (feedback.Kind == TKind::None)
         return;
     if (feedback.Kind == TKind::DragSelection) {
-        const TGisSymbol* symbol = ShownSymbol();
+        const TGisSymbol* symbol = Document.ShownSymbol();
         if (!symbol)
             return;
-        XorDragShapes(BeginFeedbackFrame(), FeedbackScratch, View, *symbol, Selection.Items, feedback.Press,
+        XorDragShapes(BeginFeedbackFrame(), FeedbackScratch, View, *symbol, Document.Selection.Items, feedback.Press,
                       feedback.Current, feedback.Frame);
     } else {
         QPainter painter(&BeginFeedbackFrame());
@@ -198,14 +181,14 @@ void TMain::Image1MouseUp(Qt::MouseButton button, TMouseShift shift, int32_t px,
 {
     if (PanMouseUp(button) || button == Qt::MiddleButton)
         return;
-    TEditScope edit(*this, Tools.Active().EditLabel());
+    TEditScope edit(Document, Tools.Active().EditLabel());
     const TToolEvent event{ScreenToSymbol(px, py), button, shift};
     ApplyToolEffects(Tools.Active().Release(ToolContext(), event));
 }
 
 void TMain::Image1DblClick()
 {
-    TEditScope edit(*this, Tools.Active().EditLabel());
+    TEditScope edit(Document, Tools.Active().EditLabel());
     ApplyToolEffects(Tools.Active().DoubleClick(ToolContext()));
 }
 

@@ -33,13 +33,13 @@ void TMain::FillSymbolPanel(const TGisSymbol& symbol)
 
 void TMain::SwitchToSymbol(int32_t index)
 {
-    if (index < 0 || index >= SymbolLibrary.Count || std::size_t(index) >= SymbolLibrary.Items.size())
+    if (index < 0 || index >= Document.SymbolLibrary.Count || std::size_t(index) >= Document.SymbolLibrary.Items.size())
         return;
     // Switching symbols ends the selection; showing the same one keeps it.
-    if (index != CurrentSymbol) {
-        CurrentSymbol = index;
+    if (index != Document.CurrentSymbol) {
+        Document.CurrentSymbol = index;
         Tools.DropPresses();
-        Selection.Clear();
+        Document.Selection.Clear();
         ShowObjectProperties();  // hides the panel and disables the object commands with it
     }
     ShowSymbol();
@@ -47,8 +47,8 @@ void TMain::SwitchToSymbol(int32_t index)
 
 void TMain::ShowSymbol()
 {
-    const TGisSymbol* shown = ShownSymbol();
-    if (!shown || CurrentSymbol >= SymbolLibrary.Count)
+    const TGisSymbol* shown = Document.ShownSymbol();
+    if (!shown || Document.CurrentSymbol >= Document.SymbolLibrary.Count)
         return;
     const TGisSymbol& symbol = *shown;
     FillSymbolPanel(symbol);
@@ -60,11 +60,11 @@ void TMain::ShowSymbol()
         canvas.SetMapMode(TMapMode::HiMetric);
         View.OriginPixel = canvas.LPtoDP(TPoint{View.ViewOriginX, View.ViewOriginY});
         DrawViewGuides(canvas, View, symbol.Length, symbol.Height, FromQColor(palette().color(QPalette::Button)));
-        DrawViewStrokes(canvas, View, symbol, Selection.Items);
+        DrawViewStrokes(canvas, View, symbol, Document.Selection.Items);
         // Only the pick tool has handles; its box is the view's, fitted
         // whenever the selection or its strokes change.
-        if (Tools.PickActive() && !Selection.Empty())
-            DrawSelectionHandles(canvas, View, Selection.Box, Selection.RotateMode, MapImageList);
+        if (Tools.PickActive() && !Document.Selection.Empty())
+            DrawSelectionHandles(canvas, View, Document.Selection.Box, Document.Selection.RotateMode, MapImageList);
     }
     // Written for whoever wants the picture; nothing here reads it back, and
     // a folder that cannot take it does not stop the redraw.

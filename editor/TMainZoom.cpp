@@ -77,7 +77,7 @@ void TMain::UpdateCanvasScrollBars()
         return;
     // The symbol's frame and strokes in view units from the origin, with a
     // margin, together with what the view shows now.
-    const TGisSymbol* symbol = ShownSymbol();
+    const TGisSymbol* symbol = Document.ShownSymbol();
     const int64_t w = View.ViewWidth;
     const int64_t h = View.ViewHeight;
     const int64_t left = -int64_t(View.ViewOriginX);  // view's left edge, from the origin
@@ -159,7 +159,7 @@ void TMain::ZoomStep(int32_t direction)
 
 void TMain::ZoomToFit()
 {
-    const TGisSymbol* symbol = ShownSymbol();
+    const TGisSymbol* symbol = Document.ShownSymbol();
     if (!symbol)
         return;
     SetZoom(FitZoom(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), SymbolExtent(*symbol),

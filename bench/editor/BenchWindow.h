@@ -85,7 +85,7 @@ struct TBenchWindow {
 inline void LoadBigSymbol(TMain& main, int32_t selectEvery)
 {
     std::mt19937 rng(42);
-    TGisSymbols& lib = main.SymbolLibrary;
+    TGisSymbols& lib = main.Document.SymbolLibrary;
     std::memcpy(lib.Signature, "GISSYMBOL6", 10);
     lib.Items.resize(2);
     lib.Items[1].Length = 2000;
@@ -97,7 +97,7 @@ inline void LoadBigSymbol(TMain& main, int32_t selectEvery)
     main.SetSymbolRowCount();
     main.SwitchToSymbol(1);  // switching symbols empties the selection
     for (int32_t i = 0; i < 2000; i += selectEvery)
-        main.Selection.Items.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
+        main.Document.Selection.Items.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
     main.FitSelectionBox();
     main.ShowSymbol();
 }

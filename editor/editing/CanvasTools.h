@@ -24,6 +24,12 @@ struct TCanvasTools {
     bool PickActive() const { return Current == &Pick; }
     // Forgets every press and the shape under way (another symbol is shown).
     void DropPresses();
+    // Drops the shape under way of whichever tool has one, as its cancel
+    // does; false when none had one.
+    bool CancelUnfinishedShape(const TToolContext& context);
+    // Forgets every press and shape as a cancel does (the model under them
+    // changed by an undo or redo).
+    void CancelAll(const TToolContext& context);
 
 private:
     TCanvasTool* Current = &Pick;

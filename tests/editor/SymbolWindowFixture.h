@@ -86,7 +86,7 @@ protected:
         Main->DrawGrid1Click();
     }
 
-    TGisSymbol& Symbol(int32_t index) { return Main->SymbolLibrary.Items.at(std::size_t(index)); }
+    TGisSymbol& Symbol(int32_t index) { return Main->Document.SymbolLibrary.Items.at(std::size_t(index)); }
 
     QString LibraryPath;
 };

@@ -54,12 +54,12 @@ protected:
         ASSERT_TRUE(WriteLibrary(QFile::encodeName(Path).toStdString(), HistoryLibrary()).Ok);
         Prompts.OpenAnswers = {Path};
         ShowWindow(1000, 760);
-        ASSERT_EQ(Main->SymbolLibrary.Count, 5);
+        ASSERT_EQ(Main->Document.SymbolLibrary.Count, 5);
         Main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
     }
 
-    TGisSymbol& Symbol(int i) { return Main->SymbolLibrary.Items[std::size_t(i)]; }
+    TGisSymbol& Symbol(int i) { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
 
     void FocusCanvas()
     {
@@ -92,7 +92,7 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
 {
     ASSERT_TRUE(Main->sbPick->isChecked());
     const std::vector<TGisStroke> before = Symbol(0).Strokes;
-    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
     Main->ShowObjectProperties();
     FocusCanvas();
@@ -102,8 +102,8 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
 
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points, before[1].Points);
-    ASSERT_EQ(Main->Selection.Items.size(), 1u);
-    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 1);
+    ASSERT_EQ(Main->Document.Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Document.Selection.Items[0].StrokeIndex, 1);
     EXPECT_FALSE(Main->panelObject->isHidden());
     EXPECT_EQ(Main->edMinX->text(), QString::number(before[1].MinX));
     Key(Qt::Key_Y, Qt::ControlModifier);
@@ -122,7 +122,7 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(field->text(), text);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
-    EXPECT_TRUE(Main->History.CanUndo());
+    EXPECT_TRUE(Main->Document.History.CanUndo());
     QTest::mouseClick(Main->Memo1->viewport(), Qt::LeftButton);
     ASSERT_TRUE(Main->Memo1->hasFocus());
     Key(Qt::Key_Z, Qt::ControlModifier);
@@ -133,7 +133,7 @@ TEST_F(HistoryWindow, RepeatedNudgesAreOneStepAndTheItemsNameTheStep)
 {
     EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить"));
     const std::vector<TGisStroke> before = Symbol(0).Strokes;
-    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
     Main->ShowObjectProperties();
     FocusCanvas();
@@ -144,7 +144,7 @@ TEST_F(HistoryWindow, RepeatedNudgesAreOneStepAndTheItemsNameTheStep)
     EXPECT_TRUE(Main->N3->text().startsWith(QString::fromUtf8("Отменить перемещение\t")));
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points, before[1].Points);
-    EXPECT_FALSE(Main->History.CanUndo());
+    EXPECT_FALSE(Main->Document.History.CanUndo());
     EXPECT_EQ(Main->aRedo->text(), QString::fromUtf8("Повторить перемещение"));
 
     // A delete is a step of its own, named so in both directions.
@@ -183,20 +183,20 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
     ASSERT_EQ(FoldedSymbolName(Symbol(2)), QString::fromUtf8("лес"));
 
     Main->N3->trigger();
-    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
     EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Кустарник"));
     Main->N3->trigger();
-    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);
     EXPECT_EQ(Main->DrawGrid1->Row() * 2 + Main->DrawGrid1->Col(), 0);
     EXPECT_EQ(Symbol(0).Strokes.size(), 2u);
     EXPECT_FALSE(Main->N3->isEnabled());
     EXPECT_TRUE(Main->N4->isEnabled());
     Main->N4->trigger();
     EXPECT_EQ(Symbol(0).Strokes.size(), 3u);
-    ASSERT_EQ(Main->Selection.Items.size(), 1u);
-    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 2);
+    ASSERT_EQ(Main->Document.Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Document.Selection.Items[0].StrokeIndex, 2);
     Main->N4->trigger();
-    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
     EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес"));
     EXPECT_EQ(Main->DrawGrid1->Row(), 1);
 }
@@ -205,23 +205,23 @@ TEST_F(HistoryWindow, MarksAreStepsAndALoadClearsTheHistoryWhileASaveKeepsIt)
 {
     Main->SwitchToSymbol(3);
     QTest::mouseClick(Main->sbSymbolDel, Qt::LeftButton);
-    ASSERT_EQ(Main->DeletedSymbols, std::vector<int32_t>{3});
+    ASSERT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{3});
     Main->SwitchToSymbol(0);
     Main->N3->trigger();
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     Main->N4->trigger();
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{3});
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{3});
 
     Main->Button2Click();  // saved to its file: the history stays
-    EXPECT_TRUE(Main->History.CanUndo());
+    EXPECT_TRUE(Main->Document.History.CanUndo());
 
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {Path};
     Main->BtnLoadClick();
-    ASSERT_EQ(Main->SymbolLibrary.Count, 4);
-    EXPECT_FALSE(Main->History.CanUndo());
-    EXPECT_FALSE(Main->History.CanRedo());
+    ASSERT_EQ(Main->Document.SymbolLibrary.Count, 4);
+    EXPECT_FALSE(Main->Document.History.CanUndo());
+    EXPECT_FALSE(Main->Document.History.CanRedo());
     EXPECT_FALSE(Main->N3->isEnabled());
 }
 
@@ -238,36 +238,36 @@ TEST_F(HistoryWindow, FindMovesTheListToTheNextMatchAndShowsIt)
     EXPECT_EQ(Main->DrawGrid1->geometry(), listBefore);
 
     Type(field, QString::fromUtf8("СОЛ"));
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     EXPECT_EQ(Main->DrawGrid1->Row(), 1);
     EXPECT_EQ(Main->DrawGrid1->Col(), 1);
     EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("болото солёное"));
 
     field->clear();
     Type(field, QString::fromUtf8("болото"));
-    EXPECT_EQ(Main->CurrentSymbol, 3);  // the symbol shown still matches
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);  // the symbol shown still matches
     Key(Qt::Key_F3);
-    EXPECT_EQ(Main->CurrentSymbol, 0);  // around the end
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);  // around the end
     Key(Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(Main->CurrentSymbol, 3);  // around the start
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);  // around the start
     Key(Qt::Key_Return);
-    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);
 
     field->clear();
     QTest::keyClicks(field, "105");
-    EXPECT_EQ(Main->CurrentSymbol, 4);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 4);
 
     QTest::keyClicks(field, "9");
-    EXPECT_EQ(Main->CurrentSymbol, 4);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 4);
     EXPECT_TRUE(field->styleSheet().contains("background"));
     Key(Qt::Key_Escape);
     EXPECT_FALSE(field->isVisible());
-    EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 5);
 }
 
 TEST_F(HistoryWindow, TheFindFieldStaysOverTheListWhileItScrolls)
 {
-    Main->SymbolLibrary = MakeLibrary(400);
+    Main->Document.SymbolLibrary = MakeLibrary(400);
     Main->InvalidateThumbnails();
     Main->SetSymbolRowCount();
     QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {},
@@ -286,7 +286,7 @@ TEST_F(HistoryWindow, TheFindFieldStaysOverTheListWhileItScrolls)
 
 TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
 {
-    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
     FocusCanvas();
     Key(Qt::Key_Right);
@@ -338,13 +338,13 @@ TEST_F(HistoryWindow, F3MovesOnAtTheFirstPressAfterTheFieldWasClosed)
     Main->SwitchToSymbol(0);
     Key(Qt::Key_F, Qt::ControlModifier);
     Type(Main->FindField, QString::fromUtf8("болото"));
-    ASSERT_EQ(Main->CurrentSymbol, 0);  // the symbol shown matches
+    ASSERT_EQ(Main->Document.CurrentSymbol, 0);  // the symbol shown matches
     Key(Qt::Key_Escape);
     ASSERT_FALSE(Main->FindField->isVisible());
     Key(Qt::Key_F3);
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     EXPECT_TRUE(Main->FindField->isVisible());
     Key(Qt::Key_Escape);
     Key(Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);
 }

@@ -134,9 +134,9 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
 {
     Prompts.OpenAnswers = {std::nullopt};
     ShowWindow(1000, 700);
-    Main->SymbolLibrary = MakeLibrary(1);
+    Main->Document.SymbolLibrary = MakeLibrary(1);
     Main->SwitchToSymbol(0);
-    Main->Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
     Main->ShowObjectProperties();
     ASSERT_TRUE(Main->panelObject->isVisible());
 

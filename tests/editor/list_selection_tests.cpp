@@ -43,7 +43,7 @@ TEST_F(ListSelection, ADragExtendsTheRangeAndShowsOnlyThePressedCell)
 
     SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, CellCentre(0, 1));
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Main->CurrentSymbol, 1);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
     QFile::remove(tmpWmf);
     for (const auto& [row, col] : {std::pair{1, 0}, {1, 1}, {2, 0}}) {
         SendMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, CellCentre(row, col));
@@ -52,7 +52,7 @@ TEST_F(ListSelection, ADragExtendsTheRangeAndShowsOnlyThePressedCell)
     SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, CellCentre(2, 0));
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Main->CurrentSymbol, 1);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
     EXPECT_EQ(Main->Edit1->text(), "102");
     EXPECT_FALSE(QFile::exists(tmpWmf)) << "no redraw while dragging";
     EXPECT_EQ(Main->DrawGrid1->Row(), 0);
@@ -61,7 +61,7 @@ TEST_F(ListSelection, ADragExtendsTheRangeAndShowsOnlyThePressedCell)
 
     // A plain click afterwards chooses one cell again.
     QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     EXPECT_EQ(Main->DrawGrid1->selectionModel()->selectedIndexes().size(), 1);
 }
 

@@ -167,7 +167,7 @@ TEST_F(StoppedWork, ASaveLeavesTheFileAndTheFolderAsTheyWere)
 {
     const QByteArray before = FileBytes(LibraryPath);
     const QStringList entries = Entries();
-    Main->SymbolLibrary.Items.pop_back();
+    Main->Document.SymbolLibrary.Items.pop_back();
 
     SetLongTaskStopForTests(true);
     EXPECT_FALSE(Main->SaveLibrary());
@@ -187,16 +187,16 @@ TEST_F(StoppedWork, ALoadKeepsTheLibraryItsFileAndMakesNoBackup)
     const QString other = Dir.filePath("other.glb");
     ASSERT_TRUE(WriteLibrary(QFile::encodeName(other).toStdString(), MakeLibrary(2)).Ok);
     Main->sbSymbolDelClick();  // a deletion mark that a load would clear
-    const std::vector<int32_t> marks = Main->DeletedSymbols;
+    const std::vector<int32_t> marks = Main->Document.DeletedSymbols.Indices;
     ASSERT_FALSE(marks.empty());
 
     SetLongTaskStopForTests(true);
     Prompts.YesNoAnswers = {false};  // not saved first
     Prompts.OpenAnswers = {other};
     Main->BtnLoadClick();
-    EXPECT_EQ(Main->SymbolLibrary.Items.size(), 6u);
-    EXPECT_EQ(Main->DeletedSymbols, marks);
-    EXPECT_EQ(Main->LibraryFileName(), LibraryPath);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items.size(), 6u);
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, marks);
+    EXPECT_EQ(Main->Document.LibraryFile, LibraryPath);
     EXPECT_FALSE(QFile::exists(Dir.filePath("other.bak")));
     EXPECT_TRUE(Silent());
 }

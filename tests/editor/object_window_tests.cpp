@@ -97,26 +97,26 @@ protected:
         ASSERT_TRUE(WriteLibrary(QFile::encodeName(Path).toStdString(), ObjectsLibrary()).Ok);
         Prompts.OpenAnswers = {Path};
         ShowWindow(1000, 760);
-        ASSERT_EQ(Main->SymbolLibrary.Count, 3);
+        ASSERT_EQ(Main->Document.SymbolLibrary.Count, 3);
         Main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
     }
 
-    TGisSymbol& Symbol(int i) { return Main->SymbolLibrary.Items[std::size_t(i)]; }
-    TGisStroke& Stroke(int i) { return Symbol(Main->CurrentSymbol).Strokes[std::size_t(i)]; }
+    TGisSymbol& Symbol(int i) { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
+    TGisStroke& Stroke(int i) { return Symbol(Main->Document.CurrentSymbol).Strokes[std::size_t(i)]; }
 
     // What a pick-tool click would leave: the selection, the redraw with its
     // box, the panel.
     void Select(std::initializer_list<int> strokes)
     {
-        Main->Selection.Items.clear();
+        Main->Document.Selection.Items.clear();
         for (const int i : strokes) {
             TGisSelectItem item;
-            item.SymbolIndex = Main->CurrentSymbol;
+            item.SymbolIndex = Main->Document.CurrentSymbol;
             item.StrokeIndex = i;
-            Main->Selection.Items.push_back(item);
+            Main->Document.Selection.Items.push_back(item);
         }
-        Main->SwitchToSymbol(Main->CurrentSymbol);
+        Main->SwitchToSymbol(Main->Document.CurrentSymbol);
         Main->ShowObjectProperties();
     }
 
@@ -236,7 +236,7 @@ TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
 
     Select({1});
     ShowSymbolCell(0, 1);
-    ASSERT_EQ(Main->CurrentSymbol, 1);
+    ASSERT_EQ(Main->Document.CurrentSymbol, 1);
     EXPECT_FALSE(Main->panelObject->isVisible());
     EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "another symbol ends the selection";
     EXPECT_FALSE(Main->sbObjectBack->isEnabled());
@@ -246,7 +246,7 @@ TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {Path};
     QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "a load ends the selection";
     EXPECT_FALSE(Main->sbObjectFront->isEnabled());
 }
@@ -359,7 +359,7 @@ TEST_F(ObjectWindow, FillStyleAndColoursApplyAtOnce)
 TEST_F(ObjectWindow, AStrokeOfManyPointsIsShownAndAppliedWhole)
 {
     ShowSymbolCell(1, 0);
-    ASSERT_EQ(Main->CurrentSymbol, 2);
+    ASSERT_EQ(Main->Document.CurrentSymbol, 2);
     Select({0});
     ASSERT_EQ(Main->sPoints->rowCount(), 151);
     EXPECT_EQ(Cell(149, 0), "149");
@@ -392,7 +392,7 @@ TEST_F(ObjectWindow, ClearingRowOneEmptiesTheStrokeAndTheNextDeleteRemovesIt)
     Select({1});
     QTest::mouseClick(Main->sbObjectDel, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{1, 3, 4}));
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     EXPECT_FALSE(Main->panelObject->isVisible());
     EXPECT_FALSE(Main->sbObjectDel->isEnabled());
     EXPECT_EQ(SaveAndRead().Items[0].Strokes.size(), 3u);
@@ -415,14 +415,14 @@ TEST_F(ObjectWindow, FrontAndBack)
     Select({3});
     QTest::mouseClick(Main->sbObjectBack, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5}));
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     EXPECT_FALSE(Main->panelObject->isVisible());
     EXPECT_FALSE(Main->sbObjectBack->isEnabled());
 
     Select({4});
     QTest::mouseClick(Main->sbObjectFront, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5})) << "already on top";
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
 
     // Three strokes: the buttons are off; the command itself moves all
     // three and keeps their order.
@@ -438,11 +438,11 @@ TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
     Select({1, 3});
     FocusCanvas();
     QTest::keyClick(Main->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_EQ(Main->StrokeClipboard.size(), 2u);
+    ASSERT_EQ(Main->Document.StrokeClipboard.size(), 2u);
 
     ShowSymbolCell(0, 1);
-    ASSERT_EQ(Main->CurrentSymbol, 1);
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    ASSERT_EQ(Main->Document.CurrentSymbol, 1);
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     // Ctrl+V in a field of the panel is the field's paste.
     Main->Edit1->setFocus();
     QTest::keyClick(Main->Edit1, Qt::Key_V, Qt::ControlModifier);
@@ -453,10 +453,10 @@ TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
     EXPECT_EQ(PenOrder(1), (std::vector<int>{9, 2, 4}));
     EXPECT_EQ(Symbol(1).Strokes[1].Points, Symbol(0).Strokes[1].Points);
     EXPECT_EQ(Symbol(1).Strokes[2].Points, Symbol(0).Strokes[3].Points);
-    ASSERT_EQ(Main->Selection.Items.size(), 2u);
-    EXPECT_EQ(Main->Selection.Items[0].SymbolIndex, 1);
-    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 1);
-    EXPECT_EQ(Main->Selection.Items[1].StrokeIndex, 2);
+    ASSERT_EQ(Main->Document.Selection.Items.size(), 2u);
+    EXPECT_EQ(Main->Document.Selection.Items[0].SymbolIndex, 1);
+    EXPECT_EQ(Main->Document.Selection.Items[0].StrokeIndex, 1);
+    EXPECT_EQ(Main->Document.Selection.Items[1].StrokeIndex, 2);
     EXPECT_TRUE(Main->sbObjectDel->isEnabled());
 
     QTest::keyClick(Main->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
@@ -493,7 +493,7 @@ TEST_F(ObjectWindow, ArrowKeysMoveTheSelectionOnlyFromTheCanvas)
             EXPECT_EQ(Stroke(0).Points[i], (TPoint{before[i].X + c.Dx, before[i].Y + c.Dy}));
         EXPECT_EQ(Stroke(4).Points[1], (TPoint{lastBefore.X + c.Dx, lastBefore.Y + c.Dy}));
         EXPECT_EQ(Stroke(0).MinX, before[0].X + c.Dx);
-        EXPECT_EQ(Main->Selection.Items.size(), 2u) << "the selection stays";
+        EXPECT_EQ(Main->Document.Selection.Items.size(), 2u) << "the selection stays";
     }
 }
 
@@ -509,7 +509,7 @@ TEST_F(ObjectWindow, MirrorTwiceOfAnOddWidthBox)
     EXPECT_EQ(Stroke(3).Points, Pts({{-2, 0}, {3, 0}, {3, 7}})) << "the shape back, two units left";
     QTest::mouseClick(Main->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(Stroke(3).Points, Pts({{-2, 8}, {3, 8}, {3, 1}}));
-    EXPECT_EQ(Main->Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Document.Selection.Items.size(), 1u);
 
     Select({0, 3});
     const std::vector<TPoint> before = Stroke(3).Points;
@@ -528,7 +528,7 @@ TEST_F(ObjectWindow, ThePointGridShowsLargeNumbersAndStartsAtTheTopForAnotherStr
 {
     QTableWidget* grid = Main->sPoints;
     ShowSymbolCell(1, 0);
-    ASSERT_EQ(Main->CurrentSymbol, 2);
+    ASSERT_EQ(Main->Document.CurrentSymbol, 2);
     Select({0});
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->rowCount(), 151);

@@ -64,7 +64,7 @@ protected:
         std::memset(lib.Items[1].Name, 0, sizeof lib.Items[1].Name);
         std::memcpy(lib.Items[1].Name, name.data(), name.size());
         lib.Items[1].Code = 1104;
-        Main->SymbolLibrary = std::move(lib);
+        Main->Document.SymbolLibrary = std::move(lib);
         Main->InvalidateThumbnails();
         Main->SetSymbolRowCount();
         Prompts.PrintPreviewPdf = Dir.filePath("sheet.pdf");
@@ -162,8 +162,8 @@ TEST_F(PrintCommand, ADamagedOrForeignDescriptionIsSaidOnceAndTheDefaultPrinted)
 
 TEST_F(PrintCommand, SymbolsWithoutASizeOrAnEmptyCellPrintNothing)
 {
-    Main->SymbolLibrary.Items[0].Length = 0;
-    Main->SymbolLibrary.Items[1].Height = -5;
+    Main->Document.SymbolLibrary.Items[0].Length = 0;
+    Main->Document.SymbolLibrary.Items[1].Height = -5;
     const struct {
         int Col, Row;
         bool Message;

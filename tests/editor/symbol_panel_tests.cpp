@@ -269,9 +269,9 @@ TEST_F(SymbolPanel, ANewSymbolTakesTheChosenKindAndTheNextCode)
         Prompts.KindAnswers = {c.Kind};
         Main->sbSymbolNew->click();
 
-        ASSERT_EQ(Main->SymbolLibrary.Count, int32_t(c.Codes.size() + 1));
-        ASSERT_EQ(Main->SymbolLibrary.Items.size(), c.Codes.size() + 1);
-        const TGisSymbol& s = Main->SymbolLibrary.Items.back();
+        ASSERT_EQ(Main->Document.SymbolLibrary.Count, int32_t(c.Codes.size() + 1));
+        ASSERT_EQ(Main->Document.SymbolLibrary.Items.size(), c.Codes.size() + 1);
+        const TGisSymbol& s = Main->Document.SymbolLibrary.Items.back();
         EXPECT_EQ(s.Kind, c.StoredKind);
         EXPECT_EQ(s.Code, c.Code);
         EXPECT_EQ(NameBytes(s), Padded(""));
@@ -285,7 +285,7 @@ TEST_F(SymbolPanel, ANewSymbolTakesTheChosenKindAndTheNextCode)
         EXPECT_TRUE(s.Strokes.empty());
         EXPECT_EQ(Main->DrawGrid1->RowCount(), c.Rows);
         // Neither shown nor made current.
-        EXPECT_EQ(Main->CurrentSymbol, 0);
+        EXPECT_EQ(Main->Document.CurrentSymbol, 0);
         EXPECT_EQ(Main->Edit1->text(), shownCode);
     }
 }
@@ -297,8 +297,8 @@ TEST_F(SymbolPanel, CancellingTheKindDialogAddsNothing)
     Prompts.KindAnswers = {std::nullopt};
     Main->sbSymbolNew->click();
     EXPECT_EQ(Prompts.KindDialogsShown, 1);
-    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
-    EXPECT_EQ(Main->SymbolLibrary.Items.size(), 3u);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 3);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items.size(), 3u);
     EXPECT_EQ(Main->DrawGrid1->RowCount(), 2);
 }
 
@@ -309,24 +309,24 @@ TEST_F(SymbolPanel, MarksToggleAndKeepTheirOrder)
         Choose(index);
         Main->sbSymbolDel->click();
     }
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{2});
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{2});
     Choose(2);
     Main->sbSymbolDel->click();
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
     // The marked symbol stays in the library.
-    EXPECT_EQ(Main->SymbolLibrary.Count, 6);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 6);
 }
 
 TEST_F(SymbolPanel, MarkingInAnEmptyLibraryMarksNothing)
 {
     Open(std::nullopt);
     Main->sbSymbolDel->click();
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
     // So the first symbol added is not born marked.
     Prompts.KindAnswers = {TSymbolKindChoice::Designation};
     Main->sbSymbolNew->click();
-    EXPECT_EQ(Main->SymbolLibrary.Count, 1);
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 1);
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
 }
 
 TEST_F(SymbolWindow, DuplicateCheckGivesOneMessagePerPairUntilTheUserStops)
@@ -352,7 +352,7 @@ TEST_F(SymbolWindow, DuplicateCheckGivesOneMessagePerPairUntilTheUserStops)
         SCOPED_TRACE(c.Messages.join('|').toStdString());
         Main.reset();
         Open(WithCodes(c.Codes));
-        Main->DeletedSymbols = c.Marks;
+        Main->Document.DeletedSymbols.Indices = c.Marks;
         Prompts.Messages.clear();
         Prompts.StopAnswers = c.Stops;
         Main->N1->trigger();
@@ -370,7 +370,7 @@ TEST_F(SymbolWindow, ResortWritesTheSortedCopyToTheChosenFile)
     for (int i = 0; i < 4; ++i)
         lib.Items[std::size_t(i)].Number = numbers[i];
     Open(lib);
-    Main->DeletedSymbols = {1};
+    Main->Document.DeletedSymbols.Indices = {1};
 
     const QString sorted = Dir.filePath("sorted.glb");
     Prompts.SaveAnswers = {sorted};
@@ -388,9 +388,9 @@ TEST_F(SymbolWindow, ResortWritesTheSortedCopyToTheChosenFile)
     // By number; the negative number left out, the marked symbol kept.
     EXPECT_EQ(codes, (std::vector<int32_t>{102, 104, 101}));
     // The library in memory is as it was.
-    EXPECT_EQ(Main->SymbolLibrary.Items[0].Code, 101);
-    EXPECT_EQ(Main->SymbolLibrary.Count, 4);
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{1});
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[0].Code, 101);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 4);
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{1});
 
     // Cancelled: nothing written.
     QFile::remove(sorted);

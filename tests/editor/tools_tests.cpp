@@ -62,14 +62,14 @@ protected:
     // Symbol 0 holds `strokes`; symbol 1 is a plain square.
     void Load(std::vector<TGisStroke> strokes)
     {
-        Main->SymbolLibrary = MakeLibrary(2);
-        Main->SymbolLibrary.Items[0] = MakeSymbol("tools", 400, 400, 1, std::move(strokes));
+        Main->Document.SymbolLibrary = MakeLibrary(2);
+        Main->Document.SymbolLibrary.Items[0] = MakeSymbol("tools", 400, 400, 1, std::move(strokes));
         Main->SetSymbolRowCount();
-        Main->Selection.Items.clear();
-        Main->Selection.RotateMode = false;
+        Main->Document.Selection.Items.clear();
+        Main->Document.Selection.RotateMode = false;
         Main->SwitchToSymbol(0);
     }
-    const TGisSymbol& Symbol(int i = 0) const { return Main->SymbolLibrary.Items[std::size_t(i)]; }
+    const TGisSymbol& Symbol(int i = 0) const { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
     const TGisStroke& Stroke(int i) const { return Symbol().Strokes[std::size_t(i)]; }
 
     TPoint At(QPoint px) const { return Main->ScreenToSymbol(px.x(), px.y()); }
@@ -147,7 +147,7 @@ protected:
     std::vector<int32_t> SelectedStrokes() const
     {
         std::vector<int32_t> out;
-        for (const auto& item : Main->Selection.Items)
+        for (const auto& item : Main->Document.Selection.Items)
             out.push_back(item.StrokeIndex);
         return out;
     }
@@ -156,8 +156,8 @@ protected:
 TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)
 {
     Load({MakeStroke(skRectangle, {{0, 0}, {50, 50}})});
-    Main->Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
-    Main->Selection.RotateMode = true;
+    Main->Document.Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.RotateMode = true;
     Main->Tools.Path.SetShape({{1, 2}});
     const std::pair<QToolButton*, int32_t> cases[] = {
         {Main->sbEdit, 30},    {Main->sbPolygon, 31},   {Main->sbLine, 31}, {Main->sbSection, 40},
@@ -169,8 +169,8 @@ TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)
         EXPECT_EQ(Cursor(), ShapeOf(cursor)) << button->objectName().toStdString();
     }
     EXPECT_FALSE(Main->sbEdit->isChecked());
-    EXPECT_EQ(Main->Selection.Items.size(), 1u);
-    EXPECT_TRUE(Main->Selection.RotateMode);
+    EXPECT_EQ(Main->Document.Selection.Items.size(), 1u);
+    EXPECT_TRUE(Main->Document.Selection.RotateMode);
     EXPECT_TRUE(Main->Tools.Path.HasUnfinishedShape());
     EXPECT_EQ(Main->Tools.Path.Points().size(), 1u);
 }
@@ -233,8 +233,8 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     Load({MakeStroke(skRectangle, {{-50, 0}, {50, 30}})});
     Click(Px({0, 10}));
     ASSERT_EQ(SelectedStrokes(), (std::vector<int32_t>{0}));
-    ASSERT_EQ(Main->Selection.Box.CentreX, 0);
-    ASSERT_EQ(Main->Selection.Box.CentreY, 15);
+    ASSERT_EQ(Main->Document.Selection.Box.CentreX, 0);
+    ASSERT_EQ(Main->Document.Selection.Box.CentreY, 15);
 
     auto rotateMarks = [&] {
         TRecordingCanvas canvas;
@@ -243,7 +243,7 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     };
     EXPECT_EQ(rotateMarks(), 0u);
     Click(Px({0, 15}));
-    EXPECT_TRUE(Main->Selection.RotateMode);
+    EXPECT_TRUE(Main->Document.Selection.RotateMode);
     EXPECT_EQ(Stroke(0).Points, (std::vector<TPoint>{{-50, 0}, {50, 30}}));
     EXPECT_EQ(rotateMarks(), 4u);
     // Only the corners and the centre are handles now.
@@ -255,7 +255,7 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     EXPECT_EQ(Cursor(), ShapeOf(24));
 
     Click(Px({0, 15}));
-    EXPECT_FALSE(Main->Selection.RotateMode);
+    EXPECT_FALSE(Main->Document.Selection.RotateMode);
     EXPECT_EQ(rotateMarks(), 0u);
 }
 
@@ -265,8 +265,8 @@ TEST_F(CanvasTools, RotateModeTurnsTheSelectionAboutItsCentre)
     Load({MakeStroke(skPolyline, {{-100, 0}, {100, 0}})});
     Click(Px({50, 0}));
     Click(Px({0, 0}));
-    ASSERT_TRUE(Main->Selection.RotateMode);
-    ASSERT_EQ(Main->Selection.PivotX, 0);
+    ASSERT_TRUE(Main->Document.Selection.RotateMode);
+    ASSERT_EQ(Main->Document.Selection.PivotX, 0);
     // From the upper right corner (100, 0) a quarter turn up to (0, 100).
     Drag(Px({100, 0}), Px({0, 100}));
     const std::vector<TPoint>& pts = Stroke(0).Points;
@@ -277,7 +277,7 @@ TEST_F(CanvasTools, RotateModeTurnsTheSelectionAboutItsCentre)
     EXPECT_NEAR(pts[0].Y, -100, 3);
     EXPECT_LE(std::abs(pts[1].X), 3);
     EXPECT_NEAR(pts[1].Y, 100, 3);
-    EXPECT_TRUE(Main->Selection.RotateMode);
+    EXPECT_TRUE(Main->Document.Selection.RotateMode);
 }
 
 TEST_F(CanvasTools, SideHandlesResizeAndMirror)
@@ -319,10 +319,10 @@ TEST_F(CanvasTools, ClickOnEmptyCanvasSelectsEveryBoxHoldingThePoint)
         // but on neither stroke.
         Load({MakeStroke(skPolyline, {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}, {-100, -100}}),
               MakeStroke(skPolygon, {{0, 0}, {60, 0}, {0, 60}}), MakeStroke(skRectangle, {{120, 0}, {150, 30}})});
-        Main->Selection.Items = {TGisSelectItem{0, 2, -1, 0, 0, 0, 0}};
+        Main->Document.Selection.Items = {TGisSelectItem{0, 2, -1, 0, 0, 0, 0}};
         const QPoint at = Px({45, 45});
         Press(at, c.Button);
-        EXPECT_TRUE(Main->Selection.Items.empty());
+        EXPECT_TRUE(Main->Document.Selection.Items.empty());
         Release(at, c.Button);
         EXPECT_EQ(SelectedStrokes(), c.Expected) << c.Button;
         EXPECT_FALSE(Main->Tools.Active().IsPressed());
@@ -337,10 +337,10 @@ TEST_F(CanvasTools, EdgeHitBandAroundASegment)
     ASSERT_EQ(At(middle), (TPoint{0, 0}));
     for (int dy = -6; dy <= 6; ++dy) {
         const QPoint at = middle + QPoint(0, dy);
-        Main->Selection.Items.clear();
+        Main->Document.Selection.Items.clear();
         Click(at);
         const bool inBand = std::abs(At(at).Y) <= 10;
-        EXPECT_EQ(Main->Selection.Items.size(), inBand ? 1u : 0u) << "y = " << At(at).Y;
+        EXPECT_EQ(Main->Document.Selection.Items.size(), inBand ? 1u : 0u) << "y = " << At(at).Y;
     }
 }
 
@@ -362,7 +362,7 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
         const QPoint to = Px(c.Target);
         Press(Px({100, 100}));
         ASSERT_TRUE(Main->Tools.Active().IsPressed()) << c.What;
-        EXPECT_EQ(Main->Selection.Items[0].PointIndex, 2);
+        EXPECT_EQ(Main->Document.Selection.Items[0].PointIndex, 2);
         Move(to, Qt::LeftButton);
         EXPECT_EQ(Cursor(), ShapeOf(c.Snapped ? 32 : 30)) << c.What;
         Release(to);
@@ -372,10 +372,10 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
         EXPECT_EQ(Stroke(1).Points[0], (TPoint{200, 100}));
     }
     // A press away from any vertex changes nothing.
-    Main->Selection.Items.clear();
+    Main->Document.Selection.Items.clear();
     Press(Px({50, 40}));
     EXPECT_FALSE(Main->Tools.Active().IsPressed());
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     Release(Px({50, 40}));
     // Over an edge the edit cursor says so.
     Move(Px({50, 0}));
@@ -467,8 +467,8 @@ TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
         EXPECT_EQ(s.PointCount, 3);
         EXPECT_FALSE(Main->Tools.Path.HasUnfinishedShape());
         EXPECT_TRUE(Main->Tools.Path.Points().empty());
-        ASSERT_EQ(Main->Selection.Items.size(), 1u);
-        EXPECT_EQ(Main->Selection.Items[0].SymbolIndex, target);
+        ASSERT_EQ(Main->Document.Selection.Items.size(), 1u);
+        EXPECT_EQ(Main->Document.Selection.Items[0].SymbolIndex, target);
     }
 }
 

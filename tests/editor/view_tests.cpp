@@ -243,7 +243,7 @@ protected:
             return;
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
         ShowWindow(1000, 700);
-        Main->SymbolLibrary = MakeLibrary(4);
+        Main->Document.SymbolLibrary = MakeLibrary(4);
         Main->SetSymbolRowCount();
     }
 };
@@ -251,7 +251,7 @@ protected:
 TEST_F(ShowSymbolTest, DrawsTheSymbolAtTheOriginFillsThePanelAndWritesTmpWmf)
 {
     Main->SwitchToSymbol(2);
-    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
     EXPECT_EQ(Main->Edit1->text(), "103");
     EXPECT_EQ(Main->Edit3->text(), "200");
     EXPECT_TRUE(QFile::exists(Dir.filePath("tmp.wmf")));
@@ -291,7 +291,7 @@ TEST_F(ShowSymbolTest, IndexOutsideTheLibraryChangesNothing)
     Main->SwitchToSymbol(1);
     for (int32_t bad : {-1, 4, 1000}) {
         Main->SwitchToSymbol(bad);
-        EXPECT_EQ(Main->CurrentSymbol, 1);
+        EXPECT_EQ(Main->Document.CurrentSymbol, 1);
         EXPECT_EQ(Main->Edit1->text(), "102");
     }
 }
@@ -299,22 +299,22 @@ TEST_F(ShowSymbolTest, IndexOutsideTheLibraryChangesNothing)
 TEST_F(ShowSymbolTest, RedrawKeepsTheSelectionAndSwitchingClearsIt)
 {
     Main->SwitchToSymbol(1);
-    Main->Selection.Items = {TGisSelectItem{1, 0, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{1, 0, -1, 0, 0, 0, 0}};
     Main->FitSelectionBox();
     // A press on the selection's centre leaves the pick tool pressed.
     const TPoint origin = Main->View.OriginPixel;
     Main->Image1MouseDown(Qt::LeftButton, {}, origin.X, origin.Y);
     ASSERT_TRUE(Main->Tools.Active().IsPressed());
-    const TEditSelection before = Main->Selection;
+    const TEditSelection before = Main->Document.Selection;
     Main->ShowSymbol();
     const std::size_t withHandles = Main->Image1->Picture().RecordCount();
-    EXPECT_EQ(Main->CurrentSymbol, 1);
-    EXPECT_EQ(Main->Selection.Items.size(), 1u);
-    EXPECT_EQ(Main->Selection.Box.MinX, -50);
-    EXPECT_EQ(Main->Selection.Box.MaxY, 50);
-    EXPECT_EQ(Main->Selection.PivotX, 0);
-    EXPECT_EQ(Main->Selection.RotateMode, before.RotateMode);
-    EXPECT_EQ(std::memcmp(&Main->Selection.Box, &before.Box, sizeof before.Box), 0);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
+    EXPECT_EQ(Main->Document.Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Document.Selection.Box.MinX, -50);
+    EXPECT_EQ(Main->Document.Selection.Box.MaxY, 50);
+    EXPECT_EQ(Main->Document.Selection.PivotX, 0);
+    EXPECT_EQ(Main->Document.Selection.RotateMode, before.RotateMode);
+    EXPECT_EQ(std::memcmp(&Main->Document.Selection.Box, &before.Box, sizeof before.Box), 0);
 
     // Handles only while the pick tool is down.
     Main->sbEdit->setChecked(true);
@@ -324,13 +324,13 @@ TEST_F(ShowSymbolTest, RedrawKeepsTheSelectionAndSwitchingClearsIt)
 
     Main->SwitchToSymbol(3);
     Main->SwitchToSymbol(1);
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     EXPECT_FALSE(Main->Tools.Active().IsPressed());
 }
 
 TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
 {
-    TGisSymbol& sym = Main->SymbolLibrary.Items[1];
+    TGisSymbol& sym = Main->Document.SymbolLibrary.Items[1];
     const std::string cyrillicLines = "\xCB\xE5\xF1\r\n\xE4\xE2\xE0";  // "Лес", CR LF, "два" in Windows-1251
     std::memset(sym.Name, 0, sizeof sym.Name);
     std::memcpy(sym.Name, cyrillicLines.data(), cyrillicLines.size());

@@ -67,7 +67,7 @@ TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseAsksForANameAndSavesAnE
     EXPECT_EQ(Main->Edit3->text(), "Edit3");
     EXPECT_TRUE(Main->sbPick->isChecked());
     EXPECT_FALSE(Main->panelObject->isVisible());
-    EXPECT_TRUE(Main->LibraryFileName().isEmpty());
+    EXPECT_TRUE(Main->Document.LibraryFile.isEmpty());
 
     // Nothing was loaded, so the save dialog asks where to save.
     Prompts.YesNoAnswers = {true};
@@ -89,7 +89,7 @@ TEST_F(EditorWindow, AnsweringNoOnCloseWritesNothing)
     const QString path = Write("lib.glb", MakeLibrary(3));
     Prompts.OpenAnswers = {path};
     Start();
-    Main->SymbolLibrary.Items[1].Code = 777;
+    Main->Document.SymbolLibrary.Items[1].Code = 777;
     Prompts.YesNoAnswers = {false};
     Main->close();
     EXPECT_FALSE(Main->isVisible());
@@ -104,13 +104,13 @@ TEST_F(EditorWindow, LoadingFiveSymbolsGivesThreeRowsAndShowsTheFirst)
     Start();
     EXPECT_TRUE(Prompts.Questions.isEmpty());
     EXPECT_TRUE(Prompts.Messages.isEmpty());
-    EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 5);
     EXPECT_EQ(Main->DrawGrid1->RowCount(), 3);
     EXPECT_EQ(Main->DrawGrid1->Row(), 0);
     EXPECT_EQ(Main->DrawGrid1->Col(), 0);
     EXPECT_EQ(Main->windowTitle(), kCaption + " [" + QFileInfo(path).absoluteFilePath() + "]");
-    EXPECT_EQ(Main->LibraryFileName(), QFileInfo(path).absoluteFilePath());
-    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Document.LibraryFile, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);
     EXPECT_EQ(Main->Edit1->text(), "101");
     EXPECT_EQ(Main->Memo1->toPlainText(), "sym0");
     EXPECT_TRUE(QFile::exists(Dir.filePath("tmp.wmf")));
@@ -121,21 +121,21 @@ TEST_F(EditorWindow, ClickingACellShowsItsSymbolAndTheEmptyCellChangesNothing)
     Prompts.OpenAnswers = {Write("five.glb", MakeLibrary(5))};
     Start();
     ClickCell(1, 0);
-    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
     EXPECT_EQ(Main->Edit1->text(), "103");
     ClickCell(2, 1);  // the sixth cell of a five-symbol library
-    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
     EXPECT_EQ(Main->Edit1->text(), "103");
     ClickCell(0, 1);
-    EXPECT_EQ(Main->CurrentSymbol, 1);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
     // Moving the current cell with the keyboard shows its symbol too.
     QTest::keyClick(Main->DrawGrid1, Qt::Key_Down);
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     // The right button opens the list's menu and chooses nothing.
     const QRect r = Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(0, 0));
     QTest::mousePress(Main->DrawGrid1->viewport(), Qt::RightButton, {}, r.center());
     QTest::mouseRelease(Main->DrawGrid1->viewport(), Qt::RightButton, {}, r.center());
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
 }
 
 TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
@@ -146,22 +146,22 @@ TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
 
     // Yes saves the open library, then the dialog comes; cancelling it
     // leaves everything as it was.
-    Main->SymbolLibrary.Items[0].Code = 999;
+    Main->Document.SymbolLibrary.Items[0].Code = 999;
     Prompts.YesNoAnswers = {true};
     Prompts.OpenAnswers = {std::nullopt};
     QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions, QStringList{kSaveQuestion});
     EXPECT_EQ(Read(path).Items[0].Code, 999);
-    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 3);
 
     // No saves nothing.
-    Main->SymbolLibrary.Items[0].Code = 555;
+    Main->Document.SymbolLibrary.Items[0].Code = 555;
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {std::nullopt};
     QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions.size(), 2);
     EXPECT_EQ(Read(path).Items[0].Code, 999);
-    EXPECT_EQ(Main->SymbolLibrary.Items[0].Code, 555);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[0].Code, 555);
 }
 
 // Closing, or loading over the library, after a save that failed would lose
@@ -171,8 +171,8 @@ TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
     Prompts.OpenAnswers = {Write("lib.glb", MakeLibrary(3))};
     Start();
     const QString target = Dir.filePath("no/such/folder/x.glb");
-    Main->LibraryFile = target;
-    Main->SymbolLibrary.Items[2].Code = 4242;
+    Main->Document.LibraryFile = target;
+    Main->Document.SymbolLibrary.Items[2].Code = 4242;
 
     Prompts.YesNoAnswers = {true};
     Main->close();
@@ -185,7 +185,7 @@ TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
     QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);  // the open dialog does not come
     EXPECT_EQ(Prompts.Errors.size(), 2);
     EXPECT_EQ(Prompts.OpenDialogsShown.size(), 1u);
-    EXPECT_EQ(Main->SymbolLibrary.Items[2].Code, 4242);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[2].Code, 4242);
 
     // Once the file can be written, Yes saves and closes.
     ASSERT_TRUE(QDir().mkpath(Dir.filePath("no/such/folder")));
@@ -201,19 +201,19 @@ TEST_F(EditorWindow, LoadingAnotherLibraryClearsTheDeletionMarks)
 {
     Prompts.OpenAnswers = {Write("first.glb", MakeLibrary(4))};
     Start();
-    Main->DeletedSymbols = {1};
+    Main->Document.DeletedSymbols.Indices = {1};
 
     // A failed load keeps the library and so its marks.
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {Dir.filePath("missing.glb")};
     QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{1});
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{1});
 
     const QString second = Write("second.glb", MakeLibrary(3));
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {second};
     QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
     QTest::mouseClick(Main->Button2, Qt::LeftButton);
     EXPECT_EQ(Read(second).Count, 3);
 }

@@ -43,8 +43,8 @@ protected:
             return;
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
         ShowWindow(790, 730);
-        Main->SymbolLibrary = MakeLibrary(2);
-        Main->SymbolLibrary.Items[0] =
+        Main->Document.SymbolLibrary = MakeLibrary(2);
+        Main->Document.SymbolLibrary.Items[0] =
             MakeSymbol("zoom", 400, 400, 1, {MakeStroke(skRectangle, {{-50, -50}, {50, 50}})});
         Main->SetSymbolRowCount();
         Main->SwitchToSymbol(0);
@@ -52,7 +52,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    const TGisSymbol& Symbol(int i = 0) const { return Main->SymbolLibrary.Items[std::size_t(i)]; }
+    const TGisSymbol& Symbol(int i = 0) const { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
     TPoint At(QPoint p) const { return Main->ScreenToSymbol(p.x(), p.y()); }
     QWidget* Image() const { return Main->Image1; }
     void Key(int key, Qt::KeyboardModifiers mods = {})
@@ -214,7 +214,7 @@ TEST_F(ZoomWindow, EscapeDropsADragOrAShapeWithoutAnEdit)
         Key(Qt::Key_Escape);
         QTest::mouseRelease(Image(), Qt::LeftButton, {}, away);
         EXPECT_EQ(PointsOf(Symbol()), before);
-        EXPECT_FALSE(Main->History.CanUndo());
+        EXPECT_FALSE(Main->Document.History.CanUndo());
     }
 
     // A polyline under way goes; so does one when another symbol is chosen.
@@ -232,7 +232,7 @@ TEST_F(ZoomWindow, EscapeDropsADragOrAShapeWithoutAnEdit)
     }
     EXPECT_EQ(PointsOf(Symbol(0)), before);
     EXPECT_EQ(Symbol(1).Strokes.size(), 1u);
-    EXPECT_FALSE(Main->History.CanUndo());
+    EXPECT_FALSE(Main->Document.History.CanUndo());
 }
 
 TEST(ZoomedRulers, TicksStayACentimetreApartWithMillimetreLabels)
