@@ -227,6 +227,17 @@ public:
     // ends the selection and any press. An index naming no symbol does
     // nothing.
     void SwitchToSymbol(int32_t index);
+    // What a command refreshes once it has changed the document.
+    struct TRefresh {
+        bool Box = false;  // the selection box, by the active tool's rule
+        bool View = false;  // ShowSymbol
+        bool ObjectPanel = false;  // ShowObjectProperties
+        bool Rows = false;  // the list's row count (symbols were added)
+        bool List = false;  // the list's cells
+    };
+    // The one refresh after an edit, always in this order: the box, the
+    // view, the object panel, the list's rows, its cells.
+    void RefreshAfterEdit(const TRefresh& what);
     TPoint ScreenToSymbol(int32_t px, int32_t py) const;
     void CaptureCanvasSnapshot();
 

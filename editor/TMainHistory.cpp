@@ -53,7 +53,7 @@ void TMain::StepHistory(bool redo)
     // it is not in the history yet, and the edit before it is not what the
     // user means to take back.
     if (!redo && Tools.CancelUnfinishedShape(ToolContext())) {
-        ShowSymbol();
+        RefreshAfterEdit({.View = true});
         return;
     }
     if (const TEditStep* step = redo ? Document.Redo() : Document.Undo())
@@ -94,10 +94,7 @@ void TMain::ShowHistoryStep(const TEditStep& step, bool after)
     Document.CurrentSymbol = shown;
     Document.Selection.Items = std::move(selection);
     SelectListCell(shown);
-    FitSelectionBox();
-    ShowSymbol();
-    ShowObjectProperties();
-    DrawGrid1->Repaint();
+    RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true, .List = true});
 }
 
 bool TMain::TextFieldHasFocus() const

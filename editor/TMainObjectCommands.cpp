@@ -23,8 +23,7 @@ void ChangeSelectedStrokes(TMain& main, const QString& label,
     if (!main.Tools.PickActive() || main.Document.Selection.Empty() || !symbol)
         return;
     main.Document.Selection.Items = command(*symbol, main.Document.Selection.Items);
-    main.ShowSymbol();
-    main.ShowObjectProperties();
+    main.RefreshAfterEdit({.View = true, .ObjectPanel = true});
 }
 
 enum class TNudge { Up, Down, Left, Right };
@@ -48,9 +47,7 @@ void Nudge(TMain& main, TNudge direction)
     const int32_t dx = direction == TNudge::Left ? -kNudgeStep : direction == TNudge::Right ? kNudgeStep : 0;
     const int32_t dy = direction == TNudge::Down ? -kNudgeStep : direction == TNudge::Up ? kNudgeStep : 0;
     NudgeStrokes(*symbol, main.Document.Selection.Items, dx, dy);
-    main.FitSelectionBox();
-    main.ShowObjectProperties();
-    main.ShowSymbol();
+    main.RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
 }
 
 void Mirror(TMain& main, TMirrorAxis axis)
@@ -63,9 +60,7 @@ void Mirror(TMain& main, TMirrorAxis axis)
     if (!stroke)
         return;
     MirrorStroke(*stroke, axis);
-    main.FitSelectionBox();
-    main.ShowSymbol();
-    main.ShowObjectProperties();
+    main.RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
 }
 
 }  // namespace
@@ -132,9 +127,7 @@ void TMain::aPasteExecute()
     if (!CanvasIsActiveControl() || !Tools.PickActive() || Document.StrokeClipboard.empty() || !symbol)
         return;
     Document.Selection.Items = PasteStrokes(*symbol, Document.CurrentSymbol, Document.StrokeClipboard);
-    FitSelectionBox();
-    ShowObjectProperties();
-    ShowSymbol();
+    RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
 }
 
 void TMain::aKeyTopExecute()

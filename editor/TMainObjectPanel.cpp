@@ -206,9 +206,7 @@ void TMain::Button4Click()
         WriteGrid(sPoints, grid);
         throw;
     }
-    FitSelectionBox();
-    ShowSymbol();
-    ShowObjectProperties();
+    RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
 }
 
 void TMain::cbBrushStyleClick()

@@ -74,7 +74,7 @@ void TMain::Button3Click()
     symbol.Group = cbGroup->currentIndex();
     symbol.ScaleFrom = StrToIntStrict(Edit5->text());
     symbol.ScaleTo = StrToIntStrict(Edit6->text());
-    ShowSymbol();
+    RefreshAfterEdit({.View = true});
 }
 
 void TMain::Edit3KeyUp(int key)
@@ -104,8 +104,7 @@ void TMain::sbSymbolNewClick()
     if (!kind)
         return;
     AddSymbol(Document.SymbolLibrary, static_cast<uint8_t>(static_cast<int>(*kind) - 1));
-    SetSymbolRowCount();
-    DrawGrid1->Repaint();
+    RefreshAfterEdit({.Rows = true, .List = true});
 }
 
 void TMain::sbSymbolDelClick()
@@ -116,7 +115,7 @@ void TMain::sbSymbolDelClick()
     if (!Document.ShownSymbol())
         return;
     Document.DeletedSymbols.Toggle(Document.CurrentSymbol);
-    DrawGrid1->Repaint();
+    RefreshAfterEdit({.List = true});
 }
 
 // One message per pair of symbols sharing a code; each can end the check,

@@ -116,10 +116,7 @@ void TMain::ShowToolFeedback(const TToolFeedback& feedback)
 
 void TMain::ApplyToolEffects(const TToolEffects& effects)
 {
-    if (effects.ObjectPanel)
-        ShowObjectProperties();
-    if (effects.Redraw)
-        ShowSymbol();
+    RefreshAfterEdit({.View = effects.Redraw, .ObjectPanel = effects.ObjectPanel});
 }
 
 // ---- Tool buttons: each only sets its cursor ----

@@ -2,6 +2,7 @@
 // symbol panel, and the conversions between pixels and symbol units.
 #include "TMain.h"
 
+#include "DrawGrid.h"
 #include "EditView.h"
 #include "ImageView.h"
 #include "Metafile.h"
@@ -72,6 +73,22 @@ void TMain::ShowSymbol()
     Image1->SetPicture(std::move(picture));
     UpdateCanvasScrollBars();
     CaptureCanvasSnapshot();
+}
+
+void TMain::RefreshAfterEdit(const TRefresh& what)
+{
+    // The handles are drawn on the box, and the panel shows its centre: the
+    // box comes first.
+    if (what.Box)
+        FitSelectionBox();
+    if (what.View)
+        ShowSymbol();
+    if (what.ObjectPanel)
+        ShowObjectProperties();
+    if (what.Rows)
+        SetSymbolRowCount();
+    if (what.List)
+        DrawGrid1->Repaint();
 }
 
 TPoint TMain::ScreenToSymbol(int32_t px, int32_t py) const

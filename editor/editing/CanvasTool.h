@@ -51,8 +51,8 @@ struct TToolContext {
     TPoint SnapToVertex(TPoint p) const;
 };
 
-// What the window refreshes after an event, in this order: the object
-// panel, then the view.
+// What the window refreshes after an event (in the window's one order after
+// an edit: the view, then the object panel).
 struct TToolEffects {
     bool ObjectPanel = false;
     bool Redraw = false;

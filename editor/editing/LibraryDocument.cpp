@@ -134,8 +134,7 @@ void TLibraryDocument::DropEdit()
     PendingEdit.reset();
 }
 
-TEditScope::TEditScope(TLibraryDocument& document, const QString& label, const QString& mergeKey)
-    : Document(document)
+TEditScope::TEditScope(TLibraryDocument& document, const QString& label, const QString& mergeKey) : Document(document)
 {
     Document.BeginEdit(label, mergeKey);
 }

@@ -73,7 +73,10 @@ public:
     // The stroke selection item 0 names, or nullptr when there is none.
     TGisStroke* SelectedStroke();
     // The unmarked symbols, ascending.
-    std::vector<int32_t> UnmarkedSymbols() const { return DeletedSymbols.Unmarked(int32_t(SymbolLibrary.Items.size())); }
+    std::vector<int32_t> UnmarkedSymbols() const
+    {
+        return DeletedSymbols.Unmarked(int32_t(SymbolLibrary.Items.size()));
+    }
     TToolContext ToolContext(const TViewMapping& view);
     TEditModel EditModel();
 

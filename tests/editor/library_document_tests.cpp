@@ -58,7 +58,9 @@ TEST_F(TDocumentFixture, NestedScopesAreOneStepAndAFailedCommandIsStillRecorded)
     EXPECT_EQ(Doc.Undo(), nullptr);
 
     // A scope that changed nothing records nothing.
-    { TEditScope idle(Doc, QStringLiteral("ничего")); }
+    {
+        TEditScope idle(Doc, QStringLiteral("ничего"));
+    }
     EXPECT_EQ(Recorded, 2);
 }
 
