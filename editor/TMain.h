@@ -118,7 +118,8 @@ public:
     QToolButton* sbSection = nullptr;  // tool: segment
     QToolButton* sbEllipse = nullptr;  // tool: oval
     QToolButton* sbRectangle = nullptr;  // tool: rectangle
-    QButtonGroup* ToolGroup = nullptr;  // the seven tools, exactly one down
+    QButtonGroup* ToolGroup = nullptr;  // the tools, exactly one down
+    std::vector<QToolButton*> ToolButtons;  // one per row of ToolTable(), in its order
 
     // ---- Controls: symbol list, splitter, canvas ----
     TDrawGrid* DrawGrid1 = nullptr;  // the symbol list, two thumbnails a row
@@ -286,13 +287,9 @@ public:
     // ---- Canvas tools and mouse editing (TMainTools.cpp) ----
     // The selection box renewed by the active tool's centre rule.
     void FitSelectionBox();
-    void sbPickClick();
-    void sbEditClick();
-    void sbPolygonClick();
-    void sbLineClick();
-    void sbSectionClick();
-    void sbEllipseClick();
-    void sbRectangleClick();
+    // Any tool button (ToolTable.h): shows the cursor of the tool it made
+    // active.
+    void sbToolClick();
     void Image1MouseDown(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py);
     void Image1MouseMove(TMouseShift shift, int32_t px, int32_t py);
     void Image1MouseUp(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py);

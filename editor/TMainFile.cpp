@@ -2,6 +2,7 @@
 #include "TMain.h"
 
 #include "CommandGuard.h"
+#include "CursorNumbers.h"
 #include "CursorRegistry.h"
 #include "DataFolder.h"
 #include "DrawGrid.h"
@@ -83,7 +84,7 @@ void TMain::showEvent(QShowEvent* event)
 void TMain::FormShow()
 {
     BtnLoadClick();
-    SetToolCursor(20);
+    SetToolCursor(kCursorPick);
     Document.CurrentSymbol = 0;
     // Without a window manager nobody gives the window the keyboard, and Qt
     // drops keys for a window it does not see as active; ask for it.

@@ -9,6 +9,7 @@
 #include "GuardedConnect.h"
 #include "ImageView.h"
 #include "SymbolLists.h"
+#include "ToolTable.h"
 #include "WrapPanel.h"
 
 #include <QAction>
@@ -274,32 +275,28 @@ QWidget* TMain::BuildTopPanel()
     SpeedButton2 = MakeSpeedButton(panel, "SpeedButton2", 918, 16);
     SpeedButton2->setToolTip(U("Отразить по вертикали"));
 
-    struct TTool {
-        QToolButton** Button;
-        const char* Name;
-        const char* Hint;
-    };
-    const TTool tools[] = {
-        {&sbPick, "sbPick", "Выбор, перемещение, размер, поворот"},
-        {&sbEdit, "sbEdit", "Перемещение вершин"},
-        {&sbPolygon, "sbPolygon", "Полигон"},
-        {&sbLine, "sbLine", "Ломаная линия"},
-        {&sbSection, "sbSection", "Отрезок"},
-        {&sbEllipse, "sbEllipse", "Овал"},
-        {&sbRectangle, "sbRectangle", "Прямоугольник"},
-    };
+    // One button per row of the tool table, 25 pixels apart.
     ToolGroup = new QButtonGroup(this);
     ToolGroup->setExclusive(true);
     int left = 972;
-    for (const TTool& tool : tools) {
+    for (const TToolRow& tool : ToolTable()) {
         QToolButton* b = MakeSpeedButton(panel, tool.Name, left, 16);
         b->setCheckable(true);
         b->setToolTip(U(tool.Hint));
         ToolGroup->addButton(b);
-        *tool.Button = b;
+        ToolButtons.push_back(b);
         left += 25;
     }
-    sbPick->setChecked(true);
+    // The designer's names of the buttons.
+    const auto named = [panel](const char* name) { return panel->findChild<QToolButton*>(name); };
+    sbPick = named("sbPick");
+    sbEdit = named("sbEdit");
+    sbPolygon = named("sbPolygon");
+    sbLine = named("sbLine");
+    sbSection = named("sbSection");
+    sbEllipse = named("sbEllipse");
+    sbRectangle = named("sbRectangle");
+    ToolButtons.front()->setChecked(true);
 
     // What moves together when the panel is too narrow for its designed row.
     panel->AddGroup({BtnLoad, Button2});
@@ -308,7 +305,7 @@ QWidget* TMain::BuildTopPanel()
     panel->AddGroup({Label19, Label1, Label20, Label2});
     panel->AddGroup({sbSymbolNew, sbSymbolDel});
     panel->AddGroup({sbObjectNew, sbObjectDel, sbObjectFront, sbObjectBack, SpeedButton1, SpeedButton2});
-    panel->AddGroup({sbPick, sbEdit, sbPolygon, sbLine, sbSection, sbEllipse, sbRectangle});
+    panel->AddGroup(std::vector<QWidget*>(ToolButtons.begin(), ToolButtons.end()));
     // The view's zoom, after the tools, laid out like the X= / Y= pair.
     ZoomCaption = MakeLabel(panel, "ZoomCaption", "Увеличение", 1160, 12);
     ZoomLabel = MakeLabel(panel, "ZoomLabel", "×10", 1160, 35);

@@ -9,6 +9,7 @@
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
 #include "ToolFeedback.h"
+#include "ToolTable.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,19 +23,11 @@
 
 void TMain::ConnectTools()
 {
-    const std::tuple<QToolButton*, void (TMain::*)(), TToolButton> buttons[] = {
-        {sbPick, &TMain::sbPickClick, TToolButton::Pick},
-        {sbEdit, &TMain::sbEditClick, TToolButton::Edit},
-        {sbPolygon, &TMain::sbPolygonClick, TToolButton::Polygon},
-        {sbLine, &TMain::sbLineClick, TToolButton::Line},
-        {sbSection, &TMain::sbSectionClick, TToolButton::Section},
-        {sbEllipse, &TMain::sbEllipseClick, TToolButton::Ellipse},
-        {sbRectangle, &TMain::sbRectangleClick, TToolButton::Rectangle},
-    };
-    for (const auto& [button, handler, tool] : buttons) {
-        ConnectGuarded(this, button, &QToolButton::clicked, handler);
+    for (std::size_t i = 0; i < ToolButtons.size(); ++i) {
+        QToolButton* button = ToolButtons[i];
+        ConnectGuarded(this, button, &QToolButton::clicked, &TMain::sbToolClick);
         // The tool follows the button however it gets checked.
-        connect(button, &QToolButton::toggled, this, [this, tool = tool](bool checked) {
+        connect(button, &QToolButton::toggled, this, [this, tool = ToolTable()[i].Button](bool checked) {
             if (checked)
                 Guard([&] { ActivateTool(tool); });
         });
@@ -119,35 +112,11 @@ void TMain::ApplyToolEffects(const TToolEffects& effects)
     RefreshAfterEdit({.View = effects.Redraw, .ObjectPanel = effects.ObjectPanel});
 }
 
-// ---- Tool buttons: each only sets its cursor ----
+// ---- Tool buttons: a click only sets the cursor (the check activated the tool) ----
 
-void TMain::sbPickClick()
+void TMain::sbToolClick()
 {
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbEditClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbPolygonClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbLineClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbSectionClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbEllipseClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbRectangleClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
+    SetToolCursor(Tools.ActiveCursor());
 }
 
 // ---- Mouse handlers of Image1 ----

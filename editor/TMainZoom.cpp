@@ -225,7 +225,7 @@ bool TMain::PanMouseUp(Qt::MouseButton button)
         return false;
     if (button == Qt::MiddleButton) {
         PanPress.reset();
-        SetToolCursor(Tools.Active().Cursor());
+        SetToolCursor(Tools.ActiveCursor());
     }
     return true;
 }

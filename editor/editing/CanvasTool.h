@@ -6,6 +6,7 @@
 // moves. No widgets here, so each tool is driven by plain calls in tests.
 #pragma once
 
+#include "CursorNumbers.h"
 #include "EditSelection.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
@@ -18,14 +19,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-// Cursor numbers of the tools (the cursor files the window registers).
-constexpr int32_t kCursorHandMove = 12;
-constexpr int32_t kCursorPick = 20;
-constexpr int32_t kCursorPolygon = 30;
-constexpr int32_t kCursorPolygonLine = 31;
-constexpr int32_t kCursorPolygonEdit = 32;
-constexpr int32_t kCursorPointNew = 40;
 
 // One mouse event on the canvas.
 struct TToolEvent {
@@ -89,8 +82,8 @@ public:
     // recorded. The release that follows a cancel does nothing.
     virtual TToolEffects Cancel(const TToolContext& context);
 
-    // The cursor number shown when the tool's button is pressed.
-    virtual int32_t Cursor() const = 0;
+    // The stroke kind to draw, for a tool whose buttons draw several.
+    virtual void SetKind(uint8_t) {}
     // The name of the undo step a release or double click makes now, shown
     // after "Отменить" / "Повторить".
     virtual QString EditLabel() const = 0;

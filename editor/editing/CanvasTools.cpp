@@ -1,24 +1,13 @@
 #include "CanvasTools.h"
 
+#include "ToolTable.h"
+
 TCanvasTool& TCanvasTools::Activate(TToolButton button)
 {
-    switch (button) {
-    case TToolButton::Pick: Current = &Pick; break;
-    case TToolButton::Edit: Current = &Vertex; break;
-    case TToolButton::Polygon:
-    case TToolButton::Line:
-        Path.SetKind(button == TToolButton::Polygon ? skPolygon : skPolyline);
-        Current = &Path;
-        break;
-    case TToolButton::Section:
-    case TToolButton::Ellipse:
-    case TToolButton::Rectangle:
-        TwoPoint.SetKind(button == TToolButton::Section   ? skPolyline
-                         : button == TToolButton::Ellipse ? skOval
-                                                          : skRectangle);
-        Current = &TwoPoint;
-        break;
-    }
+    const TToolRow& row = ToolRowOf(button);
+    Current = &row.Tool(*this);
+    Current->SetKind(row.Kind);
+    Cursor = row.Cursor;
     return *Current;
 }
 

@@ -9,7 +9,7 @@
 #include "TwoPointTool.h"
 #include "VertexTool.h"
 
-// The seven tool buttons.
+// The tool buttons; ToolTable.h gives each its row.
 enum class TToolButton { Pick, Edit, Polygon, Line, Section, Ellipse, Rectangle };
 
 struct TCanvasTools {
@@ -21,6 +21,8 @@ struct TCanvasTools {
     // Makes the tool of `button` active, with the kind that button draws.
     TCanvasTool& Activate(TToolButton button);
     TCanvasTool& Active() const { return *Current; }
+    // The cursor number of the active tool's button.
+    int32_t ActiveCursor() const { return Cursor; }
     bool PickActive() const { return Current == &Pick; }
     // Forgets every press and the shape under way (another symbol is shown).
     void DropPresses();
@@ -33,4 +35,5 @@ struct TCanvasTools {
 
 private:
     TCanvasTool* Current = &Pick;
+    int32_t Cursor = kCursorPick;
 };

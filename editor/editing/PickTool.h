@@ -8,7 +8,6 @@
 
 class TPickTool : public TCanvasTool {
 public:
-    int32_t Cursor() const override { return kCursorPick; }
     QString EditLabel() const override;
     TToolEffects Press(const TToolContext& context, const TToolEvent& event) override;
     TToolFeedback Move(const TToolContext& context, const TToolEvent& event) override;

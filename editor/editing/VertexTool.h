@@ -7,7 +7,6 @@
 
 class TVertexTool : public TCanvasTool {
 public:
-    int32_t Cursor() const override { return kCursorPolygon; }
     QString EditLabel() const override;
     TToolEffects Press(const TToolContext& context, const TToolEvent& event) override;
     TToolFeedback Move(const TToolContext& context, const TToolEvent& event) override;

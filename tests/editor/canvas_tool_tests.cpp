@@ -2,10 +2,14 @@
 // releases in symbol units against a small library, as the window forwards
 // them.
 #include "CanvasTools.h"
+#include "CursorNumbers.h"
+#include "ToolTable.h"
 #include "LibraryFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -237,6 +241,27 @@ TEST_F(ToolTest, WithoutASymbolNothingIsDrawnOrPicked)
         EXPECT_TRUE(Library.Items.empty());
         EXPECT_TRUE(Selection.Empty());
     }
+}
+
+// The table the window builds its buttons from: each row activates the
+// family it names, with its kind and its cursor, and no name is taken twice.
+TEST(ToolTable, EachRowActivatesItsToolWithItsKindAndCursor)
+{
+    TCanvasTools tools;
+    std::set<std::string> names;
+    for (const TToolRow& row : ToolTable()) {
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+        EXPECT_EQ(&ToolRowOf(row.Button), &row) << row.Name;
+        TCanvasTool& tool = tools.Activate(row.Button);
+        EXPECT_EQ(&tool, &row.Tool(tools)) << row.Name;
+        EXPECT_EQ(tools.ActiveCursor(), row.Cursor) << row.Name;
+        if (&tool == &tools.Path)
+            EXPECT_EQ(tools.Path.StrokeKind(), row.Kind) << row.Name;
+        if (&tool == &tools.TwoPoint)
+            EXPECT_EQ(tools.TwoPoint.StrokeKind(), row.Kind) << row.Name;
+    }
+    EXPECT_EQ(ToolTable().size(), 7u);
+    EXPECT_EQ(ToolRowOf(TToolButton::Pick).Cursor, kCursorPick);
 }
 
 }  // namespace
