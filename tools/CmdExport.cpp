@@ -1,10 +1,11 @@
 // glbtool export: symbols as picture files for other programs.
 #include "Commands.h"
+#include "FormatList.h"
 #include "OptionArgs.h"
 #include "TerminalProgress.h"
-#include "QgisStyle.h"
-#include "SymbolExport.h"
 #include "ToolFiles.h"
+
+#include "FormatRegistry.h"
 
 #include <QDir>
 
@@ -38,18 +39,22 @@ const char kHelp[] = "usage: glbtool export FILE (--symbol N | --all) --format s
                      "  qgis-style  one QGIS style XML file (Style Manager, Import) holding a QGIS\n"
                      "              symbol per chosen symbol (all when neither option is given),\n"
                      "              named \"<code> <name>\" and tagged with group, kind, number\n"
-                     "              and scale range; the signs are embedded as SVG.\n";
+                     "              and scale range; the signs are embedded as SVG.\n"
+                     "\n"
+                     "Every format that writes one file takes the chosen symbols (all when\n"
+                     "neither --symbol nor --all is given) into the file --out names.\n";
 
 const QStringList kValueOptions = {"symbol", "format", "size", "out"};
 const QStringList kFlags = {"all"};
 constexpr int32_t MaxSizePx = 8192;
 
-// One style file for all the chosen symbols; no symbol given means all.
-int RunQgisStyleExport(const TOptionArgs& options, const QString& file)
+// One file (a QGIS style, a library) for all the chosen symbols; no symbol
+// given means all.
+int RunOneFileExport(const TFileFormat& format, const TOptionArgs& options, const QString& file)
 {
     const QString out = options.Required("out");
     if (options.Has("size"))
-        return Fail("export: --size does not apply to the qgis-style format");
+        return Fail(QString("export: --size does not apply to the %1 format").arg(format.Id));
     if (options.Has("all") && options.Has("symbol"))
         return Fail("export: give either --symbol N or --all");
     TGisSymbols library;
@@ -68,9 +73,9 @@ int RunQgisStyleExport(const TOptionArgs& options, const QString& file)
         for (int32_t i = 0; i < count; ++i)
             indices.push_back(i);
     }
-    QString error;
-    if (!WriteQgisStyle(library, indices, out, &error))
-        return Fail("export: " + error);
+    const TExportResult written = format.Write(out, library, indices);
+    if (!written.Ok)
+        return Fail("export: " + written.Error);
     std::fputs((QDir::toNativeSeparators(out) + '\n').toUtf8().constData(), stdout);
     return FinishStandardOutput("export");
 }
@@ -81,17 +86,18 @@ int RunExport(const QStringList& args)
     if (options.Positional().size() != 1)
         return Fail("export: expects one library FILE (see glbtool export --help)");
     const QString file = options.Positional()[0];
-    if (options.Text("format").toLower() == "qgis-style")
-        return RunQgisStyleExport(options, file);
+    const TFileFormat* format = FormatById(options.Required("format"));
+    if (!format || !(format->Writes() || format->WritesSymbols()))
+        return Fail(QString("export: unknown format '%1' (%2)")
+                        .arg(options.Text("format"),
+                             FormatIdList([](const TFileFormat& f) { return f.Writes() || f.WritesSymbols(); })));
+    if (!format->WritesSymbols())
+        return RunOneFileExport(*format, options, file);
     const bool all = options.Has("all");
     if (all == options.Has("symbol"))
         return Fail("export: give either --symbol N or --all");
-    const std::optional<TExportFormat> format = ExportFormatFromName(options.Required("format"));
-    if (!format)
-        return Fail(
-            QString("export: unknown format '%1' (svg, png, wmf, pdf or qgis-style)").arg(options.Text("format")));
     TExportOptions how;
-    how.Format = *format;
+    how.Format = *ExportFormatFromName(format->Id);
     how.SizePx = options.Int("size", 0);
     if (options.Has("size") && how.Format != TExportFormat::Wmf && (how.SizePx < 1 || how.SizePx > MaxSizePx))
         return Fail(QString("export: --size must be 1 to %1 pixels").arg(MaxSizePx));
@@ -117,7 +123,7 @@ int RunExport(const QStringList& args)
         const TGisSymbol& symbol = library.Items[std::size_t(index)];
         const QString path = dir.filePath(ExportFileName(index, symbol, how.Format));
         QString error;
-        const bool exported = ExportSymbol(symbol, how, path, &error);
+        const bool exported = format->WriteSymbol(symbol, how, path, &error);
         progress.Hide();
         if (!exported)
             return Fail("export: " + error);
@@ -126,9 +132,15 @@ int RunExport(const QStringList& args)
     return FinishStandardOutput("export");
 }
 
+const char* Help()
+{
+    static const std::string help = std::string(kHelp) + "\n" + FormatTable(false).toStdString();
+    return help.c_str();
+}
+
 }  // namespace
 
 TCommand ExportCommand()
 {
-    return {"export", "write symbols as SVG, PNG, PDF or WMF files, or a QGIS style", kHelp, RunExport};
+    return {"export", "write symbols as SVG, PNG, PDF or WMF files, or a QGIS style", Help(), RunExport};
 }

@@ -15,6 +15,9 @@ struct TCommand {
     // Whether the command draws (fonts, images, PDF): it then runs in a GUI
     // application; the others start faster without one.
     bool Draws = true;
+    // For a command that draws only with some arguments (convert to a
+    // format that draws): asked instead of Draws when set.
+    bool (*DrawsWith)(const QStringList& args) = nullptr;
 };
 
 // All commands, in the order `glbtool --help` lists them.

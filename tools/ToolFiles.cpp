@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "FileStamp.h"
+#include "GlbFormat.h"
 
 #include <QFile>
 
@@ -48,12 +49,7 @@ bool MayReplace(const char* command, const QString& fileName, bool force)
 
 int FileFailure(const char* command, const QString& fileName, const TFileResult& result)
 {
-    const QString detail = QString::fromStdString(result.Detail);
-    switch (result.Error) {
-    case TFileError::CannotOpen: return Fail(QString("%1: cannot open %2: %3").arg(command, fileName, detail));
-    case TFileError::CannotWrite: return Fail(QString("%1: cannot write %2: %3").arg(command, fileName, detail));
-    default: return Fail(QString("%1: %2").arg(command, QString::fromStdString(result.Message)));
-    }
+    return Fail(QString("%1: %2").arg(command, FileResultText(fileName, result)));
 }
 
 void PrintReadWarning(const char* command, const TFileResult& result)

@@ -53,8 +53,15 @@ int main(int argc, char** argv)
     // A GUI application costs about as much to start as a whole conversion
     // of a small library: only the commands that draw get one.
     const TCommand* named = argc > 1 ? FindCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
+    bool draws = !named || named->Draws;
+    if (named && named->DrawsWith) {
+        QStringList raw;
+        for (int i = 2; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        draws = named->DrawsWith(raw);
+    }
     std::unique_ptr<QCoreApplication> app;
-    if (named && !named->Draws)
+    if (!draws)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QGuiApplication>(argc, argv);

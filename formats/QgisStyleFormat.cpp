@@ -1,0 +1,31 @@
+// A QGIS style XML: the chosen symbols as QGIS marker, line and fill symbols
+// with their catalogue attributes as tags.
+#include "FileFormat.h"
+
+#include "QgisStyle.h"
+
+namespace {
+
+TExportResult WriteStyle(const QString& path, const TGisSymbols& library, const std::vector<int32_t>& indices)
+{
+    TExportResult result;
+    // No loss report: the style is a picture of each sign for QGIS, not a
+    // copy of the library (its import names what does not come back).
+    result.Ok = WriteQgisStyle(library, indices, path, &result.Error);
+    return result;
+}
+
+}  // namespace
+
+TFileFormat QgisStyleFormat()
+{
+    TFileFormat format;
+    format.Id = "qgis-style";
+    format.Title = "QGIS style";
+    format.Extensions = {"xml"};
+    format.Carries = "signs, line styles and area fills as QGIS symbols, attributes as tags";
+    format.Sniff = [](const QByteArray& head) { return head.contains("<qgis_style"); };
+    format.Write = WriteStyle;
+    format.Draws = true;
+    return format;
+}
