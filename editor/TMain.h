@@ -4,7 +4,8 @@
 // its marks, file, current symbol, selection and history) and the view over
 // it; every command is a handler named after its control and event. The implementation
 // is split by concern:
-//   TMainLayout.cpp   building the controls
+//   TMainLayout.cpp   building the window's controls and actions (the panels
+//                     build their own: TopPanel, SymbolPanel, ObjectPropertiesPanel)
 //   TMainFile.cpp     start-up, load, save, closing
 //   TMainList.cpp     the symbol list (thumbnails)
 //   TMainView.cpp     ShowSymbol and the view's coordinate conversions
@@ -57,6 +58,9 @@ class QTableWidget;
 class QToolButton;
 class TDrawGrid;
 class TImageView;
+class TObjectPanel;
+class TSymbolPanel;
+class TTopPanel;
 enum class TPreviewMode;
 
 class TMain : public QMainWindow {
@@ -86,41 +90,8 @@ public:
     TCursorRegistry Cursors;
     std::vector<QImage> MapImageList;  // 16 x 16 pictures of the rotate marks
 
-    // ---- Controls: top panel ----
-    QWidget* Panel1 = nullptr;  // the top panel
-    QPushButton* BtnLoad = nullptr;  // "Загрузить"
-    QPushButton* Button2 = nullptr;  // "Сохранить"
-    QPushButton* BitBtn4 = nullptr;  // "Полигон 1": area preview
-    QPushButton* BitBtn5 = nullptr;  // "Полигон 2": area preview, second figure
-    QPushButton* BitBtn1 = nullptr;  // "Линия": line preview
-    QPushButton* BitBtn3 = nullptr;  // "Точки": point preview
-    QPushButton* BitBtn2 = nullptr;  // "Печать"
-    QLabel* Label30 = nullptr;  // "Масштаб 1:"
-    QComboBox* cbScale = nullptr;  // preview scale
-    QLabel* Label31 = nullptr;  // "Угол поворота"
-    QComboBox* cbRotate = nullptr;  // preview angle
-    QLabel* Label19 = nullptr;  // "X="
-    QLabel* Label1 = nullptr;  // mouse X in symbol units
-    QLabel* Label20 = nullptr;  // "Y="
-    QLabel* Label2 = nullptr;  // mouse Y in symbol units
-    QToolButton* sbSymbolNew = nullptr;  // new symbol
-    QToolButton* sbSymbolDel = nullptr;  // mark / unmark the symbol as deleted
-    QToolButton* sbObjectNew = nullptr;  // hidden, kept for its place
-    QToolButton* sbObjectDel = nullptr;  // delete the selected strokes
-    QToolButton* sbObjectFront = nullptr;  // bring to front
-    QToolButton* sbObjectBack = nullptr;  // send to back
-    QToolButton* SpeedButton1 = nullptr;  // mirror horizontally
-    QToolButton* SpeedButton2 = nullptr;  // mirror vertically
-    QToolButton* sbPick = nullptr;  // tool: pick, move, resize, rotate
-    QToolButton* sbEdit = nullptr;  // tool: move vertices
-    QToolButton* sbPolygon = nullptr;  // tool: polygon
-    QToolButton* sbLine = nullptr;  // tool: polyline
-    QToolButton* sbSection = nullptr;  // tool: segment
-    QToolButton* sbEllipse = nullptr;  // tool: oval
-    QToolButton* sbRectangle = nullptr;  // tool: rectangle
-    QButtonGroup* ToolGroup = nullptr;  // the tools, exactly one down
-    std::vector<QToolButton*> ToolButtons;  // one per row of ToolTable(), in its order
-
+    // ---- Controls ----
+    TTopPanel* Panel1 = nullptr;  // the top panel
     // ---- Controls: symbol list, splitter, canvas ----
     TDrawGrid* DrawGrid1 = nullptr;  // the symbol list, two thumbnails a row
     QMenu* PopupMenu1 = nullptr;  // the list's context menu
@@ -130,49 +101,10 @@ public:
     QScrollArea* ScrollBox1 = nullptr;  // scrolls the canvas; its focus enables the object keys
     TImageView* Image1 = nullptr;  // the canvas
 
-    // ---- Controls: right column, symbol panel ----
+    // ---- Controls: right column ----
     QWidget* Panel2 = nullptr;  // the right column
-    QWidget* Panel3 = nullptr;  // the symbol panel
-    QLabel* Panel4 = nullptr;  // "Обозначение" header
-    QLabel* Label3 = nullptr;  // "Наименование"
-    QPlainTextEdit* Memo1 = nullptr;  // symbol name
-    QLabel* Label4 = nullptr;  // "Вид обозначений"
-    QComboBox* ComboBox1 = nullptr;  // symbol kind
-    QLabel* Label5 = nullptr;  // "Длинна"
-    QLineEdit* Edit3 = nullptr;  // symbol length
-    QLabel* Label6 = nullptr;  // "Высота"
-    QLineEdit* Edit4 = nullptr;  // symbol height
-    QLabel* Label25 = nullptr;  // "Код"
-    QLineEdit* Edit1 = nullptr;  // symbol code
-    QToolButton* SpeedButton3 = nullptr;  // "Код записи": next free code
-    QLabel* Label26 = nullptr;  // "Номер"
-    QLineEdit* Edit2 = nullptr;  // symbol number
-    QLabel* Label29 = nullptr;  // "Группа"
-    QComboBox* cbGroup = nullptr;  // symbol group
-    QLabel* Label27 = nullptr;  // "Масштаб (от)"
-    QLineEdit* Edit5 = nullptr;  // smallest map scale
-    QLabel* Label28 = nullptr;  // "Масштаб (до)"
-    QLineEdit* Edit6 = nullptr;  // largest map scale
-    QPushButton* Button3 = nullptr;  // "Обновить изменения" of the symbol panel
-
-    // ---- Controls: right column, object panel (hidden at start) ----
-    QWidget* panelObject = nullptr;  // the object panel
-    QLineEdit* edMinX = nullptr;  // stroke box
-    QLineEdit* edMinY = nullptr;  // stroke box
-    QLineEdit* edMaxX = nullptr;  // stroke box
-    QLineEdit* edMaxY = nullptr;  // stroke box
-    QLineEdit* edLength = nullptr;  // stroke length (read only)
-    QLineEdit* edWidth = nullptr;  // box width
-    QLineEdit* edHeight = nullptr;  // box height
-    QLineEdit* edLeft = nullptr;  // box centre X
-    QLineEdit* edTop = nullptr;  // box centre Y
-    QLineEdit* edObject = nullptr;  // stroke kind name
-    QLineEdit* edPenColor = nullptr;  // pen colour
-    QLineEdit* edPenWidth = nullptr;  // pen width
-    QLineEdit* edBrushColor = nullptr;  // fill colour
-    QComboBox* cbBrushStyle = nullptr;  // fill style
-    QTableWidget* sPoints = nullptr;  // the point grid
-    QPushButton* Button4 = nullptr;  // "Обновить изменения" of the object panel
+    TSymbolPanel* Panel3 = nullptr;  // the symbol panel
+    TObjectPanel* panelObject = nullptr;  // the object panel (hidden at start)
 
     // ---- Actions (shortcuts of the canvas) ----
     QAction* aCopy = nullptr;
@@ -258,8 +190,6 @@ public:
     bool PanMouseUp(Qt::MouseButton button);
     // The view units under pixel (px, py) of the image.
     QPoint PixelToView(int32_t px, int32_t py) const;
-    QLabel* ZoomCaption = nullptr;  // "Увеличение"
-    QLabel* ZoomLabel = nullptr;  // "×10": times the real size
     QAction* aZoomIn = nullptr;
     QAction* aZoomOut = nullptr;
     QAction* aZoomFit = nullptr;
@@ -314,9 +244,6 @@ public:
     // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----
     // Refreshes the object panel and enables the object command buttons.
     void ShowObjectProperties();
-    // The stroke (symbol, stroke index) the point grid last showed; another
-    // one scrolls the grid back to its first rows.
-    std::pair<int32_t, int32_t> PointGridStroke{-1, -1};
     // "Обновить изменения": writes the panel back into the selected stroke.
     void Button4Click();
     void cbBrushStyleClick();
@@ -446,16 +373,11 @@ private:
     // TMainLayout.cpp
     void BuildLayout();
     void FitDesignedSize();
-    QWidget* BuildTopPanel();
     QWidget* BuildRightColumn();
-    QWidget* BuildSymbolPanel(QWidget* parent);
-    QWidget* BuildObjectPanel(QWidget* parent);
+    // Every action and menu item of the window, the find field and the
+    // canvas scroll bars; the Connect functions below only wire them.
     void BuildActions();
     void LoadMapImages();
-    QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top);
-
-    // TMainView.cpp
-    void FillSymbolPanel(const TGisSymbol& symbol);
 
     // Each concern connects its own controls (called by BuildLayout).
     void ConnectTools();

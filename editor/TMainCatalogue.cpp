@@ -16,8 +16,6 @@
 
 void TMain::ConnectCatalogue()
 {
-    NCatalogue = PopupMenu1->addAction(QStringLiteral("Каталог в PDF…"));
-    NCatalogue->setObjectName("NCatalogue");
     ConnectGuarded(this, NCatalogue, &QAction::triggered, &TMain::NCatalogueClick);
 }
 

@@ -19,8 +19,6 @@ namespace {
 
 void TMain::ConnectExport()
 {
-    NExportQgis = PopupMenu1->addAction(QStringLiteral("Экспорт в QGIS…"));
-    NExportQgis->setObjectName("NExportQgis");
     ConnectGuarded(this, NExportQgis, &QAction::triggered, &TMain::NExportQgisClick);
     ConnectCatalogue();
 }

@@ -145,27 +145,6 @@ void TMain::UpdateHistoryActions()
 
 void TMain::ConnectHistory()
 {
-    aUndo = new QAction(QStringLiteral("Отменить"), this);
-    aUndo->setObjectName("aUndo");
-    aUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    aRedo = new QAction(QStringLiteral("Повторить"), this);
-    aRedo->setObjectName("aRedo");
-    aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    for (QAction* action : {aUndo, aRedo}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
-
-    // The menu shows the keys beside the texts; its items carry no shortcut
-    // of their own, so a key is never claimed twice.
-    PopupMenu1->addSeparator();
-    N3 = PopupMenu1->addAction(QStringLiteral("Отменить") + QChar(u'\t') +
-                               QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
-    N3->setObjectName("N3");
-    N4 = PopupMenu1->addAction(QStringLiteral("Повторить") + QChar(u'\t') +
-                               QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
-    N4->setObjectName("N4");
-
     ConnectGuarded(this, aUndo, &QAction::triggered, &TMain::EditUndo);
     ConnectGuarded(this, N3, &QAction::triggered, &TMain::EditUndo);
     ConnectGuarded(this, aRedo, &QAction::triggered, &TMain::EditRedo);

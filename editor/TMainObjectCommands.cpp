@@ -3,6 +3,9 @@
 // ObjectCommands.h and refreshes the view.
 #include "TMain.h"
 
+#include "ObjectPropertiesPanel.h"
+#include "TopPanel.h"
+
 #include "GuardedConnect.h"
 #include "ObjectCommands.h"
 
@@ -67,11 +70,11 @@ void Mirror(TMain& main, TMirrorAxis axis)
 
 void TMain::ConnectObjectCommands()
 {
-    ConnectGuarded(this, sbObjectDel, &QToolButton::clicked, &TMain::sbObjectDelClick);
-    ConnectGuarded(this, sbObjectFront, &QToolButton::clicked, &TMain::sbObjectFrontClick);
-    ConnectGuarded(this, sbObjectBack, &QToolButton::clicked, &TMain::sbObjectBackClick);
-    ConnectGuarded(this, SpeedButton1, &QToolButton::clicked, &TMain::SpeedButton1Click);
-    ConnectGuarded(this, SpeedButton2, &QToolButton::clicked, &TMain::SpeedButton2Click);
+    ConnectGuarded(this, Panel1->sbObjectDel, &QToolButton::clicked, &TMain::sbObjectDelClick);
+    ConnectGuarded(this, Panel1->sbObjectFront, &QToolButton::clicked, &TMain::sbObjectFrontClick);
+    ConnectGuarded(this, Panel1->sbObjectBack, &QToolButton::clicked, &TMain::sbObjectBackClick);
+    ConnectGuarded(this, Panel1->SpeedButton1, &QToolButton::clicked, &TMain::SpeedButton1Click);
+    ConnectGuarded(this, Panel1->SpeedButton2, &QToolButton::clicked, &TMain::SpeedButton2Click);
     ConnectGuarded(this, aCopy, &QAction::triggered, &TMain::aCopyExecute);
     ConnectGuarded(this, aPaste, &QAction::triggered, &TMain::aPasteExecute);
     ConnectGuarded(this, aKeyTop, &QAction::triggered, &TMain::aKeyTopExecute);

@@ -13,6 +13,7 @@
 #include "ScreenMetrics.h"
 #include "SymbolPreview.h"
 #include "TaskControl.h"
+#include "TopPanel.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -22,10 +23,10 @@
 
 void TMain::ConnectPreviews()
 {
-    ConnectGuarded(this, BitBtn4, &QPushButton::clicked, &TMain::BitBtn4Click);
-    ConnectGuarded(this, BitBtn5, &QPushButton::clicked, &TMain::BitBtn5Click);
-    ConnectGuarded(this, BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
-    ConnectGuarded(this, BitBtn3, &QPushButton::clicked, &TMain::BitBtn3Click);
+    ConnectGuarded(this, Panel1->BitBtn4, &QPushButton::clicked, &TMain::BitBtn4Click);
+    ConnectGuarded(this, Panel1->BitBtn5, &QPushButton::clicked, &TMain::BitBtn5Click);
+    ConnectGuarded(this, Panel1->BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
+    ConnectGuarded(this, Panel1->BitBtn3, &QPushButton::clicked, &TMain::BitBtn3Click);
 }
 
 void TMain::BitBtn4Click()
@@ -54,8 +55,8 @@ void TMain::ShowPreview(TPreviewMode mode)
     const int32_t index = CurrentCellSymbol();
     // The first area form's mask raster is as large as the main window.
     const QSize mask = frameGeometry().size();
-    const QString scaleText = cbScale->currentText();
-    const QString angleText = cbRotate->currentText();
+    const QString scaleText = Panel1->cbScale->currentText();
+    const QString angleText = Panel1->cbRotate->currentText();
     const QSize imagePixels = Image1->size();
     const TDeviceResolution screen = ScreenResolution();
     // A fine pattern takes seconds: the drawing, "line.wmf" and the raster

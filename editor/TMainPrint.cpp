@@ -12,6 +12,7 @@
 #include "SheetStandIns.h"
 #include "SymbolPreview.h"
 #include "TaskControl.h"
+#include "TopPanel.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -33,7 +34,7 @@ const QString DefaultSheetNote = QStringLiteral("Печатается лист �
 void TMain::ConnectPrinting()
 {
     PrintState = std::make_shared<TPrintState>();
-    ConnectGuarded(this, BitBtn2, &QPushButton::clicked, &TMain::BitBtn2Click);
+    ConnectGuarded(this, Panel1->BitBtn2, &QPushButton::clicked, &TMain::BitBtn2Click);
 }
 
 void TMain::BitBtn2Click()

@@ -3,6 +3,9 @@
 // re-sorted copy.
 #include "TMain.h"
 
+#include "SymbolPanel.h"
+#include "TopPanel.h"
+
 #include "DrawGrid.h"
 #include "FieldHook.h"
 #include "GuardedConnect.h"
@@ -23,33 +26,16 @@
 
 #include <functional>
 
-namespace {
-
-// The memo's text as a name: its lines joined by CR LF, composed characters
-// (a letter typed with a separate accent is one Windows-1251 character).
-std::string NameFromMemoText(QString text)
-{
-    text = text.normalized(QString::NormalizationForm_C);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QChar(u'\r'), QChar(u'\n'));
-    text.replace(QChar::LineSeparator, QChar(u'\n'));
-    text.replace(QChar::ParagraphSeparator, QChar(u'\n'));
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text.toStdString();
-}
-
-}  // namespace
-
 void TMain::ConnectSymbolPanel()
 {
-    ConnectGuarded(this, Button3, &QPushButton::clicked, &TMain::Button3Click);
-    ConnectGuarded(this, SpeedButton3, &QToolButton::clicked, &TMain::SpeedButton3Click);
-    ConnectGuarded(this, sbSymbolNew, &QToolButton::clicked, &TMain::sbSymbolNewClick);
-    ConnectGuarded(this, sbSymbolDel, &QToolButton::clicked, &TMain::sbSymbolDelClick);
+    ConnectGuarded(this, Panel3->Button3, &QPushButton::clicked, &TMain::Button3Click);
+    ConnectGuarded(this, Panel3->SpeedButton3, &QToolButton::clicked, &TMain::SpeedButton3Click);
+    ConnectGuarded(this, Panel1->sbSymbolNew, &QToolButton::clicked, &TMain::sbSymbolNewClick);
+    ConnectGuarded(this, Panel1->sbSymbolDel, &QToolButton::clicked, &TMain::sbSymbolDelClick);
     ConnectGuarded(this, N1, &QAction::triggered, &TMain::N1Click);
     ConnectGuarded(this, N2, &QAction::triggered, &TMain::N2Click);
 
-    for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
+    for (QLineEdit* field : {Panel3->Edit3, Panel3->Edit4, Panel3->Edit1, Panel3->Edit2, Panel3->Edit5, Panel3->Edit6})
         field->installEventFilter(new TFieldHook(field, [this](int key) { Guard([&] { Edit3KeyUp(key); }); }));
 }
 
@@ -65,15 +51,7 @@ void TMain::Button3Click()
     // Even an apply that stops half-way has changed the symbol.
     InvalidateThumbnail(Document.CurrentSymbol);
 
-    StoreSymbolName(symbol, NameFromMemoText(Memo1->toPlainText()));
-    symbol.Kind = static_cast<uint8_t>(ComboBox1->currentIndex());  // no choice (-1) is 255
-    symbol.Length = StrToIntStrict(Edit3->text());
-    symbol.Height = StrToIntStrict(Edit4->text());
-    symbol.Code = StrToIntStrict(Edit1->text());
-    symbol.Number = StrToIntStrict(Edit2->text());
-    symbol.Group = cbGroup->currentIndex();
-    symbol.ScaleFrom = StrToIntStrict(Edit5->text());
-    symbol.ScaleTo = StrToIntStrict(Edit6->text());
+    Panel3->ReadInto(symbol);
     RefreshAfterEdit({.View = true});
 }
 
@@ -88,11 +66,11 @@ void TMain::Edit3KeyUp(int key)
 void TMain::SpeedButton3Click()
 {
     TEditScope edit(Document, QStringLiteral("присвоение кода записи"));
-    if (!Edit1->text().isEmpty() && StrToIntStrict(Edit1->text()) != 0) {
+    if (!Panel3->Edit1->text().isEmpty() && StrToIntStrict(Panel3->Edit1->text()) != 0) {
         Prompts.ShowMessage(QStringLiteral("Перед присвоением номера очистите значение - код записи !"));
         return;
     }
-    Edit1->setText(QString::number(NextSymbolCode(Document.SymbolLibrary)));
+    Panel3->Edit1->setText(QString::number(NextSymbolCode(Document.SymbolLibrary)));
     Button3Click();
 }
 

@@ -10,6 +10,7 @@
 #include "ScreenMetrics.h"
 #include "ToolFeedback.h"
 #include "ToolTable.h"
+#include "TopPanel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,8 +24,8 @@
 
 void TMain::ConnectTools()
 {
-    for (std::size_t i = 0; i < ToolButtons.size(); ++i) {
-        QToolButton* button = ToolButtons[i];
+    for (std::size_t i = 0; i < Panel1->ToolButtons.size(); ++i) {
+        QToolButton* button = Panel1->ToolButtons[i];
         ConnectGuarded(this, button, &QToolButton::clicked, &TMain::sbToolClick);
         // The tool follows the button however it gets checked.
         connect(button, &QToolButton::toggled, this, [this, tool = ToolTable()[i].Button](bool checked) {
@@ -135,8 +136,7 @@ void TMain::Image1MouseMove(TMouseShift shift, int32_t px, int32_t py)
     if (PanMouseMove(px, py))
         return;
     const TToolEvent event{ScreenToSymbol(px, py), Qt::NoButton, shift};
-    Label1->setText(QString::number(event.At.X));
-    Label2->setText(QString::number(event.At.Y));
+    Panel1->ShowMousePosition(event.At.X, event.At.Y);
     const TToolFeedback feedback = Tools.Active().Move(ToolContext(), event);
     ShowToolFeedback(feedback);
     if (feedback.Cursor)

@@ -8,6 +8,7 @@
 #include "Metafile.h"
 #include "ScreenMetrics.h"
 #include "SymbolLists.h"
+#include "SymbolPanel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,22 +16,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
-
-void TMain::FillSymbolPanel(const TGisSymbol& symbol)
-{
-    // Names keep CR LF between lines; the memo shows plain line breaks.
-    QString name = SymbolNameText(symbol);
-    name.replace("\r\n", "\n");
-    Memo1->setPlainText(name);
-    ComboBox1->setCurrentIndex(symbol.Kind < ComboBox1->count() ? int(symbol.Kind) : -1);
-    Edit3->setText(QString::number(symbol.Length));
-    Edit4->setText(QString::number(symbol.Height));
-    Edit1->setText(QString::number(symbol.Code));
-    Edit2->setText(QString::number(symbol.Number));
-    cbGroup->setCurrentIndex(symbol.Group >= 0 && symbol.Group < cbGroup->count() ? symbol.Group : -1);
-    Edit5->setText(QString::number(symbol.ScaleFrom));
-    Edit6->setText(QString::number(symbol.ScaleTo));
-}
 
 void TMain::SwitchToSymbol(int32_t index)
 {
@@ -52,7 +37,7 @@ void TMain::ShowSymbol()
     if (!shown || Document.CurrentSymbol >= Document.SymbolLibrary.Count)
         return;
     const TGisSymbol& symbol = *shown;
-    FillSymbolPanel(symbol);
+    Panel3->Fill(symbol);
 
     View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), Zoom);
     TMetafile picture(View.ViewWidth, View.ViewHeight, ScreenResolution());

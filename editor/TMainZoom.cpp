@@ -7,6 +7,7 @@
 #include "GuardedConnect.h"
 #include "ImageView.h"
 #include "ScreenMetrics.h"
+#include "TopPanel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,42 +30,14 @@ constexpr int32_t kFitMargin = 1000;
 
 void TMain::ConnectZoom()
 {
-    struct TZoomKey {
-        QAction** Action;
-        const char* Name;
-        QList<QKeySequence> Keys;
-        void (TMain::*Handler)();
-    };
-    const TZoomKey keys[] = {
-        {&aZoomIn, "aZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, nullptr},
-        {&aZoomOut, "aZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, nullptr},
-        {&aZoomFit, "aZoomFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TMain::ZoomToFit},
-        {&aZoomDesigned, "aZoomDesigned", {QKeySequence(Qt::CTRL | Qt::Key_1)}, &TMain::ZoomToDesigned},
-    };
-    for (const TZoomKey& key : keys) {
-        auto* action = new QAction(this);
-        action->setObjectName(key.Name);
-        action->setShortcuts(key.Keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        *key.Action = action;
-        if (key.Handler)
-            ConnectGuarded(this, action, &QAction::triggered, key.Handler);
-    }
+    ConnectGuarded(this, aZoomFit, &QAction::triggered, &TMain::ZoomToFit);
+    ConnectGuarded(this, aZoomDesigned, &QAction::triggered, &TMain::ZoomToDesigned);
     connect(aZoomIn, &QAction::triggered, this, [this] { Guard([this] { ZoomStep(1); }); });
     connect(aZoomOut, &QAction::triggered, this, [this] { Guard([this] { ZoomStep(-1); }); });
     connect(Image1, &TImageView::Wheel, this, [this](QPoint angleDelta, Qt::KeyboardModifiers modifiers, int x, int y) {
         Guard([&] { Image1Wheel(angleDelta, modifiers, x, y); });
     });
-    // Over the scroll box's own frame, not in its layout: shown or hidden,
-    // they never change the image's size or the designed view.
-    CanvasHScroll = new QScrollBar(Qt::Horizontal, ScrollBox1);
-    CanvasHScroll->setObjectName("CanvasHScroll");
-    CanvasVScroll = new QScrollBar(Qt::Vertical, ScrollBox1);
-    CanvasVScroll->setObjectName("CanvasVScroll");
     for (QScrollBar* bar : {CanvasHScroll, CanvasVScroll}) {
-        bar->hide();
-        bar->setFocusPolicy(Qt::NoFocus);
         // Only what the user does moves the view; setting a range does not.
         connect(bar, &QScrollBar::actionTriggered, this, [this] { Guard([this] { CanvasScrolled(); }); });
     }
@@ -126,8 +99,8 @@ void TMain::CanvasScrolled()
 
 void TMain::ShowZoomLabel()
 {
-    if (ZoomLabel)
-        ZoomLabel->setText(QStringLiteral("×%1").arg(Zoom.Scale));
+    if (Panel1->ZoomLabel)
+        Panel1->ZoomLabel->setText(QStringLiteral("×%1").arg(Zoom.Scale));
 }
 
 void TMain::SetZoom(const TViewZoom& zoom)

@@ -52,11 +52,8 @@ QByteArray LossReportJson(const TLossReport& report)
         QJsonArray losses;
         for (const TLoss& l : s.Losses)
             losses.append(QJsonObject{{"tag", l.Tag}, {"detail", l.Detail}});
-        symbols.append(QJsonObject{{"code", s.Code},
-                                   {"name", s.Name},
-                                   {"type", s.Type},
-                                   {"imported", s.Imported},
-                                   {"losses", losses}});
+        symbols.append(QJsonObject{
+            {"code", s.Code}, {"name", s.Name}, {"type", s.Type}, {"imported", s.Imported}, {"losses", losses}});
     }
     const QJsonObject root{{"source", report.Source}, {"symbols", symbols}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

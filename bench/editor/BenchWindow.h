@@ -4,7 +4,10 @@
 #pragma once
 
 #include "GisMapTypes.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "UserPrompts.h"
 
 #include "ScreenMetrics.h"

@@ -5,7 +5,10 @@
 #include "DrawGrid.h"
 #include "LibraryFile.h"
 #include "ScriptedPrompts.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,10 @@
 #include "LibraryFile.h"
 #include "LibraryFixtures.h"
 #include "ScriptedPrompts.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QCoreApplication>

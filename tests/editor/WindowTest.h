@@ -4,7 +4,10 @@
 #pragma once
 
 #include "ScriptedPrompts.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 
 #include <QCoreApplication>
 #include <QDir>

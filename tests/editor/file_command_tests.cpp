@@ -56,7 +56,7 @@ TEST_F(FileCommands, ARefusedLoadKeepsTheFileNameAndCaptionOfTheLibraryHeld)
         Prompts.Messages.clear();
         Prompts.YesNoAnswers = {false};
         Prompts.OpenAnswers = {c.Path};
-        QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
         ASSERT_EQ(Prompts.Messages.size(), 1);
         EXPECT_TRUE(Prompts.Messages[0].contains(QString::fromUtf8(c.Message))) << Prompts.Messages[0].toStdString();
         EXPECT_EQ(Main->Document.SymbolLibrary.Count, 5);
@@ -65,7 +65,7 @@ TEST_F(FileCommands, ARefusedLoadKeepsTheFileNameAndCaptionOfTheLibraryHeld)
 
         // "Сохранить" and closing with Yes write five.glb, never the refused file.
         Main->Document.SymbolLibrary.Items[4].Code = 4444;
-        QTest::mouseClick(Main->Button2, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
         EXPECT_EQ(state(c.Path), before);
         TGisSymbols back;
         ASSERT_TRUE(ReadLibrary(QFile::encodeName(five).toStdString(), back, false).Ok);
@@ -103,7 +103,7 @@ TEST_F(FileCommands, WithoutAFileNameSavingAsksForOneAndCancellingKeepsTheWindow
     // "Сохранить" asks too; the name chosen becomes the library's file.
     Main->Document.SymbolLibrary = MakeLibrary(2);
     Prompts.SaveAnswers = {Dir.filePath("new.glb")};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Prompts.SaveDialogsShown.size(), 2u);
     EXPECT_EQ(Main->Document.LibraryFile, Dir.filePath("new.glb"));
     EXPECT_EQ(Main->windowTitle(), kCaption + " [" + Dir.filePath("new.glb") + "]");
@@ -133,7 +133,7 @@ TEST_F(FileCommands, ExtraBytesOpenTheLibraryWithOneMessage)
     EXPECT_TRUE(message.contains(Dir.filePath("tail.bak"))) << message.toStdString();
     EXPECT_EQ(Main->windowTitle(), kCaption + " [" + path + "]");
     EXPECT_EQ(Bytes(Dir.filePath("tail.bak")), Bytes(clean) + "tail!");
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Bytes(path), Bytes(clean));
 }
 
@@ -147,7 +147,7 @@ TEST_F(FileCommands, TheOpenDialogStartsInTheStartFolderAtEveryLoad)
     Start();
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {std::nullopt};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     ASSERT_EQ(Prompts.OpenDialogsShown.size(), 2u);
     for (const TFileDialogOptions& shown : Prompts.OpenDialogsShown)
         EXPECT_EQ(shown.InitialDir, Main->StartDir);
@@ -170,7 +170,7 @@ TEST_F(FileCommands, ASaveOverAFileChangedOnDiskAsksFirst)
     const QString question = QString::fromUtf8("изменён на диске");
 
     Prompts.YesNoAnswers = {false};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     ASSERT_EQ(Prompts.Questions.size(), 1);
     EXPECT_TRUE(Prompts.Questions[0].contains(question)) << Prompts.Questions[0].toStdString();
     EXPECT_TRUE(Prompts.Questions[0].contains(path));
@@ -185,14 +185,14 @@ TEST_F(FileCommands, ASaveOverAFileChangedOnDiskAsksFirst)
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 
     Prompts.YesNoAnswers = {true};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     TGisSymbols back;
     ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
     EXPECT_EQ(back.Count, 3);
     EXPECT_EQ(back.Items[2].Code, 3333);
     // Our own save is what the file now is: the next one does not ask.
     const int asked = Prompts.Questions.size();
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions.size(), asked);
 }
 
@@ -208,14 +208,14 @@ TEST_F(FileCommands, AReadOnlyLibraryIsReplacedOnlyWhenTheUserSaysSo)
     Main->Document.SymbolLibrary.Items[1].Code = 2222;
 
     Prompts.YesNoAnswers = {false};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     ASSERT_EQ(Prompts.Questions.size(), 1);
     EXPECT_TRUE(Prompts.Questions[0].contains(QString::fromUtf8("защищён от записи")))
         << Prompts.Questions[0].toStdString();
     EXPECT_EQ(Bytes(path), before);
 
     Prompts.YesNoAnswers = {true};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     TGisSymbols back;
     ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
     EXPECT_EQ(back.Items[1].Code, 2222);
@@ -241,7 +241,7 @@ TEST_F(FileCommands, FailuresNameTheirCauseInTheErrorBox)
 
     const QByteArray before = Bytes(path);
     Main->Document.SymbolLibrary.Items[1].Code = 2222;
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     TSafeFile::SetFaultForTests({});
     ASSERT_EQ(Prompts.Errors.size(), 2);
     EXPECT_TRUE(Prompts.Errors[1].contains(path));

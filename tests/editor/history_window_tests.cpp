@@ -8,7 +8,10 @@
 #include "ObjectCommands.h"
 #include "ScriptedPrompts.h"
 #include "SymbolCommands.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QAction>
@@ -90,7 +93,7 @@ protected:
 
 TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
 {
-    ASSERT_TRUE(Main->sbPick->isChecked());
+    ASSERT_TRUE(Main->Panel1->sbPick->isChecked());
     const std::vector<TGisStroke> before = Symbol(0).Strokes;
     Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
@@ -105,7 +108,7 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
     ASSERT_EQ(Main->Document.Selection.Items.size(), 1u);
     EXPECT_EQ(Main->Document.Selection.Items[0].StrokeIndex, 1);
     EXPECT_FALSE(Main->panelObject->isHidden());
-    EXPECT_EQ(Main->edMinX->text(), QString::number(before[1].MinX));
+    EXPECT_EQ(Main->panelObject->edMinX->text(), QString::number(before[1].MinX));
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
     Key(Qt::Key_Z, Qt::ControlModifier);
@@ -113,7 +116,7 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
 
     // In a text field the keys are the field's own.
-    QLineEdit* field = Main->Edit3;
+    QLineEdit* field = Main->Panel3->Edit3;
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_TRUE(field->hasFocus());
     const QString text = field->text();
@@ -123,8 +126,8 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
     EXPECT_EQ(field->text(), text);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
     EXPECT_TRUE(Main->Document.History.CanUndo());
-    QTest::mouseClick(Main->Memo1->viewport(), Qt::LeftButton);
-    ASSERT_TRUE(Main->Memo1->hasFocus());
+    QTest::mouseClick(Main->Panel3->Memo1->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(Main->Panel3->Memo1->hasFocus());
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
 }
@@ -165,7 +168,7 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
     EXPECT_TRUE(Main->N3->text().contains("Ctrl+Z"));
     EXPECT_TRUE(Main->PopupMenu1->actions().contains(Main->N4));
 
-    QTest::mouseClick(Main->sbRectangle, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbRectangle, Qt::LeftButton);
     QWidget* image = Main->Image1;
     const QPoint from = image->rect().center() - QPoint(30, 30);
     const QPoint to = image->rect().center() + QPoint(30, 30);
@@ -178,13 +181,13 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
 
     // The panel's apply, on another symbol.
     Main->SwitchToSymbol(2);
-    Main->Memo1->setPlainText("Лес");
-    QTest::mouseClick(Main->Button3, Qt::LeftButton);
+    Main->Panel3->Memo1->setPlainText("Лес");
+    QTest::mouseClick(Main->Panel3->Button3, Qt::LeftButton);
     ASSERT_EQ(FoldedSymbolName(Symbol(2)), QString::fromUtf8("лес"));
 
     Main->N3->trigger();
     EXPECT_EQ(Main->Document.CurrentSymbol, 2);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Кустарник"));
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString::fromUtf8("Кустарник"));
     Main->N3->trigger();
     EXPECT_EQ(Main->Document.CurrentSymbol, 0);
     EXPECT_EQ(Main->DrawGrid1->Row() * 2 + Main->DrawGrid1->Col(), 0);
@@ -197,14 +200,14 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
     EXPECT_EQ(Main->Document.Selection.Items[0].StrokeIndex, 2);
     Main->N4->trigger();
     EXPECT_EQ(Main->Document.CurrentSymbol, 2);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес"));
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString::fromUtf8("Лес"));
     EXPECT_EQ(Main->DrawGrid1->Row(), 1);
 }
 
 TEST_F(HistoryWindow, MarksAreStepsAndALoadClearsTheHistoryWhileASaveKeepsIt)
 {
     Main->SwitchToSymbol(3);
-    QTest::mouseClick(Main->sbSymbolDel, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbSymbolDel, Qt::LeftButton);
     ASSERT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{3});
     Main->SwitchToSymbol(0);
     Main->N3->trigger();
@@ -241,7 +244,7 @@ TEST_F(HistoryWindow, FindMovesTheListToTheNextMatchAndShowsIt)
     EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     EXPECT_EQ(Main->DrawGrid1->Row(), 1);
     EXPECT_EQ(Main->DrawGrid1->Col(), 1);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("болото солёное"));
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString::fromUtf8("болото солёное"));
 
     field->clear();
     Type(field, QString::fromUtf8("болото"));
@@ -293,7 +296,7 @@ TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
     const std::size_t strokes = Symbol(0).Strokes.size();
     const TPoint moved = Symbol(0).Strokes[1].Points[0];
 
-    QTest::mouseClick(Main->sbLine, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbLine, Qt::LeftButton);
     QWidget* image = Main->Image1;
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(200, 120));
@@ -311,7 +314,7 @@ TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
 TEST_F(HistoryWindow, CtrlZRightAfterEnterAppliedUndoesTheApplyUntilTheFieldIsEditedAgain)
 {
     Main->SwitchToSymbol(1);
-    QLineEdit* field = Main->Edit3;  // the symbol's length
+    QLineEdit* field = Main->Panel3->Edit3;  // the symbol's length
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_TRUE(field->hasFocus());
     const int32_t length = Symbol(1).Length;

@@ -105,16 +105,16 @@ TEST_F(WindowLayout, AtTheDesignedSizeEveryControlIsInItsDesignedPlace)
         QWidget* w;
         QRect place;
     } top[] = {
-        {Main->BtnLoad, {12, 16, 75, 25}},      {Main->Button2, {100, 16, 75, 25}},
-        {Main->BitBtn5, {218, 32, 75, 20}},     {Main->BitBtn2, {392, 16, 75, 25}},
-        {Main->cbScale, {576, 8, 65, 21}},      {Main->cbRotate, {576, 31, 65, 21}},
-        {Main->sbSymbolNew, {728, 16, 25, 25}}, {Main->SpeedButton2, {918, 16, 25, 25}},
-        {Main->sbPick, {972, 16, 25, 25}},      {Main->sbRectangle, {1122, 16, 25, 25}},
+        {Main->Panel1->BtnLoad, {12, 16, 75, 25}},      {Main->Panel1->Button2, {100, 16, 75, 25}},
+        {Main->Panel1->BitBtn5, {218, 32, 75, 20}},     {Main->Panel1->BitBtn2, {392, 16, 75, 25}},
+        {Main->Panel1->cbScale, {576, 8, 65, 21}},      {Main->Panel1->cbRotate, {576, 31, 65, 21}},
+        {Main->Panel1->sbSymbolNew, {728, 16, 25, 25}}, {Main->Panel1->SpeedButton2, {918, 16, 25, 25}},
+        {Main->Panel1->sbPick, {972, 16, 25, 25}},      {Main->Panel1->sbRectangle, {1122, 16, 25, 25}},
     };
     for (const auto& c : top)
         EXPECT_EQ(c.w->geometry(), c.place) << c.w->objectName().toStdString();
-    EXPECT_EQ(Main->Label31->pos(), QPoint(485, 34));
-    EXPECT_EQ(Main->Label2->pos(), QPoint(680, 35));
+    EXPECT_EQ(Main->Panel1->Label31->pos(), QPoint(485, 34));
+    EXPECT_EQ(Main->Panel1->Label2->pos(), QPoint(680, 35));
 
     // The right column: 186 wide against the window's right edge, the symbol
     // panel at its top, nothing to scroll.
@@ -122,7 +122,7 @@ TEST_F(WindowLayout, AtTheDesignedSizeEveryControlIsInItsDesignedPlace)
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->geometry(), QRect(1280 - 186, 59, 186, 826 - 59));
     EXPECT_EQ(Main->Panel3->geometry(), QRect(0, 0, 186, 329));
-    EXPECT_EQ(Main->Button3->geometry(), QRect(7, 304, 170, 17));
+    EXPECT_EQ(Main->Panel3->Button3->geometry(), QRect(7, 304, 170, 17));
     EXPECT_EQ(right->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(Main->DrawGrid1->width(), 129);
 }
@@ -162,7 +162,7 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
             EXPECT_TRUE(window.contains(QRect(w->mapTo(Main.get(), QPoint(0, 0)), w->size())))
                 << w->objectName().toStdString();
 
-        for (QWidget* lowest : std::initializer_list<QWidget*>{Main->Button3, Main->Button4}) {
+        for (QWidget* lowest : std::initializer_list<QWidget*>{Main->Panel3->Button3, Main->panelObject->Button4}) {
             RightColumn()->ensureWidgetVisible(lowest);
             qobject_cast<QScrollArea*>(Main->panelObject)->ensureWidgetVisible(lowest);
             RightColumn()->ensureWidgetVisible(lowest);

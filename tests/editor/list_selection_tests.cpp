@@ -53,7 +53,7 @@ TEST_F(ListSelection, ADragExtendsTheRangeAndShowsOnlyThePressedCell)
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Main->Document.CurrentSymbol, 1);
-    EXPECT_EQ(Main->Edit1->text(), "102");
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "102");
     EXPECT_FALSE(QFile::exists(tmpWmf)) << "no redraw while dragging";
     EXPECT_EQ(Main->DrawGrid1->Row(), 0);
     EXPECT_EQ(Main->DrawGrid1->Col(), 1);
@@ -82,7 +82,7 @@ TEST_F(ListSelection, TheCurrentCellIsHighlightedWithoutFocusAndFramedWithIt)
         bool Highlighted;
         bool Framed;
     };
-    for (const TCase& c : {TCase{"focus elsewhere", Main->Edit1, true, false},
+    for (const TCase& c : {TCase{"focus elsewhere", Main->Panel3->Edit1, true, false},
                            TCase{"focus on the list", Main->DrawGrid1, false, true}}) {
         SCOPED_TRACE(c.What);
         c.Focus->setFocus();
@@ -103,7 +103,7 @@ TEST_F(ListSelection, TheEditableComboBoxesNeverAddTypedValues)
 {
     Prompts.OpenAnswers = {std::nullopt};
     Start();
-    for (QComboBox* combo : {Main->cbScale, Main->cbRotate}) {
+    for (QComboBox* combo : {Main->Panel1->cbScale, Main->Panel1->cbRotate}) {
         SCOPED_TRACE(combo->objectName().toStdString());
         const int count = combo->count();
         combo->setFocus();

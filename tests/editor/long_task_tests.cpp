@@ -154,7 +154,8 @@ TEST_F(StoppedWork, APreviewKeepsThePictureAndLineWmf)
     const QStringList shown = Main->Image1->Picture().TraceLines();
 
     SetLongTaskStopForTests(true);
-    for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5, Main->BitBtn1, Main->BitBtn3}) {
+    for (QPushButton* button :
+         {Main->Panel1->BitBtn4, Main->Panel1->BitBtn5, Main->Panel1->BitBtn1, Main->Panel1->BitBtn3}) {
         button->click();
         EXPECT_EQ(Main->Image1->Picture().TraceLines(), shown) << button->text().toStdString();
         EXPECT_EQ(FileBytes("line.wmf"), wmf) << button->text().toStdString();

@@ -46,15 +46,15 @@ protected:
     // Types a full set of new values into the panel.
     void TypeNewValues()
     {
-        Main->Memo1->setPlainText(U("Лес\nсмешанный"));
-        Main->ComboBox1->setCurrentIndex(2);
-        Main->Edit3->setText("300");
-        Main->Edit4->setText(" 150 ");
-        Main->Edit1->setText("-7");
-        Main->Edit2->setText("12");
-        Main->cbGroup->setCurrentIndex(15);
-        Main->Edit5->setText("10000");
-        Main->Edit6->setText("50000");
+        Main->Panel3->Memo1->setPlainText(U("Лес\nсмешанный"));
+        Main->Panel3->ComboBox1->setCurrentIndex(2);
+        Main->Panel3->Edit3->setText("300");
+        Main->Panel3->Edit4->setText(" 150 ");
+        Main->Panel3->Edit1->setText("-7");
+        Main->Panel3->Edit2->setText("12");
+        Main->Panel3->cbGroup->setCurrentIndex(15);
+        Main->Panel3->Edit5->setText("10000");
+        Main->Panel3->Edit6->setText("50000");
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(SymbolPanel, ApplyStoresEveryFieldAndRedraws)
     Open(MakeLibrary(3));
     Choose(1);
     TypeNewValues();
-    Main->Button3->click();
+    Main->Panel3->Button3->click();
 
     EXPECT_TRUE(Prompts.Errors.isEmpty());
     const TGisSymbol& s = Symbol(1);
@@ -77,19 +77,19 @@ TEST_F(SymbolPanel, ApplyStoresEveryFieldAndRedraws)
     EXPECT_EQ(s.ScaleFrom, 10000);
     EXPECT_EQ(s.ScaleTo, 50000);
     // The redraw refilled the panel from the symbol.
-    EXPECT_EQ(Main->Edit4->text(), "150");
-    EXPECT_EQ(Main->Memo1->toPlainText(), U("Лес\nсмешанный"));
+    EXPECT_EQ(Main->Panel3->Edit4->text(), "150");
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), U("Лес\nсмешанный"));
     EXPECT_EQ(Symbol(0).Code, 101);
     EXPECT_EQ(Symbol(2).Code, 103);
 
     // No choice in the lists: kind 255, group -1, shown again as no choice.
-    Main->ComboBox1->setCurrentIndex(-1);
-    Main->cbGroup->setCurrentIndex(-1);
-    Main->Button3->click();
+    Main->Panel3->ComboBox1->setCurrentIndex(-1);
+    Main->Panel3->cbGroup->setCurrentIndex(-1);
+    Main->Panel3->Button3->click();
     EXPECT_EQ(Symbol(1).Kind, 255);
     EXPECT_EQ(Symbol(1).Group, -1);
-    EXPECT_EQ(Main->ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(Main->cbGroup->currentIndex(), -1);
+    EXPECT_EQ(Main->Panel3->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(Main->Panel3->cbGroup->currentIndex(), -1);
 }
 
 TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
@@ -99,7 +99,8 @@ TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
     const TGisSymbol original = Symbol(1);
     // The number fields in the order they are applied; the group lies
     // between Number and ScaleFrom.
-    QLineEdit* const fields[] = {Main->Edit3, Main->Edit4, Main->Edit1, Main->Edit2, Main->Edit5, Main->Edit6};
+    QLineEdit* const fields[] = {Main->Panel3->Edit3, Main->Panel3->Edit4, Main->Panel3->Edit1,
+                                 Main->Panel3->Edit2, Main->Panel3->Edit5, Main->Panel3->Edit6};
     int32_t TGisSymbolRecord::*const members[] = {&TGisSymbolRecord::Length,    &TGisSymbolRecord::Height,
                                                   &TGisSymbolRecord::Code,      &TGisSymbolRecord::Number,
                                                   &TGisSymbolRecord::ScaleFrom, &TGisSymbolRecord::ScaleTo};
@@ -109,14 +110,14 @@ TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
         Symbol(1) = original;
         Prompts.Errors.clear();
         // A name with a character Windows-1251 lacks: a redraw would show "?".
-        Main->Memo1->setPlainText(U("новое ✓"));
-        Main->ComboBox1->setCurrentIndex(0);
-        Main->cbGroup->setCurrentIndex(9);
+        Main->Panel3->Memo1->setPlainText(U("новое ✓"));
+        Main->Panel3->ComboBox1->setCurrentIndex(0);
+        Main->Panel3->cbGroup->setCurrentIndex(9);
         for (int f = 0; f < 6; ++f)
             fields[f]->setText(QString::number(1001 + f));
         fields[bad]->setText(badTexts[bad]);
 
-        Main->Button3->click();
+        Main->Panel3->Button3->click();
 
         ASSERT_EQ(Prompts.Errors.size(), 1);
         const TGisSymbol& s = Symbol(1);
@@ -126,7 +127,7 @@ TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
             EXPECT_EQ(s.*members[f], f < bad ? 1001 + f : original.*members[f]) << "field " << f;
         EXPECT_EQ(s.Group, bad >= 4 ? 9 : original.Group);
         // Not redrawn: the panel still holds what was typed.
-        EXPECT_EQ(Main->Memo1->toPlainText(), U("новое ✓"));
+        EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), U("новое ✓"));
         EXPECT_EQ(fields[bad]->text(), badTexts[bad]);
     }
 }
@@ -157,8 +158,8 @@ TEST_F(SymbolPanel, TheNameIsItsFirstHundredCharactersInWindows1251)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Memo.toStdString());
         std::memset(Symbol(1).Name, 'Z', sizeof Symbol(1).Name);
-        Main->Memo1->setPlainText(c.Memo);
-        Main->Button3->click();
+        Main->Panel3->Memo1->setPlainText(c.Memo);
+        Main->Panel3->Button3->click();
         EXPECT_TRUE(Prompts.Errors.isEmpty());
         EXPECT_EQ(NameBytes(Symbol(1)), Padded(c.Stored));
     }
@@ -168,14 +169,15 @@ TEST_F(SymbolPanel, EnterInANumberFieldAppliesTheWholePanel)
 {
     Open(MakeLibrary(2));
     Choose(1);
-    QLineEdit* const fields[] = {Main->Edit3, Main->Edit4, Main->Edit1, Main->Edit2, Main->Edit5, Main->Edit6};
+    QLineEdit* const fields[] = {Main->Panel3->Edit3, Main->Panel3->Edit4, Main->Panel3->Edit1,
+                                 Main->Panel3->Edit2, Main->Panel3->Edit5, Main->Panel3->Edit6};
     for (QLineEdit* field : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             Symbol(1).Length = 200;
             Symbol(1).ScaleTo = 0;
-            Main->Edit3->setText("333");
-            Main->Edit6->setText("25000");
+            Main->Panel3->Edit3->setText("333");
+            Main->Panel3->Edit6->setText("25000");
             QTest::keyClick(field, key);
             EXPECT_EQ(Symbol(1).Length, 333);
             EXPECT_EQ(Symbol(1).ScaleTo, 25000);
@@ -185,9 +187,9 @@ TEST_F(SymbolPanel, EnterInANumberFieldAppliesTheWholePanel)
     // Other keys, and an Enter released without being pressed there (the one
     // that closed a message box), apply nothing.
     Symbol(1).Length = 200;
-    Main->Edit3->setText("444");
-    QTest::keyClick(Main->Edit5, Qt::Key_A);
-    QTest::keyRelease(Main->Edit5, Qt::Key_Return);
+    Main->Panel3->Edit3->setText("444");
+    QTest::keyClick(Main->Panel3->Edit5, Qt::Key_A);
+    QTest::keyRelease(Main->Panel3->Edit5, Qt::Key_Return);
     EXPECT_EQ(Symbol(1).Length, 200);
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 }
@@ -196,19 +198,19 @@ TEST_F(SymbolPanel, EnterInTheMemoOnlyBreaksTheLine)
 {
     Open(MakeLibrary(2));
     Choose(1);
-    Main->Edit3->setText("555");
-    Main->Memo1->setPlainText("ab");
-    Main->Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClick(Main->Memo1, Qt::Key_Return);
-    QTest::keyClicks(Main->Memo1, "c");
-    EXPECT_EQ(Main->Memo1->toPlainText(), "ab\nc");
+    Main->Panel3->Edit3->setText("555");
+    Main->Panel3->Memo1->setPlainText("ab");
+    Main->Panel3->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(Main->Panel3->Memo1, Qt::Key_Return);
+    QTest::keyClicks(Main->Panel3->Memo1, "c");
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "ab\nc");
     EXPECT_EQ(Symbol(1).Length, 200);
     EXPECT_EQ(NameBytes(Symbol(1)), Padded("sym1"));
 
     // Tab moves on to the next field and leaves no tab in the name.
-    Main->Memo1->setFocus();
-    QTest::keyClick(Main->Memo1, Qt::Key_Tab);
-    EXPECT_EQ(Main->Memo1->toPlainText(), "ab\nc");
+    Main->Panel3->Memo1->setFocus();
+    QTest::keyClick(Main->Panel3->Memo1, Qt::Key_Tab);
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "ab\nc");
 }
 
 TEST_F(SymbolPanel, RecordCodeIsGivenOnlyToAnEmptyOrZeroCode)
@@ -232,15 +234,15 @@ TEST_F(SymbolPanel, RecordCodeIsGivenOnlyToAnEmptyOrZeroCode)
         Choose(1);
         Prompts.Messages.clear();
         Prompts.Errors.clear();
-        Main->Edit1->setText(c.Typed);
-        Main->Edit3->setText("444");
-        Main->SpeedButton3->click();
+        Main->Panel3->Edit1->setText(c.Typed);
+        Main->Panel3->Edit3->setText("444");
+        Main->Panel3->SpeedButton3->click();
         EXPECT_EQ(Symbol(1).Code, c.Code);
         EXPECT_EQ(Symbol(1).Length, c.Length);
         EXPECT_EQ(Prompts.Messages, c.Refused ? QStringList{refusal} : QStringList{});
         EXPECT_EQ(Prompts.Errors.size(), c.Error ? 1 : 0);
         if (!c.Refused && !c.Error) {
-            EXPECT_EQ(Main->Edit1->text(), "10");
+            EXPECT_EQ(Main->Panel3->Edit1->text(), "10");
         }
         Symbol(1).Code = 9;
         Symbol(1).Length = 200;
@@ -265,9 +267,9 @@ TEST_F(SymbolPanel, ANewSymbolTakesTheChosenKindAndTheNextCode)
         SCOPED_TRACE(c.Code);
         Main.reset();
         Open(WithCodes(c.Codes));
-        const QString shownCode = Main->Edit1->text();
+        const QString shownCode = Main->Panel3->Edit1->text();
         Prompts.KindAnswers = {c.Kind};
-        Main->sbSymbolNew->click();
+        Main->Panel1->sbSymbolNew->click();
 
         ASSERT_EQ(Main->Document.SymbolLibrary.Count, int32_t(c.Codes.size() + 1));
         ASSERT_EQ(Main->Document.SymbolLibrary.Items.size(), c.Codes.size() + 1);
@@ -286,7 +288,7 @@ TEST_F(SymbolPanel, ANewSymbolTakesTheChosenKindAndTheNextCode)
         EXPECT_EQ(Main->DrawGrid1->RowCount(), c.Rows);
         // Neither shown nor made current.
         EXPECT_EQ(Main->Document.CurrentSymbol, 0);
-        EXPECT_EQ(Main->Edit1->text(), shownCode);
+        EXPECT_EQ(Main->Panel3->Edit1->text(), shownCode);
     }
 }
 
@@ -295,7 +297,7 @@ TEST_F(SymbolPanel, CancellingTheKindDialogAddsNothing)
     Open(MakeLibrary(3));
     // "Отменить" and the close box both answer nothing.
     Prompts.KindAnswers = {std::nullopt};
-    Main->sbSymbolNew->click();
+    Main->Panel1->sbSymbolNew->click();
     EXPECT_EQ(Prompts.KindDialogsShown, 1);
     EXPECT_EQ(Main->Document.SymbolLibrary.Count, 3);
     EXPECT_EQ(Main->Document.SymbolLibrary.Items.size(), 3u);
@@ -307,11 +309,11 @@ TEST_F(SymbolPanel, MarksToggleAndKeepTheirOrder)
     Open(MakeLibrary(6));
     for (int32_t index : {4, 2, 4}) {
         Choose(index);
-        Main->sbSymbolDel->click();
+        Main->Panel1->sbSymbolDel->click();
     }
     EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{2});
     Choose(2);
-    Main->sbSymbolDel->click();
+    Main->Panel1->sbSymbolDel->click();
     EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
     // The marked symbol stays in the library.
     EXPECT_EQ(Main->Document.SymbolLibrary.Count, 6);
@@ -320,11 +322,11 @@ TEST_F(SymbolPanel, MarksToggleAndKeepTheirOrder)
 TEST_F(SymbolPanel, MarkingInAnEmptyLibraryMarksNothing)
 {
     Open(std::nullopt);
-    Main->sbSymbolDel->click();
+    Main->Panel1->sbSymbolDel->click();
     EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
     // So the first symbol added is not born marked.
     Prompts.KindAnswers = {TSymbolKindChoice::Designation};
-    Main->sbSymbolNew->click();
+    Main->Panel1->sbSymbolNew->click();
     EXPECT_EQ(Main->Document.SymbolLibrary.Count, 1);
     EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
 }

@@ -6,7 +6,10 @@
 #include "RecordingCanvas.h"
 #include "ScreenMetrics.h"
 #include "ScriptedPrompts.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -160,15 +163,16 @@ TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)
     Main->Document.Selection.RotateMode = true;
     Main->Tools.Path.SetShape({{1, 2}});
     const std::pair<QToolButton*, int32_t> cases[] = {
-        {Main->sbEdit, 30},    {Main->sbPolygon, 31},   {Main->sbLine, 31}, {Main->sbSection, 40},
-        {Main->sbEllipse, 40}, {Main->sbRectangle, 40}, {Main->sbPick, 20},
+        {Main->Panel1->sbEdit, 30},    {Main->Panel1->sbPolygon, 31}, {Main->Panel1->sbLine, 31},
+        {Main->Panel1->sbSection, 40}, {Main->Panel1->sbEllipse, 40}, {Main->Panel1->sbRectangle, 40},
+        {Main->Panel1->sbPick, 20},
     };
     for (const auto& [button, cursor] : cases) {
         Tool(button);
         EXPECT_TRUE(button->isChecked()) << button->objectName().toStdString();
         EXPECT_EQ(Cursor(), ShapeOf(cursor)) << button->objectName().toStdString();
     }
-    EXPECT_FALSE(Main->sbEdit->isChecked());
+    EXPECT_FALSE(Main->Panel1->sbEdit->isChecked());
     EXPECT_EQ(Main->Document.Selection.Items.size(), 1u);
     EXPECT_TRUE(Main->Document.Selection.RotateMode);
     EXPECT_TRUE(Main->Tools.Path.HasUnfinishedShape());
@@ -211,9 +215,9 @@ TEST_F(CanvasTools, DragFeedbackDrawsOverTheSnapshotWithoutARedraw)
     const QPoint from = Px({-130, -100});  // on the stroke, off its handles
     const QPoint to = Px({-90, -55});
     Press(from);
-    Main->Edit4->setText("typed");  // a full redraw would refill the panel
+    Main->Panel3->Edit4->setText("typed");  // a full redraw would refill the panel
     Move(to, Qt::LeftButton);
-    EXPECT_EQ(Main->Edit4->text(), "typed");
+    EXPECT_EQ(Main->Panel3->Edit4->text(), "typed");
     const QImage shown = Image()->grab().toImage();
     // The moved line in XOR blue over white; the stroke itself still blue
     // where it was.
@@ -358,7 +362,7 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
     for (const auto& c : cases) {
         Load({MakeStroke(skPolyline, {{0, 0}, {100, 0}, {100, 100}}),
               MakeStroke(skPolygon, {{200, 100}, {260, 100}, {230, 150}})});
-        Tool(Main->sbEdit);
+        Tool(Main->Panel1->sbEdit);
         const QPoint to = Px(c.Target);
         Press(Px({100, 100}));
         ASSERT_TRUE(Main->Tools.Active().IsPressed()) << c.What;
@@ -385,26 +389,26 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
 TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
 {
     struct TCase {
-        QToolButton* TMain::*Button;
+        QToolButton* TTopPanel::*Button;
         uint8_t Kind;
         TPoint From, To;
     } cases[] = {
-        {&TMain::sbSection, skPolyline, {-100, -50}, {80, 60}},
-        {&TMain::sbEllipse, skOval, {10, 10}, {-70, 90}},
-        {&TMain::sbRectangle, skRectangle, {-20, 30}, {60, -40}},
-        {&TMain::sbRectangle, skRectangle, {40, 40}, {40, 40}},  // a click: two equal points
+        {&TTopPanel::sbSection, skPolyline, {-100, -50}, {80, 60}},
+        {&TTopPanel::sbEllipse, skOval, {10, 10}, {-70, 90}},
+        {&TTopPanel::sbRectangle, skRectangle, {-20, 30}, {60, -40}},
+        {&TTopPanel::sbRectangle, skRectangle, {40, 40}, {40, 40}},  // a click: two equal points
     };
     Load({});
     int32_t count = 0;
     for (const auto& c : cases) {
-        Tool(Main.get()->*c.Button);
+        Tool(Main->Panel1->*c.Button);
         const QPoint from = Px(c.From);
         const QPoint to = Px(c.To);
-        Main->Edit4->setText("typed");
+        Main->Panel3->Edit4->setText("typed");
         Press(from);
         if (from != to) {
             Move(to, Qt::LeftButton);
-            EXPECT_EQ(Main->Edit4->text(), "typed");  // feedback only, no redraw
+            EXPECT_EQ(Main->Panel3->Edit4->text(), "typed");  // feedback only, no redraw
         }
         Release(to);
         ++count;
@@ -421,24 +425,24 @@ TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
         EXPECT_EQ(s.MinX, std::min(At(from).X, At(to).X));
         EXPECT_EQ(s.MaxY, std::max(At(from).Y, At(to).Y));
         EXPECT_EQ(SelectedStrokes(), (std::vector<int32_t>{count - 1}));
-        EXPECT_EQ(Main->Edit4->text(), "400");  // the release redrew
+        EXPECT_EQ(Main->Panel3->Edit4->text(), "400");  // the release redrew
     }
 }
 
 TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
 {
     struct TCase {
-        QToolButton* TMain::*Button;
+        QToolButton* TTopPanel::*Button;
         uint8_t Kind;
         bool SymbolChangedBetween;
     } cases[] = {
-        {&TMain::sbPolygon, skPolygon, false},
-        {&TMain::sbLine, skPolyline, false},
-        {&TMain::sbPolygon, skPolygon, true},
+        {&TTopPanel::sbPolygon, skPolygon, false},
+        {&TTopPanel::sbLine, skPolyline, false},
+        {&TTopPanel::sbPolygon, skPolygon, true},
     };
     for (const auto& c : cases) {
         Load({});
-        Tool(Main.get()->*c.Button);
+        Tool(Main->Panel1->*c.Button);
         const QPoint p1 = Px({-100, -100});
         const QPoint p2 = Px({100, -80});
         const QPoint p3 = Px({20, 120});
@@ -475,7 +479,7 @@ TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
 TEST_F(CanvasTools, OnlyTheLeftButtonDoubleClickFinishesAShape)
 {
     Load({});
-    Tool(Main->sbLine);
+    Tool(Main->Panel1->sbLine);
     Click(Px({-100, -100}));
     const QPoint p = Px({100, 80});
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
@@ -494,7 +498,7 @@ TEST_F(CanvasTools, OnlyTheLeftButtonDoubleClickFinishesAShape)
 TEST_F(CanvasTools, PolylinePointsSnapToVertices)
 {
     Load({MakeStroke(skPolyline, {{0, 0}, {100, 0}})});
-    Tool(Main->sbLine);
+    Tool(Main->Panel1->sbLine);
     Click(Px({-100, 50}));
     DoubleClick(Px({96, 3}));
     EXPECT_EQ(Symbol().Strokes.back().Points, (std::vector<TPoint>{At(Px({-100, 50})), {100, 0}}));
@@ -530,11 +534,11 @@ TEST_F(CanvasTools, MovesShowTheCoordinatesAndClicksFocusTheCanvas)
     Load({});
     Main->activateWindow();
     QApplication::setActiveWindow(Main.get());
-    Main->Edit1->setFocus();
+    Main->Panel3->Edit1->setFocus();
     const QPoint at = Px({-37, 52});
     Move(at);
-    EXPECT_EQ(Main->Label1->text(), QString::number(At(at).X));
-    EXPECT_EQ(Main->Label2->text(), QString::number(At(at).Y));
+    EXPECT_EQ(Main->Panel1->Label1->text(), QString::number(At(at).X));
+    EXPECT_EQ(Main->Panel1->Label2->text(), QString::number(At(at).Y));
     Click(at);
     EXPECT_TRUE(Main->ScrollBox1->hasFocus());
 }

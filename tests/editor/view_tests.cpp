@@ -7,7 +7,10 @@
 #include "RecordingCanvas.h"
 #include "ScreenMetrics.h"
 #include "ScriptedPrompts.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "ViewMapping.h"
 #include "WindowTest.h"
 
@@ -252,8 +255,8 @@ TEST_F(ShowSymbolTest, DrawsTheSymbolAtTheOriginFillsThePanelAndWritesTmpWmf)
 {
     Main->SwitchToSymbol(2);
     EXPECT_EQ(Main->Document.CurrentSymbol, 2);
-    EXPECT_EQ(Main->Edit1->text(), "103");
-    EXPECT_EQ(Main->Edit3->text(), "200");
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "103");
+    EXPECT_EQ(Main->Panel3->Edit3->text(), "200");
     EXPECT_TRUE(QFile::exists(Dir.filePath("tmp.wmf")));
 
     // The symbol's square (colour 0x30) covers the origin pixel; the origin
@@ -292,7 +295,7 @@ TEST_F(ShowSymbolTest, IndexOutsideTheLibraryChangesNothing)
     for (int32_t bad : {-1, 4, 1000}) {
         Main->SwitchToSymbol(bad);
         EXPECT_EQ(Main->Document.CurrentSymbol, 1);
-        EXPECT_EQ(Main->Edit1->text(), "102");
+        EXPECT_EQ(Main->Panel3->Edit1->text(), "102");
     }
 }
 
@@ -317,10 +320,10 @@ TEST_F(ShowSymbolTest, RedrawKeepsTheSelectionAndSwitchingClearsIt)
     EXPECT_EQ(std::memcmp(&Main->Document.Selection.Box, &before.Box, sizeof before.Box), 0);
 
     // Handles only while the pick tool is down.
-    Main->sbEdit->setChecked(true);
+    Main->Panel1->sbEdit->setChecked(true);
     Main->ShowSymbol();
     EXPECT_LT(Main->Image1->Picture().RecordCount(), withHandles);
-    Main->sbPick->setChecked(true);
+    Main->Panel1->sbPick->setChecked(true);
 
     Main->SwitchToSymbol(3);
     Main->SwitchToSymbol(1);
@@ -339,11 +342,11 @@ TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
     sym.ScaleFrom = 500;
     sym.ScaleTo = -7;
     Main->SwitchToSymbol(1);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес\nдва"));
-    EXPECT_EQ(Main->ComboBox1->currentIndex(), 2);
-    EXPECT_EQ(Main->cbGroup->currentText(), QString::fromUtf8("кордони та межі"));
-    EXPECT_EQ(Main->Edit5->text(), "500");
-    EXPECT_EQ(Main->Edit6->text(), "-7");
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString::fromUtf8("Лес\nдва"));
+    EXPECT_EQ(Main->Panel3->ComboBox1->currentIndex(), 2);
+    EXPECT_EQ(Main->Panel3->cbGroup->currentText(), QString::fromUtf8("кордони та межі"));
+    EXPECT_EQ(Main->Panel3->Edit5->text(), "500");
+    EXPECT_EQ(Main->Panel3->Edit6->text(), "-7");
 
     // A name that fills all 100 bytes has no terminating zero; values
     // outside the lists choose no entry.
@@ -351,17 +354,17 @@ TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
     sym.Kind = 3;
     sym.Group = 16;
     Main->SwitchToSymbol(1);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString(100, 'x'));
-    EXPECT_EQ(Main->ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(Main->cbGroup->currentIndex(), -1);
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString(100, 'x'));
+    EXPECT_EQ(Main->Panel3->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(Main->Panel3->cbGroup->currentIndex(), -1);
 }
 
 TEST_F(ShowSymbolTest, TypedPanelValuesAreOverwrittenByTheRedraw)
 {
     Main->SwitchToSymbol(1);
-    Main->Edit4->setText("999");
+    Main->Panel3->Edit4->setText("999");
     Main->SwitchToSymbol(1);
-    EXPECT_EQ(Main->Edit4->text(), "200");
+    EXPECT_EQ(Main->Panel3->Edit4->text(), "200");
 }
 
 }  // namespace

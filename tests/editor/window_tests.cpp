@@ -8,7 +8,10 @@
 #include "LibraryFixtures.h"
 #include "Numbers.h"
 #include "ScriptedPrompts.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "EditorWindowFixture.h"
 
 #include <QCoreApplication>
@@ -63,9 +66,9 @@ TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseAsksForANameAndSavesAnE
     EXPECT_EQ(Main->DrawGrid1->RowCount(), 1);
     EXPECT_EQ(Main->DrawGrid1->ColCount(), 2);
     EXPECT_EQ(Main->windowTitle(), kCaption);
-    EXPECT_EQ(Main->Memo1->toPlainText(), "Memo1");
-    EXPECT_EQ(Main->Edit3->text(), "Edit3");
-    EXPECT_TRUE(Main->sbPick->isChecked());
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "Memo1");
+    EXPECT_EQ(Main->Panel3->Edit3->text(), "Edit3");
+    EXPECT_TRUE(Main->Panel1->sbPick->isChecked());
     EXPECT_FALSE(Main->panelObject->isVisible());
     EXPECT_TRUE(Main->Document.LibraryFile.isEmpty());
 
@@ -111,8 +114,8 @@ TEST_F(EditorWindow, LoadingFiveSymbolsGivesThreeRowsAndShowsTheFirst)
     EXPECT_EQ(Main->windowTitle(), kCaption + " [" + QFileInfo(path).absoluteFilePath() + "]");
     EXPECT_EQ(Main->Document.LibraryFile, QFileInfo(path).absoluteFilePath());
     EXPECT_EQ(Main->Document.CurrentSymbol, 0);
-    EXPECT_EQ(Main->Edit1->text(), "101");
-    EXPECT_EQ(Main->Memo1->toPlainText(), "sym0");
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "101");
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "sym0");
     EXPECT_TRUE(QFile::exists(Dir.filePath("tmp.wmf")));
 }
 
@@ -122,10 +125,10 @@ TEST_F(EditorWindow, ClickingACellShowsItsSymbolAndTheEmptyCellChangesNothing)
     Start();
     ClickCell(1, 0);
     EXPECT_EQ(Main->Document.CurrentSymbol, 2);
-    EXPECT_EQ(Main->Edit1->text(), "103");
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "103");
     ClickCell(2, 1);  // the sixth cell of a five-symbol library
     EXPECT_EQ(Main->Document.CurrentSymbol, 2);
-    EXPECT_EQ(Main->Edit1->text(), "103");
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "103");
     ClickCell(0, 1);
     EXPECT_EQ(Main->Document.CurrentSymbol, 1);
     // Moving the current cell with the keyboard shows its symbol too.
@@ -149,7 +152,7 @@ TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
     Main->Document.SymbolLibrary.Items[0].Code = 999;
     Prompts.YesNoAnswers = {true};
     Prompts.OpenAnswers = {std::nullopt};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions, QStringList{kSaveQuestion});
     EXPECT_EQ(Read(path).Items[0].Code, 999);
     EXPECT_EQ(Main->Document.SymbolLibrary.Count, 3);
@@ -158,7 +161,7 @@ TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
     Main->Document.SymbolLibrary.Items[0].Code = 555;
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {std::nullopt};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions.size(), 2);
     EXPECT_EQ(Read(path).Items[0].Code, 999);
     EXPECT_EQ(Main->Document.SymbolLibrary.Items[0].Code, 555);
@@ -182,7 +185,7 @@ TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
     EXPECT_TRUE(Main->isVisible());
 
     Prompts.YesNoAnswers = {true};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);  // the open dialog does not come
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);  // the open dialog does not come
     EXPECT_EQ(Prompts.Errors.size(), 2);
     EXPECT_EQ(Prompts.OpenDialogsShown.size(), 1u);
     EXPECT_EQ(Main->Document.SymbolLibrary.Items[2].Code, 4242);
@@ -206,15 +209,15 @@ TEST_F(EditorWindow, LoadingAnotherLibraryClearsTheDeletionMarks)
     // A failed load keeps the library and so its marks.
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {Dir.filePath("missing.glb")};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{1});
 
     const QString second = Write("second.glb", MakeLibrary(3));
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {second};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Read(second).Count, 3);
 }
 

@@ -7,7 +7,10 @@
 #include "LibraryFixtures.h"
 #include "RecordingCanvas.h"
 #include "ScriptedPrompts.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -77,7 +80,7 @@ protected:
     }
     void DrawRectangle(QPoint from, QPoint to)
     {
-        QTest::mouseClick(Main->sbRectangle, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->sbRectangle, Qt::LeftButton);
         QTest::mousePress(Image(), Qt::LeftButton, {}, from);
         Move(to, Qt::LeftButton);
         QTest::mouseRelease(Image(), Qt::LeftButton, {}, to);
@@ -89,7 +92,7 @@ TEST_F(ZoomWindow, KeysZoomAboutTheCentreFitTheSymbolAndReturnToTheDesignedView)
     const QImage designed = Main->Image1->Rendered().copy();
     const QByteArray designedWmf = ReadTmpWmf();
     ASSERT_FALSE(designedWmf.isEmpty());
-    EXPECT_EQ(Main->ZoomLabel->text(), QString::fromUtf8("×10"));
+    EXPECT_EQ(Main->Panel1->ZoomLabel->text(), QString::fromUtf8("×10"));
     const QPoint centre(Image()->width() / 2, Image()->height() / 2);
     const TPoint middle = At(centre);
 
@@ -102,7 +105,7 @@ TEST_F(ZoomWindow, KeysZoomAboutTheCentreFitTheSymbolAndReturnToTheDesignedView)
     EXPECT_LE(std::abs(At(centre).Y - middle.Y), 2);
     Key(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(Main->Zoom.Scale, 12);
-    EXPECT_EQ(Main->ZoomLabel->text(), QString::fromUtf8("×12"));
+    EXPECT_EQ(Main->Panel1->ZoomLabel->text(), QString::fromUtf8("×12"));
 
     // The 400 x 400 frame fills the view, with room for the rulers.
     Key(Qt::Key_0, Qt::ControlModifier);
@@ -140,7 +143,7 @@ TEST_F(ZoomWindow, CtrlWheelZoomsAboutTheCursorAndTheZoomStaysAcrossSymbols)
 
 TEST_F(ZoomWindow, MiddleButtonAndWheelPanWithoutTouchingTheTool)
 {
-    QTest::mouseClick(Main->sbRectangle, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbRectangle, Qt::LeftButton);
     const QPoint from(150, 150);
     const QPoint to(230, 110);
     const TPoint grabbed = At(from);
@@ -194,7 +197,7 @@ TEST_F(ZoomWindow, ARectangleDrawnZoomedInIsThatMuchSmallerInTheSymbol)
     EXPECT_NEAR(designed.MaxY - designed.MinY, 2 * (zoomed.MaxY - zoomed.MinY), 1);
     // The X= / Y= read-out follows the zoom.
     Move(to, Qt::NoButton);
-    EXPECT_EQ(Main->Label1->text(), QString::number(At(to).X));
+    EXPECT_EQ(Main->Panel1->Label1->text(), QString::number(At(to).X));
 }
 
 TEST_F(ZoomWindow, EscapeDropsADragOrAShapeWithoutAnEdit)
@@ -204,11 +207,11 @@ TEST_F(ZoomWindow, EscapeDropsADragOrAShapeWithoutAnEdit)
     const QPoint away = inside + QPoint(60, 40);
     // A move of the picked rectangle, a band, a new rectangle.
     struct TCase {
-        QToolButton* TMain::*Button;
+        QToolButton* TTopPanel::*Button;
         QPoint From;
-    } cases[] = {{&TMain::sbPick, inside}, {&TMain::sbPick, QPoint(20, 20)}, {&TMain::sbRectangle, inside}};
+    } cases[] = {{&TTopPanel::sbPick, inside}, {&TTopPanel::sbPick, QPoint(20, 20)}, {&TTopPanel::sbRectangle, inside}};
     for (const auto& c : cases) {
-        QTest::mouseClick(Main.get()->*c.Button, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->*c.Button, Qt::LeftButton);
         QTest::mousePress(Image(), Qt::LeftButton, {}, c.From);
         Move(away, Qt::LeftButton);
         Key(Qt::Key_Escape);
@@ -220,7 +223,7 @@ TEST_F(ZoomWindow, EscapeDropsADragOrAShapeWithoutAnEdit)
     // A polyline under way goes; so does one when another symbol is chosen.
     for (const bool switchSymbol : {false, true}) {
         Main->SwitchToSymbol(0);
-        QTest::mouseClick(Main->sbLine, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->sbLine, Qt::LeftButton);
         QTest::mouseClick(Image(), Qt::LeftButton, {}, inside);
         QTest::mouseClick(Image(), Qt::LeftButton, {}, away);
         ASSERT_TRUE(Main->Tools.Path.HasUnfinishedShape());
