@@ -10,7 +10,7 @@
 //   TMainList.cpp     the symbol list (thumbnails)
 //   TMainView.cpp     ShowSymbol and the view's coordinate conversions
 //   TMainCursors.cpp  the numbered cursors
-//   TMainTools.cpp    the canvas tools and mouse editing
+//   TMainTools.cpp    the edit tools and mouse editing
 //   TMainObjectPanel.cpp, TMainObjectCommands.cpp  the object panel and commands
 //   TMainSymbolPanel.cpp  the symbol panel and library commands
 //   TMainPreviews.cpp the preview buttons
@@ -21,7 +21,7 @@
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
-#include "CanvasTools.h"
+#include "EditTools.h"
 #include "CursorRegistry.h"
 #include "LibraryDocument.h"
 #include "GisMapTypes.h"
@@ -82,7 +82,7 @@ public:
     QImage CanvasSnapshot;  // the scroll box as last drawn, screen-sized
 
     // ---- Mouse editing and selection ----
-    TCanvasTools Tools;  // the canvas tools; the checked tool button picks the active one
+    TEditTools Tools;  // the edit tools; the checked tool button picks the active one
 
     // ---- Non-visual components ----
     TFileDialogOptions OpenDialog1;  // proposes the library's file name
@@ -92,21 +92,21 @@ public:
 
     // ---- Controls ----
     TTopPanel* Panel1 = nullptr;  // the top panel
-    // ---- Controls: symbol list, splitter, canvas ----
+    // ---- Controls: symbol list, splitter, edit view ----
     TDrawGrid* DrawGrid1 = nullptr;  // the symbol list, two thumbnails a row
     QMenu* PopupMenu1 = nullptr;  // the list's context menu
     QAction* N1 = nullptr;  // "проверка нумерации"
     QAction* N2 = nullptr;  // "пересортировать"
-    QSplitter* Splitter1 = nullptr;  // between the list and the canvas
-    QScrollArea* ScrollBox1 = nullptr;  // scrolls the canvas; its focus enables the object keys
-    TImageView* Image1 = nullptr;  // the canvas
+    QSplitter* Splitter1 = nullptr;  // between the list and the edit view
+    QScrollArea* ScrollBox1 = nullptr;  // scrolls the edit view; its focus enables the object keys
+    TImageView* Image1 = nullptr;  // the edit view
 
     // ---- Controls: right column ----
     QWidget* Panel2 = nullptr;  // the right column
     TSymbolPanel* Panel3 = nullptr;  // the symbol panel
     TObjectPanel* panelObject = nullptr;  // the object panel (hidden at start)
 
-    // ---- Actions (shortcuts of the canvas) ----
+    // ---- Actions (shortcuts of the edit view) ----
     QAction* aCopy = nullptr;
     QAction* aPaste = nullptr;
     QAction* aKeyTop = nullptr;
@@ -153,7 +153,7 @@ public:
     void InvalidateThumbnails();
 
     // ---- View (TMainView.cpp) ----
-    // Redraws the current symbol: the canvas and the symbol panel. It
+    // Redraws the current symbol: the edit view and the symbol panel. It
     // changes neither the current symbol, the selection nor its box.
     void ShowSymbol();
     // Makes `index` the current symbol and shows it; a change of symbol
@@ -179,7 +179,7 @@ public:
     // Ctrl + 0 fits the symbol, Ctrl + 1 the designed view; the middle
     // button, the wheel (Shift: across) and the scroll bars pan.
     void SetZoom(const TViewZoom& zoom);
-    void ZoomStep(int32_t direction);  // about the canvas centre
+    void ZoomStep(int32_t direction);  // about the edit view centre
     void ZoomStepAt(int32_t direction, int32_t px, int32_t py);
     void ZoomToFit();
     void ZoomToDesigned();
@@ -194,18 +194,18 @@ public:
     QAction* aZoomOut = nullptr;
     QAction* aZoomFit = nullptr;
     QAction* aZoomDesigned = nullptr;
-    // Scroll bars over the canvas's right and bottom edges, shown while the
+    // Scroll bars over the edit view's right and bottom edges, shown while the
     // symbol (with a margin) reaches beyond the view; their values are view
     // units of the picture's top-left corner from the symbol's origin.
-    QScrollBar* CanvasHScroll = nullptr;
-    QScrollBar* CanvasVScroll = nullptr;
+    QScrollBar* EditViewHScroll = nullptr;
+    QScrollBar* EditViewVScroll = nullptr;
     // Sets their ranges from the view just drawn and places them.
-    void UpdateCanvasScrollBars();
-    void CanvasScrolled();
+    void UpdateEditViewScrollBars();
+    void EditViewScrolled();
 
 private:
     void ConnectZoom();
-    void PlaceCanvasScrollBars();
+    void PlaceEditViewScrollBars();
     void ShowZoomLabel();
     std::optional<QPoint> PanPress;  // the pixel the middle button went down at
     TViewZoom PanStart;
@@ -214,7 +214,7 @@ public:
     // ---- Cursors (TMainCursors.cpp) ----
     void SetToolCursor(int32_t code);
 
-    // ---- Canvas tools and mouse editing (TMainTools.cpp) ----
+    // ---- Edit tools and mouse editing (TMainTools.cpp) ----
     // The selection box renewed by the active tool's centre rule.
     void FitSelectionBox();
     // Any tool button (ToolTable.h): shows the cursor of the tool it made
@@ -266,11 +266,11 @@ public:
     void aDeleteExecute();
     void SpeedButton1Click();
     void SpeedButton2Click();
-    // Enables the canvas shortcuts exactly while ScrollBox1 is the active
+    // Enables the edit view shortcuts exactly while ScrollBox1 is the active
     // control; run at every change of the focus.
-    void CanvasFocusChanged();
+    void EditViewFocusChanged();
     // ScrollBox1 (or a widget inside it) holds the window's focus.
-    bool CanvasIsActiveControl() const;
+    bool EditViewIsActiveControl() const;
     void ConnectObjectCommands();
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
@@ -365,7 +365,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Escape in the window cancels the canvas tool's drag or shape.
+    // Escape in the window cancels the edit tool's drag or shape.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -375,7 +375,7 @@ private:
     void FitDesignedSize();
     QWidget* BuildRightColumn();
     // Every action and menu item of the window, the find field and the
-    // canvas scroll bars; the Connect functions below only wire them.
+    // edit view's scroll bars; the Connect functions below only wire them.
     void BuildActions();
     void LoadMapImages();
 

@@ -76,7 +76,7 @@ void TMain::showEvent(QShowEvent* event)
         return;
     FirstShowDone = true;
     // After the window has appeared, so that the open dialog comes up over
-    // it and the canvas has its final size.
+    // it and the edit view has its final size.
     QMetaObject::invokeMethod(
         this, [this] { Guard([this] { FormShow(); }); }, Qt::QueuedConnection);
 }

@@ -1,5 +1,5 @@
 // Building the controls of the main window. Positions inside the panels are
-// the designed pixel positions; the list, the canvas and the right column
+// the designed pixel positions; the list, the edit view and the right column
 // stretch with the window.
 #include "TMain.h"
 
@@ -208,7 +208,7 @@ void TMain::BuildActions()
         {&aKeyLeft, "aKeyLeft", QKeySequence(Qt::Key_Left)},   {&aKeyRight, "aKeyRight", QKeySequence(Qt::Key_Right)},
         {&aDelete, "aDelete", QKeySequence(Qt::Key_Delete)},
     };
-    // The shortcuts act only while the canvas has the focus, so that the
+    // The shortcuts act only while the edit view has the focus, so that the
     // same keys keep their meaning in the fields and grids.
     for (const TActionDef& def : defs) {
         auto* action = new QAction(this);
@@ -285,11 +285,11 @@ void TMain::BuildActions()
     addWindowActions(zoomActions);
     // Over the scroll box's own frame, not in its layout: shown or hidden,
     // they never change the image's size or the designed view.
-    CanvasHScroll = new QScrollBar(Qt::Horizontal, ScrollBox1);
-    CanvasHScroll->setObjectName("CanvasHScroll");
-    CanvasVScroll = new QScrollBar(Qt::Vertical, ScrollBox1);
-    CanvasVScroll->setObjectName("CanvasVScroll");
-    for (QScrollBar* bar : {CanvasHScroll, CanvasVScroll}) {
+    EditViewHScroll = new QScrollBar(Qt::Horizontal, ScrollBox1);
+    EditViewHScroll->setObjectName("EditViewHScroll");
+    EditViewVScroll = new QScrollBar(Qt::Vertical, ScrollBox1);
+    EditViewVScroll->setObjectName("EditViewVScroll");
+    for (QScrollBar* bar : {EditViewHScroll, EditViewVScroll}) {
         bar->hide();
         bar->setFocusPolicy(Qt::NoFocus);
     }

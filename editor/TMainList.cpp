@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kColumns = 2;
-constexpr TColor clDeletedCross = 0x0000FF;
+constexpr TColor kDeletedCrossColor = 0x0000FF;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void TMain::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRec
     painter.drawImage(rect.topLeft(), thumbnail);
 
     if (Document.DeletedSymbols.IsMarked(index)) {
-        painter.setPen(ToQColor(clDeletedCross));
+        painter.setPen(ToQColor(kDeletedCrossColor));
         painter.drawLine(rect.topLeft(), rect.bottomRight());
         painter.drawLine(rect.bottomLeft(), rect.topRight());
     }

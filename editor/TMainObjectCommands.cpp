@@ -44,7 +44,7 @@ void Nudge(TMain& main, TNudge direction)
 {
     TEditScope edit(main.Document, QStringLiteral("перемещение"), NudgeMergeKey(main.Document.Selection.Items));
     TGisSymbol* symbol = main.Document.ShownSymbol();
-    if (!main.CanvasIsActiveControl() || !main.Tools.PickActive() || main.Document.Selection.Empty() || !symbol)
+    if (!main.EditViewIsActiveControl() || !main.Tools.PickActive() || main.Document.Selection.Empty() || !symbol)
         return;
     // Y grows upwards in symbol units.
     const int32_t dx = direction == TNudge::Left ? -kNudgeStep : direction == TNudge::Right ? kNudgeStep : 0;
@@ -82,20 +82,20 @@ void TMain::ConnectObjectCommands()
     ConnectGuarded(this, aKeyLeft, &QAction::triggered, &TMain::aKeyLeftExecute);
     ConnectGuarded(this, aKeyRight, &QAction::triggered, &TMain::aKeyRightExecute);
     ConnectGuarded(this, aDelete, &QAction::triggered, &TMain::aDeleteExecute);
-    connect(qApp, &QApplication::focusChanged, this, [this] { CanvasFocusChanged(); });
-    CanvasFocusChanged();
+    connect(qApp, &QApplication::focusChanged, this, [this] { EditViewFocusChanged(); });
+    EditViewFocusChanged();
 }
 
-bool TMain::CanvasIsActiveControl() const
+bool TMain::EditViewIsActiveControl() const
 {
     const QWidget* focus = focusWidget();
     return focus && (focus == ScrollBox1 || ScrollBox1->isAncestorOf(focus));
 }
 
-void TMain::CanvasFocusChanged()
+void TMain::EditViewFocusChanged()
 {
     // A disabled action lets its key through to the focused field.
-    const bool canvas = CanvasIsActiveControl();
+    const bool canvas = EditViewIsActiveControl();
     for (QAction* action : {aCopy, aPaste, aKeyTop, aKeyBottom, aKeyLeft, aKeyRight, aDelete})
         action->setEnabled(canvas);
 }
@@ -118,7 +118,7 @@ void TMain::sbObjectBackClick()
 void TMain::aCopyExecute()
 {
     const TGisSymbol* symbol = Document.ShownSymbol();
-    if (!CanvasIsActiveControl() || !Tools.PickActive() || Document.Selection.Empty() || !symbol)
+    if (!EditViewIsActiveControl() || !Tools.PickActive() || Document.Selection.Empty() || !symbol)
         return;
     Document.StrokeClipboard = CopyStrokes(*symbol, Document.Selection.Items);
 }
@@ -127,7 +127,7 @@ void TMain::aPasteExecute()
 {
     TEditScope edit(Document, QStringLiteral("вставка"));
     TGisSymbol* symbol = Document.ShownSymbol();
-    if (!CanvasIsActiveControl() || !Tools.PickActive() || Document.StrokeClipboard.empty() || !symbol)
+    if (!EditViewIsActiveControl() || !Tools.PickActive() || Document.StrokeClipboard.empty() || !symbol)
         return;
     Document.Selection.Items = PasteStrokes(*symbol, Document.CurrentSymbol, Document.StrokeClipboard);
     RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});

@@ -26,8 +26,8 @@ struct TMain::TPrintState {
 
 namespace {
 
-const QString ReportFileName = QStringLiteral("Untitled.frf");
-const QString DefaultSheetNote = QStringLiteral("Печатается лист по умолчанию.");
+const QString kReportFileName = QStringLiteral("Untitled.frf");
+const QString kDefaultSheetNote = QStringLiteral("Печатается лист по умолчанию.");
 
 }  // namespace
 
@@ -57,12 +57,12 @@ void TMain::BitBtn2Click()
 
     // A missing file keeps the sheet of the previous print; an unusable one
     // is said once and the built-in sheet printed.
-    TReportLoad load = LoadReportDescription(DataFilePath(ReportFileName, InstalledDataFolder()));
+    TReportLoad load = LoadReportDescription(DataFilePath(kReportFileName, InstalledDataFolder()));
     if (load.Status == TReportLoad::TStatus::Loaded) {
         PrintState->Report = std::move(*load.Description);
     } else if (load.Status == TReportLoad::TStatus::Refused) {
         PrintState->Report = DefaultReportDescription();
-        Prompts.ShowMessage(load.Message + "\n" + DefaultSheetNote);
+        Prompts.ShowMessage(load.Message + "\n" + kDefaultSheetNote);
     }
 
     // The sheet's pictures are read once, on a worker: a fine pattern's

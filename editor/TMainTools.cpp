@@ -1,6 +1,6 @@
-// The canvas tools in the window: the seven tool buttons and the mouse
+// The edit tools in the window: the seven tool buttons and the mouse
 // handlers of Image1. The handlers turn pixels into symbol points, forward
-// to the active tool (editing/CanvasTool.h), then refresh what the tool
+// to the active tool (editing/EditTool.h), then refresh what the tool
 // asks for; the tool's feedback is drawn here over the snapshot of the view.
 #include "TMain.h"
 
@@ -165,18 +165,18 @@ void TMain::CancelTool()
 
 bool TMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // Escape belongs to the canvas only while a drag or a shape is under
+    // Escape belongs to the edit view only while a drag or a shape is under
     // way; otherwise it goes on to the field, list or box that has it.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         const auto* widget = qobject_cast<const QWidget*>(watched);
-        const TCanvasTool& tool = Tools.Active();
+        const TEditTool& tool = Tools.Active();
         if (widget && widget->window() == this && (tool.IsPressed() || tool.HasUnfinishedShape())) {
             Guard([this] { CancelTool(); });
             return true;
         }
     }
-    if (event->type() == QEvent::Resize && watched == ScrollBox1 && CanvasHScroll)
-        PlaceCanvasScrollBars();
+    if (event->type() == QEvent::Resize && watched == ScrollBox1 && EditViewHScroll)
+        PlaceEditViewScrollBars();
     // The line edit claims Ctrl+Z for its own undo; right after its Enter
     // applied the panel, with nothing typed since, the step is the window's.
     if (event->type() == QEvent::ShortcutOverride && watched == AppliedField && UndoKeysBelongToWindow()) {

@@ -1,4 +1,4 @@
-// The edit view: ShowSymbol, the one full redraw of the canvas and the
+// The edit view: ShowSymbol, the one full redraw of the edit view and the
 // symbol panel, and the conversions between pixels and symbol units.
 #include "TMain.h"
 
@@ -56,7 +56,7 @@ void TMain::ShowSymbol()
     // a folder that cannot take it does not stop the redraw.
     picture.SaveScratchWmf("tmp.wmf");
     Image1->SetPicture(std::move(picture));
-    UpdateCanvasScrollBars();
+    UpdateEditViewScrollBars();
     CaptureCanvasSnapshot();
 }
 

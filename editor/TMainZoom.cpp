@@ -37,16 +37,16 @@ void TMain::ConnectZoom()
     connect(Image1, &TImageView::Wheel, this, [this](QPoint angleDelta, Qt::KeyboardModifiers modifiers, int x, int y) {
         Guard([&] { Image1Wheel(angleDelta, modifiers, x, y); });
     });
-    for (QScrollBar* bar : {CanvasHScroll, CanvasVScroll}) {
+    for (QScrollBar* bar : {EditViewHScroll, EditViewVScroll}) {
         // Only what the user does moves the view; setting a range does not.
-        connect(bar, &QScrollBar::actionTriggered, this, [this] { Guard([this] { CanvasScrolled(); }); });
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { Guard([this] { EditViewScrolled(); }); });
     }
     ShowZoomLabel();
 }
 
-void TMain::UpdateCanvasScrollBars()
+void TMain::UpdateEditViewScrollBars()
 {
-    if (!CanvasHScroll)
+    if (!EditViewHScroll)
         return;
     // The symbol's frame and strokes in view units from the origin, with a
     // margin, together with what the view shows now.
@@ -72,28 +72,28 @@ void TMain::UpdateCanvasScrollBars()
         bar->setValue(int(value));
         bar->setVisible(high > low);
     };
-    set(CanvasHScroll, worldLeft, worldRight - w, left, w);
-    set(CanvasVScroll, worldTop, worldBottom - h, top, h);
-    PlaceCanvasScrollBars();
+    set(EditViewHScroll, worldLeft, worldRight - w, left, w);
+    set(EditViewVScroll, worldTop, worldBottom - h, top, h);
+    PlaceEditViewScrollBars();
 }
 
-void TMain::PlaceCanvasScrollBars()
+void TMain::PlaceEditViewScrollBars()
 {
     const QRect area = ScrollBox1->viewport()->geometry();
-    const int thick = CanvasVScroll->sizeHint().width();
-    const int high = CanvasHScroll->sizeHint().height();
-    const bool both = CanvasHScroll->isVisible() && CanvasVScroll->isVisible();
-    CanvasHScroll->setGeometry(area.left(), area.bottom() + 1 - high, area.width() - (both ? thick : 0), high);
-    CanvasVScroll->setGeometry(area.right() + 1 - thick, area.top(), thick, area.height() - (both ? high : 0));
-    CanvasHScroll->raise();
-    CanvasVScroll->raise();
+    const int thick = EditViewVScroll->sizeHint().width();
+    const int high = EditViewHScroll->sizeHint().height();
+    const bool both = EditViewHScroll->isVisible() && EditViewVScroll->isVisible();
+    EditViewHScroll->setGeometry(area.left(), area.bottom() + 1 - high, area.width() - (both ? thick : 0), high);
+    EditViewVScroll->setGeometry(area.right() + 1 - thick, area.top(), thick, area.height() - (both ? high : 0));
+    EditViewHScroll->raise();
+    EditViewVScroll->raise();
 }
 
-void TMain::CanvasScrolled()
+void TMain::EditViewScrolled()
 {
     // The slider's new place is known before its value changes.
-    const int64_t left = CanvasHScroll->sliderPosition();
-    const int64_t top = CanvasVScroll->sliderPosition();
+    const int64_t left = EditViewHScroll->sliderPosition();
+    const int64_t top = EditViewVScroll->sliderPosition();
     SetZoom(PanBy(Zoom, -left - View.ViewOriginX, top - View.ViewOriginY));
 }
 

@@ -101,4 +101,3 @@ void TTopPanel::ShowMousePosition(int32_t x, int32_t y)
     Label1->setText(QString::number(x));
     Label2->setText(QString::number(y));
 }
-

@@ -106,7 +106,7 @@ inline void LoadBigSymbol(TMain& main, int32_t selectEvery)
 }
 
 // Runs the benchmarks on the offscreen platform with a 96-dpi screen as large
-// as the window (1280 x 1024), so that the canvas snapshot covers the canvas.
+// as the window (1280 x 1024), so that the edit view snapshot covers the edit view.
 inline int RunWindowBenchmarks(int argc, char** argv)
 {
     QTemporaryDir config;

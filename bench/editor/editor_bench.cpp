@@ -23,7 +23,7 @@
 
 namespace {
 
-// What the canvas does with a new picture: white, then the picture played.
+// What the edit view does with a new picture: white, then the picture played.
 void Play(const TMetafile& picture, QImage& image)
 {
     image.fill(Qt::white);
@@ -154,7 +154,7 @@ void BM_ViewPlayKind(benchmark::State& state)
 }
 BENCHMARK(BM_ViewPlayKind)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// A repaint of the canvas between redraws (the mouse moving over it): the
+// A repaint of the edit view between redraws (the mouse moving over it): the
 // cached picture is copied, not played again.
 void BM_CanvasRepaint(benchmark::State& state)
 {

@@ -1,4 +1,4 @@
-// The drag feedback of the canvas tools against the full redraw: one mouse
+// The drag feedback of the edit tools against the full redraw: one mouse
 // move while 500 strokes of a 2 000-stroke symbol are dragged (a copy of the
 // snapshot and the 500 shapes in XOR), beside ShowSymbol of the same symbol
 // with the same selection, in the same run. Goal: one feedback frame costs at

@@ -4,7 +4,7 @@
 // commands and the tools change it, and tests drive it without a window.
 #pragma once
 
-#include "CanvasTool.h"
+#include "EditTool.h"
 #include "DeletionMarks.h"
 #include "EditHistory.h"
 #include "EditSelection.h"
@@ -43,7 +43,7 @@ public:
     std::optional<TFileStamp> LibraryStamp;
 
     int32_t CurrentSymbol = 0;
-    TEditSelection Selection;  // the strokes picked on the canvas, their box and pivot
+    TEditSelection Selection;  // the strokes picked on the edit view, their box and pivot
     TEditHistory History;
 
     // Called with every step an edit scope records, once it is in the

@@ -4,11 +4,11 @@
 // a switch between the two tools and to any other tool and back.
 #pragma once
 
-#include "CanvasTool.h"
+#include "EditTool.h"
 
 #include <vector>
 
-class TPathTool : public TCanvasTool {
+class TPathTool : public TEditTool {
 public:
     // skPolygon or skPolyline.
     void SetKind(uint8_t kind) override { Kind = kind; }

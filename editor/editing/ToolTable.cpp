@@ -4,19 +4,19 @@
 
 namespace {
 
-TCanvasTool& PickOf(TCanvasTools& t)
+TEditTool& PickOf(TEditTools& t)
 {
     return t.Pick;
 }
-TCanvasTool& VertexOf(TCanvasTools& t)
+TEditTool& VertexOf(TEditTools& t)
 {
     return t.Vertex;
 }
-TCanvasTool& PathOf(TCanvasTools& t)
+TEditTool& PathOf(TEditTools& t)
 {
     return t.Path;
 }
-TCanvasTool& TwoPointOf(TCanvasTools& t)
+TEditTool& TwoPointOf(TEditTools& t)
 {
     return t.TwoPoint;
 }

@@ -2,9 +2,9 @@
 // other draws the stroke, shown as it grows.
 #pragma once
 
-#include "CanvasTool.h"
+#include "EditTool.h"
 
-class TTwoPointTool : public TCanvasTool {
+class TTwoPointTool : public TEditTool {
 public:
     // skPolyline (the segment), skOval or skRectangle.
     void SetKind(uint8_t kind) override { Kind = kind; }

@@ -3,9 +3,9 @@
 // vertex when one is under the mouse).
 #pragma once
 
-#include "CanvasTool.h"
+#include "EditTool.h"
 
-class TVertexTool : public TCanvasTool {
+class TVertexTool : public TEditTool {
 public:
     QString EditLabel() const override;
     TToolEffects Press(const TToolContext& context, const TToolEvent& event) override;

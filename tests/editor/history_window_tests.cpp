@@ -1,4 +1,4 @@
-// Undo, redo and find in the window: the keys on the canvas against the same
+// Undo, redo and find in the window: the keys on the edit view against the same
 // keys in a text field, the list's menu, a load clearing the history, and the
 // find field over the list.
 #include "DrawGrid.h"
@@ -64,7 +64,7 @@ protected:
 
     TGisSymbol& Symbol(int i) { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
 
-    void FocusCanvas()
+    void FocusEditView()
     {
         Main->ScrollBox1->setFocus();
         QCoreApplication::processEvents();
@@ -98,7 +98,7 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
     Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
     Main->ShowObjectProperties();
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_Right);
     const TPoint moved = Symbol(0).Strokes[1].Points[0];
     ASSERT_NE(moved, before[1].Points[0]);
@@ -139,7 +139,7 @@ TEST_F(HistoryWindow, RepeatedNudgesAreOneStepAndTheItemsNameTheStep)
     Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
     Main->ShowObjectProperties();
-    FocusCanvas();
+    FocusEditView();
     for (int i = 0; i < 3; ++i)
         Key(Qt::Key_Right);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0].X, before[1].Points[0].X + 3 * kNudgeStep);
@@ -152,7 +152,7 @@ TEST_F(HistoryWindow, RepeatedNudgesAreOneStepAndTheItemsNameTheStep)
 
     // A delete is a step of its own, named so in both directions.
     Key(Qt::Key_Y, Qt::ControlModifier);
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_Delete);
     ASSERT_EQ(Symbol(0).Strokes.size(), before.size() - 1);
     EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить удаление"));
@@ -291,7 +291,7 @@ TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
 {
     Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_Right);
     const std::size_t strokes = Symbol(0).Strokes.size();
     const TPoint moved = Symbol(0).Strokes[1].Points[0];
@@ -301,7 +301,7 @@ TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(200, 120));
     ASSERT_TRUE(Main->Tools.Path.HasUnfinishedShape());
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(Main->Tools.Path.HasUnfinishedShape());
     EXPECT_TRUE(Main->Tools.Path.Points().empty());

@@ -155,7 +155,7 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
         Main->resize(s.width, s.height);
         Settle();
         ASSERT_EQ(Main->size(), QSize(s.width, s.height)) << "the window can be as small as the screen";
-        EXPECT_EQ(Main->Panel1->height(), 59 + (s.rows - 1) * TWrapPanel::RowPitch);
+        EXPECT_EQ(Main->Panel1->height(), 59 + (s.rows - 1) * TWrapPanel::kRowPitch);
 
         const QRect window = Main->rect();
         for (QWidget* w : TopPanelControls())

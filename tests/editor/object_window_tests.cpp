@@ -160,7 +160,7 @@ protected:
         return item ? item->text() : QString();
     }
 
-    void FocusCanvas()
+    void FocusEditView()
     {
         Main->ScrollBox1->setFocus();
         QCoreApplication::processEvents();
@@ -409,7 +409,7 @@ TEST_F(ObjectWindow, DeleteWaitsForThePickTool)
     QTest::mouseClick(Main->Panel1->sbObjectDel, Qt::LeftButton);
     EXPECT_EQ(Symbol(0).StrokeCount, 5);
     Main->Panel1->sbPick->click();
-    FocusCanvas();
+    FocusEditView();
     QTest::keyClick(Main->ScrollBox1, Qt::Key_Delete);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{2, 3, 4, 5}));
 }
@@ -440,7 +440,7 @@ TEST_F(ObjectWindow, FrontAndBack)
 TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
 {
     Select({1, 3});
-    FocusCanvas();
+    FocusEditView();
     QTest::keyClick(Main->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(Main->Document.StrokeClipboard.size(), 2u);
 
@@ -452,7 +452,7 @@ TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
     QTest::keyClick(Main->Panel3->Edit1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Symbol(1).StrokeCount, 1);
 
-    FocusCanvas();
+    FocusEditView();
     QTest::keyClick(Main->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(PenOrder(1), (std::vector<int>{9, 2, 4}));
     EXPECT_EQ(Symbol(1).Strokes[1].Points, Symbol(0).Strokes[1].Points);
@@ -491,7 +491,7 @@ TEST_F(ObjectWindow, ArrowKeysMoveTheSelectionOnlyFromTheCanvas)
         Select({0, 4});
         const std::vector<TPoint> before = Stroke(0).Points;
         const TPoint lastBefore = Stroke(4).Points[1];
-        FocusCanvas();
+        FocusEditView();
         QTest::keyClick(Main->ScrollBox1, c.Key);
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(Stroke(0).Points[i], (TPoint{before[i].X + c.Dx, before[i].Y + c.Dy}));

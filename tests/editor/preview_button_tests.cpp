@@ -199,7 +199,7 @@ TEST_F(PreviewButtons, AFailedDrawingSavesNothingAndAFailedWriteIsReported)
 {
     const QStringList points = Drawn(Main->Panel1->BitBtn3, "1", "0");
     const QByteArray saved = FileBytes("line.wmf");
-    // A scale text with no number in it is a conversion error: the canvas
+    // A scale text with no number in it is a conversion error: the edit view
     // shows the picture as far as it got, the white ground every preview
     // starts with, and "line.wmf" stays.
     const QStringList ground = Drawn(Main->Panel1->BitBtn3, ",", "0");

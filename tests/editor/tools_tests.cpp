@@ -1,4 +1,4 @@
-// The canvas tools in the window: real mouse events on Image1 pick, band,
+// The edit tools in the window: real mouse events on Image1 pick, band,
 // move, resize, mirror and rotate the selection, drag vertices and draw new
 // strokes; the tool buttons and the handles set their cursors.
 #include "ImageView.h"
@@ -54,7 +54,7 @@ protected:
         if (HasFatalFailure())
             return;
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
-        // Tall enough for the object panel, so that the canvas keeps its size
+        // Tall enough for the object panel, so that the edit view keeps its size
         // when the panel shows, and within the offscreen screen (800 x 800),
         // which the snapshot covers.
         ShowWindow(790, 730);
@@ -184,7 +184,7 @@ TEST_F(CanvasTools, BandThenDragMovesTheWholeSelection)
     Load({MakeStroke(skPolyline, {{-150, -100}, {-50, -100}}), MakeStroke(skRectangle, {{0, 0}, {60, 40}}),
           MakeStroke(skPolygon, {{100, 50}, {160, 50}, {130, 100}})});
     const std::vector<TGisStroke> before = Symbol().Strokes;
-    // A band from empty canvas around all three.
+    // A band from empty edit view around all three.
     Drag(Px({-180, 150}), Px({190, -130}));
     ASSERT_EQ(SelectedStrokes(), (std::vector<int32_t>{0, 1, 2}));
 

@@ -95,7 +95,7 @@ std::vector<TPoint> FrameCorners(int32_t length, int32_t height)
     canvas.SetMapMode(TMapMode::HiMetric);
     DrawViewGuides(canvas, MakeViewMapping(20000, 20000), length, height, 0xF0F0F0);
     for (const auto& p : canvas.OfKind(TRecordedPrimitive::Rectangle))
-        if (p.Pen.Color == clViewFrame)
+        if (p.Pen.Color == kViewFrameColor)
             return p.Points;
     return {};
 }
@@ -125,14 +125,14 @@ TEST(EditView, GuidesDrawAxesDotsAndLabelledRulers)
     // Axes in light blue through the origin, over the whole picture.
     const auto lines = canvas.OfKind(TRecordedPrimitive::Polyline);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0].Pen.Color, clViewAxis);
+    EXPECT_EQ(lines[0].Pen.Color, kViewAxisColor);
     EXPECT_EQ(lines[0].Points, (std::vector<TPoint>{{0, -10000}, {25135, -10000}}));
     EXPECT_EQ(lines[1].Points, (std::vector<TPoint>{{13000, 0}, {13000, -19288}}));
 
     // A red dot at every centimetre inside the picture: 25 x 19.
     const auto dots = canvas.OfKind(TRecordedPrimitive::Pixel);
     EXPECT_EQ(dots.size(), 25u * 19u);
-    EXPECT_EQ(dots.front().PixelColor, clViewDot);
+    EXPECT_EQ(dots.front().PixelColor, kViewDotColor);
     EXPECT_EQ(dots.front().Points[0], (TPoint{1000, -1000}));
 
     // Top labels count millimetres of the symbol from the origin, centred on
@@ -180,7 +180,7 @@ TEST(EditView, StrokesTakeWidenedPensAndSelectedOnesAreBlue)
     EXPECT_EQ(canvas.Drawn[0].Pen.Width, 100);
     EXPECT_EQ(canvas.Drawn[0].Pen.Color, 0x123456);
     EXPECT_EQ(canvas.Drawn[1].Pen.Width, 400);
-    EXPECT_EQ(canvas.Drawn[1].Pen.Color, clViewSelected);
+    EXPECT_EQ(canvas.Drawn[1].Pen.Color, kViewSelectedColor);
     EXPECT_EQ(canvas.Drawn[1].Points[1], (TPoint{m.SymbolToViewX(10), m.SymbolToViewY(10)}));
     EXPECT_EQ(canvas.Drawn[2].Kind, TRecordedPrimitive::Rectangle);
     EXPECT_EQ(canvas.Drawn[2].Brush.Style, TBrushStyle::Cross);

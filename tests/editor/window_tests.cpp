@@ -250,7 +250,7 @@ TEST_F(EditorWindow, CursorFilesAreRegisteredFromTheStartFolder)
     Start();
     for (const TCursorFileEntry& e : CursorFileTable())
         EXPECT_EQ(Main->Cursors.IsRegistered(e.Number), e.Number != 11) << e.File;
-    // After start-up the canvas shows the pick cursor, hot spot at its tip.
+    // After start-up the edit view shows the pick cursor, hot spot at its tip.
     EXPECT_EQ(Main->Image1->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(Main->Image1->cursor().hotSpot(), QPoint(1, 1));
     // A missing file and an unregistered number show the default arrow;

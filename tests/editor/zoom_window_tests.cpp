@@ -168,13 +168,13 @@ TEST_F(ZoomWindow, MiddleButtonAndWheelPanWithoutTouchingTheTool)
 
 TEST_F(ZoomWindow, ScrollBarsShowOnlyWhenTheSymbolReachesBeyondTheViewAndPanIt)
 {
-    EXPECT_FALSE(Main->CanvasHScroll->isVisible());
-    EXPECT_FALSE(Main->CanvasVScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewHScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewVScroll->isVisible());
     for (int i = 0; i < 6; ++i)
         Key(Qt::Key_Plus, Qt::ControlModifier);
-    ASSERT_TRUE(Main->CanvasHScroll->isVisible());
-    ASSERT_TRUE(Main->CanvasVScroll->isVisible());
-    QScrollBar* bar = Main->CanvasHScroll;
+    ASSERT_TRUE(Main->EditViewHScroll->isVisible());
+    ASSERT_TRUE(Main->EditViewVScroll->isVisible());
+    QScrollBar* bar = Main->EditViewHScroll;
     const int32_t originX = Main->View.ViewOriginX;
     const int value = bar->value();
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);

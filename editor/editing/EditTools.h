@@ -1,4 +1,4 @@
-// The window's set of canvas tools: one object per family, the path and
+// The window's set of edit tools: one object per family, the path and
 // two-point tools told which kind of stroke their button draws. One
 // instance per family, so a shape under way survives a switch between the
 // polygon and the polyline button.
@@ -12,15 +12,15 @@
 // The tool buttons; ToolTable.h gives each its row.
 enum class TToolButton { Pick, Edit, Polygon, Line, Section, Ellipse, Rectangle };
 
-struct TCanvasTools {
+struct TEditTools {
     TPickTool Pick;
     TVertexTool Vertex;
     TPathTool Path;
     TTwoPointTool TwoPoint;
 
     // Makes the tool of `button` active, with the kind that button draws.
-    TCanvasTool& Activate(TToolButton button);
-    TCanvasTool& Active() const { return *Current; }
+    TEditTool& Activate(TToolButton button);
+    TEditTool& Active() const { return *Current; }
     // The cursor number of the active tool's button.
     int32_t ActiveCursor() const { return Cursor; }
     bool PickActive() const { return Current == &Pick; }
@@ -34,6 +34,6 @@ struct TCanvasTools {
     void CancelAll(const TToolContext& context);
 
 private:
-    TCanvasTool* Current = &Pick;
+    TEditTool* Current = &Pick;
     int32_t Cursor = kCursorPick;
 };

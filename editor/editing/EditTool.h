@@ -1,4 +1,4 @@
-// The canvas tools as objects. The window turns each mouse event of the
+// The edit tools as objects. The window turns each mouse event of the
 // image into a TToolEvent (the point already in symbol units, by its view
 // mapping) and hands it to the active tool with a TToolContext; the tool
 // changes the model and the selection, says what the window must refresh,
@@ -20,14 +20,14 @@
 #include <optional>
 #include <vector>
 
-// One mouse event on the canvas.
+// One mouse event on the edit view.
 struct TToolEvent {
     TPoint At;  // symbol units
     Qt::MouseButton Button = Qt::NoButton;
     TMouseShift Shift;
 };
 
-// What a tool works on: the library, the symbol on the canvas (an index
+// What a tool works on: the library, the symbol on the edit view (an index
 // that may name none in an empty library), the selection and the view's
 // mapping, which the handle test measures in.
 struct TToolContext {
@@ -36,9 +36,9 @@ struct TToolContext {
     TEditSelection& Selection;
     const TViewMapping& View;
 
-    // The symbol on the canvas, or nullptr.
+    // The symbol on the edit view, or nullptr.
     TGisSymbol* Symbol() const;
-    // The stroke, edge or vertex at p of the symbol on the canvas.
+    // The stroke, edge or vertex at p of the symbol on the edit view.
     TGisSelectItem HitTest(TPoint p) const;
     // The vertex under p when there is one, else p.
     TPoint SnapToVertex(TPoint p) const;
@@ -69,9 +69,9 @@ struct TToolFeedback {
     std::optional<int32_t> Cursor;
 };
 
-class TCanvasTool {
+class TEditTool {
 public:
-    virtual ~TCanvasTool() = default;
+    virtual ~TEditTool() = default;
 
     virtual TToolEffects Press(const TToolContext& context, const TToolEvent& event) = 0;
     virtual TToolFeedback Move(const TToolContext& context, const TToolEvent& event) = 0;
