@@ -118,13 +118,17 @@ std::optional<QString> CheckPlace(int baseFd, const QString& relativePath, bool 
 }
 
 TFd OpenFolderInside(int baseFd, const QString& relativePath, bool create, QString& reason,
-                     const std::function<bool(const QString&)>& beforeMake)
+                     const std::function<bool(const QString&)>& beforeMake, int* error)
 {
+    int ignored = 0;
+    int& failed = error ? *error : ignored;
+    failed = 0;
     const QStringList names = relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QList<QByteArray> parts = NativeParts(relativePath);
     TFd folder(::fcntl(baseFd, F_DUPFD_CLOEXEC, 0));
     if (!folder.IsOpen()) {
-        reason = ErrnoText(errno);
+        failed = errno;
+        reason = ErrnoText(failed);
         return {};
     }
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -136,17 +140,18 @@ TFd OpenFolderInside(int baseFd, const QString& relativePath, bool create, QStri
                 return {};
             }
             if (::mkdirat(folder.Get(), parts[i].constData(), 0777) != 0 && errno != EEXIST) {
-                reason = QStringLiteral("не вдалося створити папку %1: %2").arg(prefix, ErrnoText(errno));
+                failed = errno;
+                reason = QStringLiteral("не вдалося створити папку %1: %2").arg(prefix, ErrnoText(failed));
                 return {};
             }
             next.Reset(OpenSubfolder(folder.Get(), parts[i]));
         }
         if (!next.IsOpen()) {
-            const int error = errno;
-            if (error == ELOOP || error == ENOTDIR)
+            failed = errno;
+            if (failed == ELOOP || failed == ENOTDIR)
                 reason = NotAFolder(PlaceAt(folder.Get(), parts[i]), prefix);
             else
-                reason = QStringLiteral("%1: %2").arg(prefix, ErrnoText(error));
+                reason = QStringLiteral("%1: %2").arg(prefix, ErrnoText(failed));
             return {};
         }
         folder = std::move(next);

@@ -49,9 +49,11 @@ std::optional<QString> CheckPlace(int baseFd, const QString& relativePath, bool 
 // Opens the folder `relativePath` below `baseFd`, one name at a time, never
 // through a link. With `create`, missing folders are made, each after
 // `beforeMake` (given its relative path) has agreed; otherwise a missing
-// folder is an error. On failure gives nothing and sets `reason`.
+// folder is an error. On failure gives nothing and sets `reason`, and
+// `error` (when given) to the errno of the step that failed (0 when
+// `beforeMake` said no).
 TFd OpenFolderInside(int baseFd, const QString& relativePath, bool create, QString& reason,
-                     const std::function<bool(const QString&)>& beforeMake = {});
+                     const std::function<bool(const QString&)>& beforeMake = {}, int* error = nullptr);
 
 // The system's text for errno `error`.
 QString ErrnoText(int error);

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,10 +98,15 @@ bool RecoverFromJournal(int baseFd, const TJournal& journal)
     const bool renaming = journal.Stage == TJournalStage::Renaming;
     for (auto it = journal.Files.rbegin(); it != journal.Files.rend(); ++it) {
         const TJournalFile& f = *it;
-        // A folder that is gone, or has become a link, holds nothing of ours.
-        const TFd folder = OpenFolderInside(baseFd, f.Folder, false, ignored);
-        if (!folder.IsOpen())
+        // A folder that is gone, or has become a link, holds nothing of ours;
+        // one that cannot be opened now (no access) may, and waits for a
+        // later run.
+        int error = 0;
+        const TFd folder = OpenFolderInside(baseFd, f.Folder, false, ignored, {}, &error);
+        if (!folder.IsOpen()) {
+            ok &= error == ENOENT || error == ENOTDIR || error == ELOOP;
             continue;
+        }
         const int fd = folder.Get();
         if (journal.Stage == TJournalStage::Done) {
             ok &= Gone(::unlinkat(fd, f.Backup.constData(), 0));
@@ -167,7 +173,10 @@ bool TInstallTransaction::Begin(const QString& folder, QString& reason)
     if (journal_.OpenLeftOver(base_.Get(), text, reason)) {
         const TJournal left = ParseJournal(text);
         if (!RecoverFromJournal(base_.Get(), left)) {
-            reason = QStringLiteral("не вдалося скасувати перерване оновлення в папці %1")
+            // The journal stays for the run after, which tries again.
+            reason = (left.Stage == TJournalStage::Done
+                          ? QStringLiteral("не вдалося прибрати залишки попереднього оновлення в папці %1")
+                          : QStringLiteral("не вдалося скасувати перерване оновлення в папці %1"))
                          .arg(QDir::toNativeSeparators(folder_));
             journal_ = TJournalWriter();
             finished_ = true;
@@ -350,18 +359,24 @@ std::optional<TInstallTransaction::TFailure> TInstallTransaction::Commit()
     if (!Record(StageLine(TJournalStage::Done), reason, true))
         return fail(QString(), reason);
 
-    // From here on the update stands; what is left is tidying up.
+    // From here on the update stands; what is left is tidying up. An old
+    // copy that will not go keeps the journal, which says where it is, so the
+    // next run removes it.
     finished_ = true;
+    bool tidied = true;
     for (const TNewFile& file : files_) {
         if (!file.Record.Replaces)
             continue;
         if (hook_)
             (void)hook_("tidy", file.Path);
         const TFd folder = OpenFolderInside(base_.Get(), file.Record.Folder, false, reason);
-        if (folder.IsOpen())
-            ::unlinkat(folder.Get(), file.Record.Backup.constData(), 0);
+        tidied &= folder.IsOpen() && Gone(::unlinkat(folder.Get(), file.Record.Backup.constData(), 0));
     }
-    journal_.Remove();
+    if (tidied)
+        journal_.Remove();
+    else
+        std::fprintf(stderr, "updater: old copies of replaced files are left in %s until the next run\n",
+                     qPrintable(QDir::toNativeSeparators(folder_)));
     return std::nullopt;
 }
 

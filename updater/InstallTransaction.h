@@ -24,8 +24,8 @@
 // For tests: asked before each write of a new file ("write"), before each
 // rename into place ("rename") and, once all are in place, before each old
 // file is removed ("tidy"), with the entry's path. A non-zero errno makes a
-// write or a rename fail as if the system had refused it (the update then
-// stands, so tidying cannot fail).
+// write or a rename fail as if the system had refused it; at "tidy" the
+// answer is ignored (the update stands by then).
 using TFaultHook = std::function<int(const char* step, const QString& path)>;
 
 class TInstallTransaction {

@@ -40,6 +40,9 @@ void ApplyProgress(TProgressState& state, TProgressKind kind, qint64 size)
         state.Position = PositionFor(state.DoneBytes, state.TotalBytes);
         break;
     case TProgressKind::EndOfBatch: state.Position = 1; break;
+    // Syncing and renaming take a while after the last byte: the gauge stays
+    // full instead of showing 0 % as if nothing had been done.
+    case TProgressKind::Finishing: state.Position = state.MaxValue; break;
     case TProgressKind::Other: break;
     }
     state.Position = std::clamp(state.Position, 0, state.MaxValue);

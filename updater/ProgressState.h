@@ -6,7 +6,8 @@
 enum class TProgressKind {
     TotalSize2Process,  // size = sum of the archive's uncompressed sizes, sent before its first entry
     ProgressUpdate,  // size = bytes written since the last report
-    EndOfBatch,  // the archive is done
+    EndOfBatch,  // the archive is done and another follows, or the update stopped
+    Finishing,  // the last archive is written; its files are being put in place
     Other,
 };
 

@@ -1,6 +1,7 @@
 #include "UpdaterArgs.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -39,8 +40,15 @@ TUpdaterArgs ParseArguments(const QStringList& args)
 
 void ResolveAgainst(TUpdaterArgs& args, const QString& startDir)
 {
-    const QDir base(startDir);
-    args.InstallPath = Absolute(base, args.InstallPath);
+    const QDir start(startDir);
     for (QString& zip : args.ZipFiles)
-        zip = Absolute(base, zip);
+        zip = Absolute(start, zip);
+    // The folder the updater changes to before it extracts, as the system
+    // will see it there: ".." from a folder reached through a link leads up
+    // from where the link points.
+    const QString first = args.ZipFiles.isEmpty() ? QString() : args.ZipFiles.front();
+    QString folder = first.isEmpty() ? start.absolutePath() : QFileInfo(first).path();
+    if (const QString real = QFileInfo(folder).canonicalFilePath(); !real.isEmpty())
+        folder = real;
+    args.InstallPath = Absolute(QDir(folder), args.InstallPath);
 }

@@ -17,7 +17,9 @@ struct TUpdaterArgs {
 // argument are ignored.
 TUpdaterArgs ParseArguments(const QStringList& args);
 
-// Turns relative archive names and the installation folder into absolute
-// ones against `startDir`, so that they keep meaning what the caller meant
-// after the updater changes its working folder.
+// Turns relative archive names into absolute ones against `startDir`, so
+// that they keep meaning what the caller meant after the updater changes its
+// working folder to the first archive's. A relative installation folder is
+// taken from there, as callers expect (from `startDir` when there is no
+// archive to change to).
 void ResolveAgainst(TUpdaterArgs& args, const QString& startDir);

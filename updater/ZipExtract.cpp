@@ -1,6 +1,7 @@
 #include "ZipExtract.h"
 
 #include "ZipEntryName.h"
+#include "ZipStoredNames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -90,9 +91,19 @@ std::optional<QString> StageEntry(zip_t* za, const TPlannedEntry& entry, TInstal
 
 // Reads the entries of one archive into `plan`, refusing those that may not
 // be installed.
-void PlanArchive(zip_t* za, std::size_t archive, std::vector<TPlannedEntry>& plan, std::vector<TExtractError>& errors)
+void PlanArchive(zip_t* za, const QString& path, std::size_t archive, std::vector<TPlannedEntry>& plan,
+                 std::vector<TExtractError>& errors)
 {
     const zip_int64_t count = zip_get_num_entries(za, 0);
+    // A NUL cuts a name short for the file system and for anyone reading it;
+    // libzip hands it on as a space, so the entry would go in under another
+    // name than the one stored.
+    QSet<QByteArray> rawNames;
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW))
+            rawNames.insert(QByteArray(raw));
+    const QMap<QByteArray, QByteArray> withNul = NamesStoredWithNul(path, rawNames);
+
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
@@ -103,6 +114,12 @@ void PlanArchive(zip_t* za, std::size_t archive, std::vector<TPlannedEntry>& pla
         // is code page 437.
         const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
         const QString name = raw ? ZipEntryName(QByteArray(raw)) : QString::fromUtf8(st.name);
+        if (raw && withNul.contains(QByteArray(raw))) {
+            QByteArray shown = withNul.value(QByteArray(raw));
+            shown.replace('\0', "\\0");
+            errors.push_back({ZipEntryName(shown), Text("ім'я містить нульовий байт")});
+            continue;
+        }
 
         TPlannedEntry entry;
         entry.Archive = archive;
@@ -220,7 +237,7 @@ TInstallResult InstallArchives(const QStringList& archives, const QString& baseD
         if (!zips.back())
             errors[std::size_t(i)].push_back({QString(), OpenErrorText(openError)});
         else
-            PlanArchive(zips.back().get(), std::size_t(i), plan, errors[std::size_t(i)]);
+            PlanArchive(zips.back().get(), archives[i], std::size_t(i), plan, errors[std::size_t(i)]);
     }
     DropOverwritten(plan);
     RefuseFileFolderClashes(plan, errors);
@@ -257,7 +274,8 @@ TInstallResult InstallArchives(const QStringList& archives, const QString& baseD
                 break;
             }
         }
-        progress(TProgressKind::EndOfBatch, 0);
+        const bool last = a + 1 == zips.size();
+        progress(last && errors[a].empty() ? TProgressKind::Finishing : TProgressKind::EndOfBatch, 0);
         if (!errors[a].empty()) {
             collect();
             return result;
@@ -266,6 +284,7 @@ TInstallResult InstallArchives(const QStringList& archives, const QString& baseD
 
     // Last, all of them are put in place at once.
     if (const std::optional<TInstallTransaction::TFailure> failure = update.Commit()) {
+        progress(TProgressKind::EndOfBatch, 0);
         std::size_t archive = 0;
         QString entryName = failure->Path;
         for (const TPlannedEntry& entry : plan)

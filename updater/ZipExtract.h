@@ -34,12 +34,13 @@ struct TInstallResult {
 // Installs every entry of every archive under `baseDir` (the working folder
 // when empty), with their folders, overwriting existing files: all of them
 // or, after any failure, none. First every entry of every archive is checked
-// (readable, inside the folder, no link on its way), and any refusal is
+// (readable, no NUL in its stored name, inside the folder, no link on its way), and any refusal is
 // reported for all entries at once; then, archive by archive, each file is
 // written beside its target, reporting the archive's total first, the bytes
-// written as it goes and the end of the archive, and the first failure
-// (damaged data, full disk) stops there; last, all files are renamed into
-// place. Of several entries for one path the last wins.
+// written as it goes and the end of the archive (Finishing for the last), and
+// the first failure (damaged data, full disk) stops there; last, all files
+// are renamed into place (a failure there reports EndOfBatch). Of several
+// entries for one path the last wins.
 TInstallResult InstallArchives(const QStringList& archives, const QString& baseDir, const TProgressSink& progress,
                                const TFaultHook& faults = {});
 

@@ -75,7 +75,8 @@ TEST_F(AllOrNothingTest, BothArchivesGoInWholeAndLeaveNothingBehind)
     EXPECT_EQ(ReadTree(install), InstalledFiles());
     EXPECT_TRUE(QFileInfo(QDir(install).filePath(QStringLiteral("docs"))).isDir());
     EXPECT_EQ(run.Events.front(), TProgressKind::TotalSize2Process);
-    EXPECT_EQ(std::count(run.Events.begin(), run.Events.end(), TProgressKind::EndOfBatch), 2);
+    EXPECT_EQ(std::count(run.Events.begin(), run.Events.end(), TProgressKind::EndOfBatch), 1);
+    EXPECT_EQ(run.Events.back(), TProgressKind::Finishing);
 }
 
 // Injected where a real file system cannot be made to fail on cue: a write

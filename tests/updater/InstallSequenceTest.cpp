@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -27,6 +28,10 @@ struct TScriptedHost : TUpdaterHost {
     int Closed = 0;
     QString Opened, OpenedIn;
     QStringList Log;  // the order of the visible steps
+    TProgressState Gauge;  // as the window shows it
+    std::vector<int> PercentAtError, PercentAtClose;
+
+    int Percent() const { return GaugePercent(Gauge.Position, Gauge.MaxValue); }
 
     bool WindowExists(const QString& title) override
     {
@@ -47,10 +52,12 @@ struct TScriptedHost : TUpdaterHost {
     void ShowError(const QString& text) override
     {
         Errors << text;
+        PercentAtError.push_back(Percent());
         Log << QStringLiteral("error");
     }
-    void Progress(TProgressKind kind, qint64) override
+    void Progress(TProgressKind kind, qint64 size) override
     {
+        ApplyProgress(Gauge, kind, size);
         ProgressKinds.push_back(kind);
         if (kind == TProgressKind::TotalSize2Process) {
             FoldersAtTotal << QDir::currentPath();
@@ -60,6 +67,7 @@ struct TScriptedHost : TUpdaterHost {
     void CloseWindow() override
     {
         ++Closed;
+        PercentAtClose.push_back(Percent());
         Log << QStringLiteral("close");
     }
     void OpenProgram(const QString& program, const QString& workDir) override
@@ -181,10 +189,66 @@ TEST_F(InstallSequenceTest, ArchivesGoInCommandLineOrderFromTheFirstArchivesFold
                                                                      {QStringLiteral("a/only-first.txt"), "1"},
                                                                      {QStringLiteral("b/only-second.txt"), "2"}}));
     EXPECT_EQ(host.ProgressKinds.front(), TProgressKind::TotalSize2Process);
-    EXPECT_EQ(host.ProgressKinds.back(), TProgressKind::EndOfBatch);
+    EXPECT_EQ(host.ProgressKinds.back(), TProgressKind::Finishing);
     EXPECT_GE(host.MessagesProcessed, int(host.ProgressKinds.size()));  // the window stays responsive
     EXPECT_TRUE(host.Messages.isEmpty());
     EXPECT_TRUE(host.Errors.isEmpty());
+}
+
+// Once the last archive is written, the files are synced and renamed in,
+// which takes a while: the gauge stays full through that until the window
+// closes, and goes back to 0 % only when the update fails there.
+TEST_F(InstallSequenceTest, GaugeStaysFullWhileTheFilesGoInUntilTheWindowCloses)
+{
+    MakeArchive(Path(QStringLiteral("a.zip")), {{QStringLiteral("f.txt"), "new f"}, {QStringLiteral("d/g.txt"), "g"}});
+    MakeArchive(Path(QStringLiteral("b.zip")), {{QStringLiteral("h.txt"), QByteArray(70000, 'h')}});
+    MakeArchive(Path(QStringLiteral("empty.zip")), {{QStringLiteral("nothing.txt"), QByteArray()}});
+    ASSERT_TRUE(RunPython(QStringLiteral(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('only-a-folder/', b'')
+)"),
+                          {Path(QStringLiteral("folder.zip"))}));
+    struct TCase {
+        QStringList Archives;
+        bool FailRename;
+    };
+    for (const TCase& c :
+         {TCase{{"a.zip"}, false}, TCase{{"a.zip", "b.zip"}, false}, TCase{{"b.zip", "a.zip"}, false},
+          TCase{{"empty.zip"}, false}, TCase{{"a.zip", "folder.zip"}, false}, TCase{{"a.zip", "b.zip"}, true}}) {
+        SCOPED_TRACE(c.Archives.join(QLatin1Char(' ')).toStdString() + (c.FailRename ? " failing" : ""));
+        QDir(Path(QStringLiteral("install"))).removeRecursively();
+        QStringList zips;
+        for (const QString& a : c.Archives)
+            zips << Path(a);
+        const TUpdaterArgs args = Args(zips);
+        TScriptedHost host;
+        std::vector<int> percentWhileRenaming;
+        const TFaultHook hook = [&](const char* step, const QString&) {
+            if (QLatin1String(step) == QLatin1String("rename") || QLatin1String(step) == QLatin1String("tidy"))
+                percentWhileRenaming.push_back(host.Percent());
+            return c.FailRename && QLatin1String(step) == QLatin1String("rename") ? EIO : 0;
+        };
+
+        EXPECT_EQ(ExtractArchives(args, host, hook), !c.FailRename);
+        host.CloseWindow();
+
+        for (const int percent : percentWhileRenaming)
+            EXPECT_EQ(percent, 100);
+        if (c.FailRename) {
+            EXPECT_EQ(host.PercentAtError, std::vector<int>{0});
+            EXPECT_EQ(host.PercentAtClose, std::vector<int>{0});
+        } else {
+            EXPECT_TRUE(host.Errors.isEmpty());
+            EXPECT_EQ(host.PercentAtClose, std::vector<int>{100});
+        }
+    }
+
+    // And so through the whole sequence.
+    TScriptedHost host;
+    EXPECT_EQ(RunInstall(Args({Path(QStringLiteral("a.zip")), Path(QStringLiteral("b.zip"))}), host),
+              TInstallStatus::Done);
+    EXPECT_EQ(host.PercentAtClose, std::vector<int>{100});
 }
 
 // The archives are one update: a missing archive and a refused entry keep
@@ -248,6 +312,48 @@ TEST_F(InstallSequenceTest, WithoutAPathArchivesGoToTheFirstArchivesFolder)
 
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("dl/f.txt"))), QByteArray("new"));
     EXPECT_TRUE(host.Errors.isEmpty());
+}
+
+// As the updater is started: a relative "path" is where the first archive's
+// folder leads, for the files and for the program opened at the end; a bare
+// archive name is found in the start folder.
+TEST_F(InstallSequenceTest, ARelativePathIsTakenFromTheFirstArchivesFolder)
+{
+    MakeArchive(Path(QStringLiteral("dl/u.zip")), {{QStringLiteral("f.txt"), "new"}});
+    MakeArchive(Path(QStringLiteral("start/v.zip")), {{QStringLiteral("g.txt"), "second"}});
+    struct TCase {
+        const char* Start;
+        QStringList Zips;
+        const char* Path;
+        const char* Installed;
+    };
+    for (const TCase& c :
+         {TCase{"start", {"../dl/u.zip"}, "inst", "dl/inst"}, TCase{"start", {"../dl/u.zip", "v.zip"}, "../app", "app"},
+          TCase{"dl", {"u.zip"}, "inst", "dl/inst"},
+          TCase{"start", {Path(QStringLiteral("dl/u.zip"))}, "./inst/", "dl/inst"}}) {
+        SCOPED_TRACE(std::string(c.Start) + " " + c.Zips.join(QLatin1Char(' ')).toStdString() + " " + c.Path);
+        for (const char* folder : {"dl/inst", "app", "start/inst"})
+            QDir(Path(QString::fromLatin1(folder))).removeRecursively();
+        ASSERT_TRUE(QDir::setCurrent(Path(QString::fromLatin1(c.Start))));
+        QStringList argv = {"/wait", "Редактор", "/path", QString::fromLatin1(c.Path), "/exec", "app"};
+        for (const QString& zip : c.Zips)
+            argv << "/zip" << zip;
+        TUpdaterArgs args = ParseArguments(argv);
+        ResolveAgainst(args, QDir::currentPath());
+        TScriptedHost host;
+
+        EXPECT_EQ(RunInstall(args, host), TInstallStatus::Done);
+        OpenAtExit(args, host);
+
+        const QString installed = QFileInfo(Path(QString::fromLatin1(c.Installed))).canonicalFilePath();
+        ASSERT_FALSE(installed.isEmpty());
+        EXPECT_EQ(ReadBytes(QDir(installed).filePath(QStringLiteral("f.txt"))), QByteArray("new"));
+        EXPECT_EQ(ReadBytes(QDir(installed).filePath(QStringLiteral("g.txt"))),
+                  c.Zips.size() > 1 ? QByteArray("second") : QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("start/inst"))));
+        EXPECT_EQ(QFileInfo(host.OpenedIn).canonicalFilePath(), installed);
+        EXPECT_TRUE(host.Errors.isEmpty());
+    }
 }
 
 TEST_F(InstallSequenceTest, WindowGoneWithNothingToInstallClosesQuietly)

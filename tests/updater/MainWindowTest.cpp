@@ -62,6 +62,10 @@ TEST_F(MainWindowTest, GaugeFollowsProgressBeyond32Bits)
         }
     EXPECT_TRUE(yellow);
 
+    // Full while the last archive's files go in; 0 % again only after a
+    // failure there.
+    w.Progress(TProgressKind::Finishing, 0);
+    EXPECT_EQ(w.ProgressBar1->PercentDone(), 100);
     w.Progress(TProgressKind::EndOfBatch, 0);
     EXPECT_EQ(w.ProgressBar1->PercentDone(), 0);
 }

@@ -35,6 +35,12 @@ TEST(ApplyProgress, MovesTheGaugeWith64BitCounts)
           {K::ProgressUpdate, 10, 10001},
           {K::TotalSize2Process, 40, 1},
           {K::ProgressUpdate, 10, 2501}}},
+        {"after the last archive it stays full while the files go in",
+         {{K::TotalSize2Process, 200, 1}, {K::ProgressUpdate, 200, 10001}, {K::Finishing, 0, 10001}}},
+        {"full at the end even when nothing was counted",
+         {{K::TotalSize2Process, 200, 1}, {K::ProgressUpdate, 50, 2501}, {K::Finishing, 0, 10001}}},
+        {"a failure while they go in takes it back to 0 %",
+         {{K::TotalSize2Process, 10, 1}, {K::Finishing, 0, 10001}, {K::EndOfBatch, 0, 1}}},
         {"other kinds change nothing",
          {{K::TotalSize2Process, 10, 1}, {K::ProgressUpdate, 5, 5001}, {K::Other, 99, 5001}}},
     };

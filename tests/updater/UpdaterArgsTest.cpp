@@ -1,8 +1,13 @@
 #include "UpdaterArgs.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -54,24 +59,60 @@ TEST(ParseArguments, ReadsKeyValuePairs)
     }
 }
 
-TEST(ResolveAgainst, MakesArchivesAndFolderAbsoluteLeavesTheRest)
+TEST(ResolveAgainst, MakesArchivesAbsoluteLeavesTheRest)
 {
     TUpdaterArgs a;
     a.WaitTitle = QStringLiteral("t");
     a.ExecProgram = QStringLiteral("bin/app");
-    a.InstallPath = QStringLiteral("../app");
     a.ZipFiles = {QStringLiteral("u.zip"), QStringLiteral("sub/v.zip"), QStringLiteral("/abs/w.zip"), QString()};
 
     ResolveAgainst(a, QStringLiteral("/start/here"));
 
-    EXPECT_EQ(a.InstallPath, QStringLiteral("/start/app"));
     EXPECT_EQ(a.ZipFiles, (QStringList{"/start/here/u.zip", "/start/here/sub/v.zip", "/abs/w.zip", ""}));
     EXPECT_EQ(a.ExecProgram, QStringLiteral("bin/app"));  // found later, against the installation
     EXPECT_EQ(a.WaitTitle, QStringLiteral("t"));
+}
 
-    TUpdaterArgs none;
-    ResolveAgainst(none, QStringLiteral("/start"));
-    EXPECT_TRUE(none.InstallPath.isEmpty());  // "no path" stays distinguishable
+// A relative "path" is taken from the first archive's folder, where the
+// updater goes before it extracts; from the start folder only when there is
+// no archive to go to.
+TEST(ResolveAgainst, ARelativePathStartsFromTheFirstArchivesFolder)
+{
+    struct TCase {
+        const char* What;
+        QString Path;
+        QStringList Zips;
+        QString Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"up from the archive", "../app", {"/dl/new/u.zip", "/other/v.zip"}, "/dl/app"},
+        {"below the archive", "app", {"/dl/u.zip"}, "/dl/app"},
+        {"bare archive name", "app", {"u.zip"}, "/start/here/app"},
+        {"archive below the start", "../app", {"sub/u.zip"}, "/start/here/app"},
+        {"no archive", "../app", {}, "/start/app"},
+        {"empty first archive", "app", {"", "/dl/v.zip"}, "/start/here/app"},
+        {"absolute", "/opt/app", {"/dl/u.zip"}, "/opt/app"},
+        {"no path stays distinguishable", "", {"/dl/u.zip"}, ""},
+    };
+    for (const TCase& c : cases) {
+        TUpdaterArgs a;
+        a.InstallPath = c.Path;
+        a.ZipFiles = c.Zips;
+        ResolveAgainst(a, QStringLiteral("/start/here"));
+        EXPECT_EQ(a.InstallPath, c.Expected) << c.What;
+    }
+
+    // Reached through a link, ".." leads up from where the link points, as
+    // it does once the updater is in that folder.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("real/downloads"))));
+    ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("real/downloads")), tmp.filePath(QStringLiteral("dl"))));
+    TUpdaterArgs linked;
+    linked.InstallPath = QStringLiteral("../app");
+    linked.ZipFiles = {tmp.filePath(QStringLiteral("dl/u.zip"))};
+    ResolveAgainst(linked, QStringLiteral("/start"));
+    EXPECT_EQ(linked.InstallPath, QFileInfo(tmp.filePath(QStringLiteral("real"))).canonicalFilePath() + "/app");
 }
 
 }  // namespace

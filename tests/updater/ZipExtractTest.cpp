@@ -144,7 +144,7 @@ TEST_P(ArchiveFormats, ExtractsEveryFileByteForByteOverAnOldInstallation)
         expectedTotal += bytes.size();
     EXPECT_EQ(run.Events.front().Kind, TProgressKind::TotalSize2Process);
     EXPECT_EQ(run.Events.front().Size, expectedTotal);
-    EXPECT_EQ(run.Events.back().Kind, TProgressKind::EndOfBatch);
+    EXPECT_EQ(run.Events.back().Kind, TProgressKind::Finishing);
     qint64 done = 0;
     for (std::size_t i = 1; i + 1 < run.Events.size(); ++i) {
         EXPECT_EQ(run.Events[i].Kind, TProgressKind::ProgressUpdate);
@@ -154,7 +154,7 @@ TEST_P(ArchiveFormats, ExtractsEveryFileByteForByteOverAnOldInstallation)
     const std::vector<int> positions = Positions(run.Events);
     EXPECT_EQ(positions.front(), 1);
     EXPECT_EQ(positions[positions.size() - 2], GaugeRange);
-    EXPECT_EQ(positions.back(), 1);
+    EXPECT_EQ(positions.back(), GaugeRange);
 }
 
 INSTANTIATE_TEST_SUITE_P(MadeByOtherPrograms, ArchiveFormats,
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(MadeByOtherPrograms, ArchiveFormats,
                              return name;
                          });
 
-TEST_F(ZipExtractTest, ArchiveOfEmptyFilesFillsTheGaugeAndResetsIt)
+TEST_F(ZipExtractTest, ArchiveOfEmptyFilesFillsTheGaugeAndKeepsItFull)
 {
     const QString src = Path(QStringLiteral("src"));
     WriteTree(src, {{QStringLiteral("nothing.txt"), QByteArray()}});
@@ -181,7 +181,7 @@ TEST_F(ZipExtractTest, ArchiveOfEmptyFilesFillsTheGaugeAndResetsIt)
     ASSERT_EQ(run.Events.size(), 3u);
     EXPECT_EQ(run.Events[0].Kind, TProgressKind::TotalSize2Process);
     EXPECT_EQ(run.Events[0].Size, 0);
-    EXPECT_EQ(Positions(run.Events), (std::vector<int>{1, GaugeRange, 1}));
+    EXPECT_EQ(Positions(run.Events), (std::vector<int>{1, GaugeRange, GaugeRange}));
 }
 
 // Each entry that would land outside the folder is named, and then nothing
