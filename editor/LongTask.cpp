@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -66,9 +67,16 @@ protected:
     }
 
 private:
+    // The window system's mouse and key events reach the progress window's
+    // QWindow before its widgets: letting only widgets through would keep
+    // every click and hover from "Отмена".
     bool InAllowed(QObject* watched) const
     {
-        if (!Allowed || !watched->isWidgetType())
+        if (!Allowed)
+            return false;
+        if (watched->isWindowType())
+            return static_cast<QWindow*>(watched) == Allowed->windowHandle();
+        if (!watched->isWidgetType())
             return false;
         const QWidget* w = static_cast<QWidget*>(watched);
         return w == Allowed || Allowed->isAncestorOf(w);

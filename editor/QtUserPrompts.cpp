@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -70,6 +72,30 @@ private:
     QPointer<QWidget> Window;
 };
 
+// A Yes / No box that Escape and the close box leave unanswered. Qt's own
+// box takes either as its No button, the only one that can reject it.
+class TDismissibleQuestion : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool Dismissed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            Dismissed = true;
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        Dismissed = true;
+        QMessageBox::closeEvent(event);
+    }
+};
+
 }  // namespace
 
 bool TQtUserPrompts::AskYesNo(const QString& text)
@@ -77,6 +103,21 @@ bool TQtUserPrompts::AskYesNo(const QString& text)
     const TKeyboardBack back(Parent);
     return QMessageBox::question(Parent, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
+}
+
+TYesNoAnswer TQtUserPrompts::AskYesNoOrDismiss(const QString& text)
+{
+    const TKeyboardBack back(Parent);
+    TDismissibleQuestion box(QMessageBox::Question, Title(), text, QMessageBox::Yes | QMessageBox::No, Parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.exec();
+    if (box.Dismissed)
+        return TYesNoAnswer::Dismissed;
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return TYesNoAnswer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No))
+        return TYesNoAnswer::No;
+    return TYesNoAnswer::Dismissed;
 }
 
 bool TQtUserPrompts::AskToOverwrite(const QString& text)

@@ -20,6 +20,7 @@ public:
     void SetFirstOpenFile(const QString& fileName) { FirstOpenFile = fileName; }
 
     bool AskYesNo(const QString& text) override;
+    TYesNoAnswer AskYesNoOrDismiss(const QString& text) override;
     bool AskToOverwrite(const QString& text) override;
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -78,6 +79,17 @@ TSymbolPanel::TSymbolPanel(QWidget* parent) : QFrame(parent)
     Label28 = MakeLabel(panel, "Label28", "Масштаб (до)", 8, 282);
     Edit6 = MakeEdit(panel, "Edit6", "Edit6", 104, 282, 73, 14);
     Button3 = MakeButton(panel, "Button3", "Обновить изменения", 7, 304, 170, 17);
+
+    // Only what the user does marks the panel; filling it clears the mark.
+    const auto edited = [this] { Edited = true; };
+    for (QLineEdit* field : NumberFields())
+        connect(field, &QLineEdit::textEdited, this, edited);
+    connect(Memo1->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (modified)
+            Edited = true;
+    });
+    connect(ComboBox1, &QComboBox::activated, this, edited);
+    connect(cbGroup, &QComboBox::activated, this, edited);
 }
 
 void TSymbolPanel::Fill(const TGisSymbol& symbol)
@@ -94,6 +106,7 @@ void TSymbolPanel::Fill(const TGisSymbol& symbol)
     cbGroup->setCurrentIndex(symbol.Group >= 0 && symbol.Group < cbGroup->count() ? symbol.Group : -1);
     Edit5->setText(QString::number(symbol.ScaleFrom));
     Edit6->setText(QString::number(symbol.ScaleTo));
+    Edited = false;
 }
 
 void TSymbolPanel::ReadInto(TGisSymbol& symbol) const

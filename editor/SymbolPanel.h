@@ -43,6 +43,11 @@ public:
     QLineEdit* Edit6 = nullptr;  // largest map scale
     QPushButton* Button3 = nullptr;  // "Обновить изменения" of the symbol panel
 
+    // Values typed into the panel since it was last filled and not applied;
+    // only what the user does sets it.
+    bool Edited = false;
+
+    // Fills the fields from the symbol; they then hold no edits.
     void Fill(const TGisSymbol& symbol);
     // Stores each field into the symbol as soon as it is read: a field that
     // is not a number throws the conversion error there, with the fields

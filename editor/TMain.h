@@ -17,6 +17,9 @@
 //   TMainPrint.cpp    printing
 //   TMainHistory.cpp  undo and redo
 //   TMainFind.cpp     finding a symbol
+//   TMainZoom.cpp     zoom and pan of the edit view
+//   TMainExport.cpp   the QGIS export
+//   TMainCatalogue.cpp  the catalogue in PDF
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
@@ -118,8 +121,15 @@ public:
     // ---- Start-up, load, save, close (TMainFile.cpp) ----
     void FormCreate();
     void FormShow();
+    // The list cell chosen once the first load has run (--show N); it
+    // names no symbol of the loaded library: nothing is chosen.
+    std::optional<int32_t> StartSymbol;
     // Asks whether to save; true when the window may close.
     bool FormClose();
+    // "Сохранить изменения ?": No goes on without saving; Yes saves first;
+    // Escape or the close box answers nothing. True when the caller may go
+    // on (to close or to load over the library).
+    bool SaveIfAsked();
     void BtnLoadClick();  // "Загрузить"
     void Button2Click();  // "Сохранить"
     // Writes the library to its file, asking for a name when it has none;
@@ -171,8 +181,16 @@ public:
     // The one refresh after an edit, always in this order: the box, the
     // view, the object panel, the list's rows, its cells.
     void RefreshAfterEdit(const TRefresh& what);
+    // The list's current cell back on CurrentSymbol, now and once the event
+    // that moved it has been handled.
+    void KeepListOnCurrentSymbol();
     TPoint ScreenToSymbol(int32_t px, int32_t py) const;
     void CaptureCanvasSnapshot();
+    // The image changed its size (the window resized or maximized): the
+    // view is drawn again at the new size, without refilling the panel.
+    void EditViewResized();
+    // A preview's picture is in the edit view, not the view's own.
+    bool PreviewInEditView = false;
 
     // ---- Zoom and pan (TMainZoom.cpp) ----
     // Ctrl + wheel about the cursor, Ctrl + "+" / "-" about the centre,
@@ -194,9 +212,10 @@ public:
     QAction* aZoomOut = nullptr;
     QAction* aZoomFit = nullptr;
     QAction* aZoomDesigned = nullptr;
-    // Scroll bars over the edit view's right and bottom edges, shown while the
-    // symbol (with a margin) reaches beyond the view; their values are view
-    // units of the picture's top-left corner from the symbol's origin.
+    // Scroll bars over the edit view's right and bottom edges, shown while
+    // the view is zoomed or panned and the symbol (with a margin) reaches
+    // beyond it; their values are view units of the picture's top-left
+    // corner from the symbol's origin.
     QScrollBar* EditViewHScroll = nullptr;
     QScrollBar* EditViewVScroll = nullptr;
     // Sets their ranges from the view just drawn and places them.
@@ -275,6 +294,11 @@ public:
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
     void Button3Click();  // "Обновить изменения": apply the panel to CurrentSymbol
+    // Before the panel is refilled with another symbol (or the library
+    // saved): "Применить изменения ?" when it holds unapplied values. Yes
+    // applies them as "Обновить изменения" does, No drops them; false when
+    // the question was dismissed, and the caller then changes nothing.
+    bool SettleSymbolPanelEdits();
     void Edit3KeyUp(int key);  // the six number fields: Enter applies the panel
     void SpeedButton3Click();  // "Код записи"
     void sbSymbolNewClick();
@@ -378,6 +402,10 @@ private:
     // edit view's scroll bars; the Connect functions below only wire them.
     void BuildActions();
     void LoadMapImages();
+    // TMainView.cpp
+    // The edit view's part of ShowSymbol: the picture at the image's size.
+    void DrawView(const TGisSymbol& symbol);
+    bool EditViewRedrawQueued = false;
 
     // Each concern connects its own controls (called by BuildLayout).
     void ConnectTools();

@@ -33,6 +33,9 @@ void TMain::NCatalogueClick()
         return;
     CatalogueDialog.FileName = *chosen;
     const QString path = *chosen;
+    // Over the library's own file it would be a save: the same questions.
+    if (Document.IsLibraryFile(path) && !MayOverwrite(QFileInfo(path).absoluteFilePath()))
+        return;
 
     TCatalogueOptions options;
     options.Columns = 2;

@@ -36,6 +36,9 @@ void TMain::NExportQgisClick()
     if (!chosen)
         return;
     QgisDialog.FileName = *chosen;
+    // Over the library's own file it would be a save: the same questions.
+    if (Document.IsLibraryFile(*chosen) && !MayOverwrite(QFileInfo(*chosen).absoluteFilePath()))
+        return;
 
     const std::vector<int32_t> indices = Document.UnmarkedSymbols();
     // Thousands of symbols take seconds; a stop writes nothing.

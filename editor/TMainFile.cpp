@@ -86,6 +86,13 @@ void TMain::FormShow()
     BtnLoadClick();
     SetToolCursor(kCursorPick);
     Document.CurrentSymbol = 0;
+    // Only now is the library there to choose from: the load runs its
+    // reading on a worker and resets the list when it has read.
+    if (StartSymbol && *StartSymbol >= 0 && *StartSymbol < Document.SymbolLibrary.Count) {
+        DrawGrid1->SetRow(*StartSymbol / 2);
+        DrawGrid1->SetCol(*StartSymbol % 2);
+        DrawGrid1->scrollTo(DrawGrid1->currentIndex());
+    }
     // Without a window manager nobody gives the window the keyboard, and Qt
     // drops keys for a window it does not see as active; ask for it.
     activateWindow();
@@ -94,8 +101,9 @@ void TMain::FormShow()
 void TMain::BtnLoadClick()
 {
     // A library that was to be saved and could not be stays open: loading
-    // over it would lose the edits the user just asked to keep.
-    if (Document.SymbolLibrary.Count > 0 && Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)) && !SaveLibrary())
+    // over it would lose the edits the user just asked to keep. Escape or
+    // the close box at the question keeps it too.
+    if (Document.SymbolLibrary.Count > 0 && !SaveIfAsked())
         return;
 
     OpenDialog1.InitialDir = StartDir;
@@ -204,14 +212,25 @@ bool TMain::MayOverwrite(const QString& target)
 
 bool TMain::FormClose()
 {
-    if (!Prompts.AskYesNo(QString::fromUtf8(kSaveQuestion)))
-        return true;
-    return SaveLibrary();
+    return SaveIfAsked();
+}
+
+bool TMain::SaveIfAsked()
+{
+    switch (Prompts.AskYesNoOrDismiss(QString::fromUtf8(kSaveQuestion))) {
+    case TYesNoAnswer::No: return true;
+    case TYesNoAnswer::Dismissed: return false;
+    case TYesNoAnswer::Yes: break;
+    }
+    // What is typed into the symbol panel and not yet applied would be
+    // left out of the file the user asked for.
+    return SettleSymbolPanelEdits() && SaveLibrary();
 }
 
 // No closes without saving; Yes closes once the library is saved. A save
 // that failed keeps the window open, so that the edits are not lost with it:
-// the user can free the file or answer No.
+// the user can free the file or answer No. Escape or the close box at the
+// question keeps the window open with its edits.
 void TMain::closeEvent(QCloseEvent* event)
 {
     bool close = false;

@@ -125,7 +125,7 @@ void TMain::aCopyExecute()
 
 void TMain::aPasteExecute()
 {
-    TEditScope edit(Document, QStringLiteral("вставка"));
+    TEditScope edit(Document, QStringLiteral("вставку"));
     TGisSymbol* symbol = Document.ShownSymbol();
     if (!EditViewIsActiveControl() || !Tools.PickActive() || Document.StrokeClipboard.empty() || !symbol)
         return;

@@ -101,5 +101,6 @@ void TMain::ShowPreview(TPreviewMode mode)
     if (!preview.Picture)
         return;
     Image1->SetPicture(std::move(*preview.Picture), std::move(rendered));
+    PreviewInEditView = true;
     LineWmfSymbol = index;
 }

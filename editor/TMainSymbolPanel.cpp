@@ -18,10 +18,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <functional>
@@ -37,6 +39,19 @@ void TMain::ConnectSymbolPanel()
 
     for (QLineEdit* field : {Panel3->Edit3, Panel3->Edit4, Panel3->Edit1, Panel3->Edit2, Panel3->Edit5, Panel3->Edit6})
         field->installEventFilter(new TFieldHook(field, [this](int key) { Guard([&] { Edit3KeyUp(key); }); }));
+}
+
+bool TMain::SettleSymbolPanelEdits()
+{
+    if (!Panel3->Edited || !Document.ShownSymbol())
+        return true;
+    switch (Prompts.AskYesNoOrDismiss(QStringLiteral("Применить изменения ?"))) {
+    case TYesNoAnswer::Dismissed: return false;
+    case TYesNoAnswer::No: Panel3->Edited = false; return true;
+    case TYesNoAnswer::Yes: break;
+    }
+    Button3Click();  // a field that is not a number stops here, with its error
+    return true;
 }
 
 // Each field is stored as soon as it is read: a field that is not a number
@@ -87,7 +102,7 @@ void TMain::sbSymbolNewClick()
 
 void TMain::sbSymbolDelClick()
 {
-    TEditScope edit(Document, QStringLiteral("пометка к удалению"));
+    TEditScope edit(Document, QStringLiteral("пометку к удалению"));
     // A mark with no symbol behind it (an empty library) would fall on the
     // next symbol added and leave it out of the saved file.
     if (!Document.ShownSymbol())
@@ -139,12 +154,20 @@ void TMain::N2Click()
     if (!chosen)
         return;
     SaveDialog1.FileName = *chosen;
+    const QString target = QFileInfo(*chosen).absoluteFilePath();
+    // Over the library's own file this is a save like "Сохранить": the same
+    // questions first, and the file's new stamp after.
+    if (!MayOverwrite(target))
+        return;
     // A stop leaves whatever stood at the chosen name.
     TFileResult written;
-    if (!RunLongTask(this, QString::fromUtf8("Пересортировка…"), [&] {
-            written = ResortLibrary(QFile::encodeName(*chosen).toStdString(), Document.SymbolLibrary);
-        }))
+    if (!RunLongTask(this, QString::fromUtf8("Пересортировка…"),
+                     [&] { written = ResortLibrary(QFile::encodeName(target).toStdString(), Document.SymbolLibrary); }))
         return;
-    if (!written.Ok)
+    if (!written.Ok) {
         Prompts.ShowError(QString::fromStdString(written.Message));
+        return;
+    }
+    if (Document.IsLibraryFile(target))
+        Document.LibraryStamp = written.Stamp;
 }

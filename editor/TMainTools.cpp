@@ -56,7 +56,7 @@ void TMain::ActivateTool(TToolButton button)
     FitSelectionBox();
 }
 
-// ---- Selection ----
+// ---- Document.Selection ----
 
 void TMain::FitSelectionBox()
 {
@@ -177,6 +177,8 @@ bool TMain::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Resize && watched == ScrollBox1 && EditViewHScroll)
         PlaceEditViewScrollBars();
+    if (event->type() == QEvent::Resize && watched == Image1)
+        EditViewResized();
     // The line edit claims Ctrl+Z for its own undo; right after its Enter
     // applied the panel, with nothing typed since, the step is the window's.
     if (event->type() == QEvent::ShortcutOverride && watched == AppliedField && UndoKeysBelongToWindow()) {

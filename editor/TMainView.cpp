@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 
 void TMain::SwitchToSymbol(int32_t index)
@@ -23,6 +24,21 @@ void TMain::SwitchToSymbol(int32_t index)
         return;
     // Switching symbols ends the selection; showing the same one keeps it.
     if (index != Document.CurrentSymbol) {
+        // Values typed into the panel are applied or dropped by the user's
+        // choice, not silently replaced. Kept (or an apply that failed), the
+        // list goes back to the symbol still shown, also once the click or
+        // key that moved it is done with the list.
+        bool settled = false;
+        try {
+            settled = SettleSymbolPanelEdits();
+        } catch (...) {
+            KeepListOnCurrentSymbol();
+            throw;
+        }
+        if (!settled) {
+            KeepListOnCurrentSymbol();
+            return;
+        }
         Document.CurrentSymbol = index;
         Tools.DropPresses();
         Document.Selection.Clear();
@@ -31,14 +47,24 @@ void TMain::SwitchToSymbol(int32_t index)
     ShowSymbol();
 }
 
+void TMain::KeepListOnCurrentSymbol()
+{
+    SelectListCell(Document.CurrentSymbol);
+    QTimer::singleShot(0, this, [this] { SelectListCell(Document.CurrentSymbol); });
+}
+
 void TMain::ShowSymbol()
 {
     const TGisSymbol* shown = Document.ShownSymbol();
     if (!shown || Document.CurrentSymbol >= Document.SymbolLibrary.Count)
         return;
-    const TGisSymbol& symbol = *shown;
-    Panel3->Fill(symbol);
+    Panel3->Fill(*shown);
+    DrawView(*shown);
+}
 
+void TMain::DrawView(const TGisSymbol& symbol)
+{
+    PreviewInEditView = false;
     View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), Zoom);
     TMetafile picture(View.ViewWidth, View.ViewHeight, ScreenResolution());
     {
@@ -74,6 +100,26 @@ void TMain::RefreshAfterEdit(const TRefresh& what)
         SetSymbolRowCount();
     if (what.List)
         DrawGrid1->Repaint();
+}
+
+void TMain::EditViewResized()
+{
+    if (EditViewRedrawQueued)
+        return;
+    EditViewRedrawQueued = true;
+    // Once the layout has settled (a maximize resizes in several steps).
+    QTimer::singleShot(0, this, [this] {
+        EditViewRedrawQueued = false;
+        // The view at the new size; the panel keeps what is typed into it,
+        // and a preview stays until the next redraw, as it always has.
+        const TGisSymbol* shown = Document.ShownSymbol();
+        if (!shown || Document.CurrentSymbol >= Document.SymbolLibrary.Count || PreviewInEditView)
+            return;
+        if (Image1->Picture().WidthHmm() == ScreenPixelsToHmmX(Image1->width()) &&
+            Image1->Picture().HeightHmm() == ScreenPixelsToHmmY(Image1->height()))
+            return;
+        Guard([&] { DrawView(*shown); });
+    });
 }
 
 TPoint TMain::ScreenToSymbol(int32_t px, int32_t py) const

@@ -64,13 +64,18 @@ void TMain::UpdateEditViewScrollBars()
         worldTop = std::min(worldTop, -box.MaxY * s - kFitMargin);
         worldBottom = std::max(worldBottom, -box.MinY * s + kFitMargin);
     }
-    auto set = [](QScrollBar* bar, int64_t low, int64_t high, int64_t value, int64_t page) {
+    // The designed view is shown whole, its rulers and dots at the edges
+    // too: the bars come only once the user has zoomed or panned, when the
+    // picture is no longer that view (the wheel and the middle button pan
+    // it at any time).
+    const bool designed = Zoom == TViewZoom{};
+    auto set = [designed](QScrollBar* bar, int64_t low, int64_t high, int64_t value, int64_t page) {
         const QSignalBlocker block(bar);
         bar->setRange(int(low), int(high));
         bar->setPageStep(int(std::max<int64_t>(page, 1)));
         bar->setSingleStep(kWheelPan);
         bar->setValue(int(value));
-        bar->setVisible(high > low);
+        bar->setVisible(high > low && !designed);
     };
     set(EditViewHScroll, worldLeft, worldRight - w, left, w);
     set(EditViewVScroll, worldTop, worldBottom - h, top, h);

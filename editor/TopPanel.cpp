@@ -87,13 +87,15 @@ TTopPanel::TTopPanel(QWidget* parent) : TWrapPanel(59, parent)
     panel->AddGroup({sbSymbolNew, sbSymbolDel});
     panel->AddGroup({sbObjectNew, sbObjectDel, sbObjectFront, sbObjectBack, SpeedButton1, SpeedButton2});
     panel->AddGroup(std::vector<QWidget*>(ToolButtons.begin(), ToolButtons.end()));
-    // The view's zoom, after the tools, laid out like the X= / Y= pair.
+    // The view's zoom, after the tools, laid out like the X= / Y= pair. Not
+    // part of the designed panel: where it has no room it is left out
+    // rather than given a row that would shorten the edit view.
     ZoomCaption = MakeLabel(panel, "ZoomCaption", "Увеличение", 1160, 12);
     ZoomLabel = MakeLabel(panel, "ZoomLabel", "×10", 1160, 35);
     ZoomLabel->resize(ZoomCaption->width(), ZoomLabel->height());
     for (QLabel* label : {ZoomCaption, ZoomLabel})
         label->setToolTip(U("Ctrl + колесо, Ctrl + «+» / «−»: увеличение; Ctrl + 0: вписать; Ctrl + 1: обычный вид"));
-    panel->AddGroup({ZoomCaption, ZoomLabel});
+    panel->AddGroup({ZoomCaption, ZoomLabel}, true);
 }
 
 void TTopPanel::ShowMousePosition(int32_t x, int32_t y)

@@ -22,6 +22,9 @@ struct TFileDialogOptions {
     QString DefaultSuffix;  // added to a typed name without one, e.g. "glb"
 };
 
+// The answer to a question the user may also leave without answering.
+enum class TYesNoAnswer { Yes, No, Dismissed };
+
 // The kinds a new symbol can be given in the kind dialog.
 enum class TSymbolKindChoice { Background = 1, Designation = 2, Line = 3 };
 
@@ -31,6 +34,13 @@ public:
 
     // A confirmation with the buttons Yes and No; true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
+    // The same Yes / No question, where Escape or the close box leaves it
+    // unanswered (Dismissed): the caller then does nothing, so that a user
+    // who only wanted to get out of the question loses nothing.
+    virtual TYesNoAnswer AskYesNoOrDismiss(const QString& text)
+    {
+        return AskYesNo(text) ? TYesNoAnswer::Yes : TYesNoAnswer::No;
+    }
     // A question before something is overwritten: Yes and No, with No the
     // default, so that Enter does not destroy anything; true for Yes.
     virtual bool AskToOverwrite(const QString& text) { return AskYesNo(text); }

@@ -10,15 +10,23 @@ TPanelFlow FlowPanelGroups(const std::vector<TPanelGroup>& groups, int width, in
 {
     TPanelFlow flow;
     flow.Offsets.assign(groups.size(), QPoint(0, 0));
+    flow.Hidden.assign(groups.size(), false);
     std::size_t i = 0;
-    while (i < groups.size() && groups[i].Right + margin <= width)
+    while (i < groups.size() && (groups[i].Right + margin <= width || groups[i].Optional)) {
+        flow.Hidden[i] = groups[i].Right + margin > width;
         ++i;
+    }
     int row = 0;
     int x = margin;
     bool rowEmpty = true;
     for (; i < groups.size(); ++i) {
         const int w = groups[i].Right - groups[i].Left;
-        if (row == 0 || (!rowEmpty && x + w + margin > width)) {
+        const bool newRow = row == 0 || (!rowEmpty && x + w + margin > width);
+        if (groups[i].Optional && (newRow || x + w + margin > width)) {
+            flow.Hidden[i] = true;
+            continue;
+        }
+        if (newRow) {
             ++row;
             x = margin;
             rowEmpty = true;
@@ -36,9 +44,9 @@ TWrapPanel::TWrapPanel(int designedHeight, QWidget* parent) : QFrame(parent), De
     setFixedHeight(designedHeight);
 }
 
-void TWrapPanel::AddGroup(const std::vector<QWidget*>& widgets)
+void TWrapPanel::AddGroup(const std::vector<QWidget*>& widgets, bool optional)
 {
-    TPanelGroup extent{INT_MAX, INT_MIN};
+    TPanelGroup extent{INT_MAX, INT_MIN, optional};
     std::vector<TPlaced> members;
     for (QWidget* w : widgets) {
         extent.Left = std::min(extent.Left, w->x());
@@ -53,7 +61,8 @@ QSize TWrapPanel::minimumSizeHint() const
 {
     int widest = 0;
     for (const TPanelGroup& g : Groups)
-        widest = std::max(widest, g.Right - g.Left);
+        if (!g.Optional)
+            widest = std::max(widest, g.Right - g.Left);
     return {widest + 2 * kMargin, DesignedHeight};
 }
 
@@ -67,8 +76,11 @@ void TWrapPanel::Arrange(int width)
 {
     const TPanelFlow flow = FlowPanelGroups(Groups, width, kMargin, kGap, kRowPitch);
     for (std::size_t g = 0; g < Groups.size(); ++g)
-        for (const TPlaced& m : Members[g])
+        for (const TPlaced& m : Members[g]) {
             m.Widget->move(m.Designed + flow.Offsets[g]);
+            if (Groups[g].Optional)
+                m.Widget->setVisible(!flow.Hidden[g]);
+        }
     CurrentRows = flow.Rows;
     // The panel grows by a row for each row of groups it wraps onto.
     setFixedHeight(DesignedHeight + (flow.Rows - 1) * kRowPitch);

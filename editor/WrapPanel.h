@@ -16,17 +16,22 @@ class QWidget;
 struct TPanelGroup {
     int Left = 0;
     int Right = 0;  // one past the last pixel
+    // An addition to the designed panel: it never takes a row of its own,
+    // so it never moves the designed controls or shortens what lies below.
+    bool Optional = false;
 };
 
 struct TPanelFlow {
     std::vector<QPoint> Offsets;  // each group's shift from its designed place
+    std::vector<bool> Hidden;  // optional groups left out for want of room
     int Rows = 1;
 };
 
 // The groups that fit into `width` in their designed places stay there, up to
 // the first that does not; that one and all after it are packed from the
 // left margin onto further rows of `rowPitch`, `gap` apart. A group wider
-// than the panel still gets a row of its own.
+// than the panel still gets a row of its own. An optional group is shown
+// only where it fits in its place or in a row that is there anyway.
 TPanelFlow FlowPanelGroups(const std::vector<TPanelGroup>& groups, int width, int margin, int gap, int rowPitch);
 
 class TWrapPanel : public QFrame {
@@ -36,8 +41,9 @@ public:
     explicit TWrapPanel(int designedHeight, QWidget* parent = nullptr);
 
     // The widgets, children of the panel already at their designed places,
-    // form the next group; they move only together.
-    void AddGroup(const std::vector<QWidget*>& widgets);
+    // form the next group; they move only together (and an optional group
+    // is hidden together).
+    void AddGroup(const std::vector<QWidget*>& widgets, bool optional = false);
 
     int Rows() const { return CurrentRows; }
     QSize minimumSizeHint() const override;

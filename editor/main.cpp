@@ -1,6 +1,5 @@
 // The editor's entry point: the main window and the kind dialog, then the
 // event loop until the main window closes.
-#include "DrawGrid.h"
 #include "QtTranslations.h"
 #include "QtUserPrompts.h"
 #include "ScreenMetrics.h"
@@ -10,7 +9,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -41,6 +39,8 @@ int main(int argc, char** argv)
     // LC_MESSAGES, LANG); in Russian, like every other text of the window,
     // when Qt has no translation for it. English is chosen by LANGUAGE=en.
     InstallQtTranslations(app, QLocale::system().uiLanguages(), QStringLiteral("ru"));
+    // The reasons in the file messages too, which the system words.
+    UseSystemTextsFallback(QStringLiteral("ru"));
     UseApplicationScreen();
 
     const TStartOptions options = ParseStartOptions(QApplication::arguments());
@@ -59,15 +59,7 @@ int main(int argc, char** argv)
     TSelect select(&window);
     prompts.SetKindDialog(&select);
 
+    window.StartSymbol = options.ShowSymbol;
     window.showMaximized();
-    if (options.ShowSymbol) {
-        // Queued after the first load, which the window runs once shown.
-        const int n = *options.ShowSymbol;
-        QTimer::singleShot(0, &window, [&window, n] {
-            window.DrawGrid1->SetRow(n / 2);
-            window.DrawGrid1->SetCol(n % 2);
-            window.DrawGrid1->scrollTo(window.DrawGrid1->currentIndex());
-        });
-    }
     return app.exec();
 }

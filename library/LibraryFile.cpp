@@ -80,12 +80,14 @@ TFileResult CannotWrite(const std::string& fileName, std::string detail)
 }
 
 // The write was started and failed: the old file is whole unless the file
-// had to be written in place and the writing itself failed.
+// had to be written in place and the writing itself failed. To the user it is
+// still a file that could not be written, said as such on the first line;
+// the reason and what became of the old file follow on the second.
 TFileResult NotSaved(const std::string& fileName, std::string detail, bool oldFileKept)
 {
-    std::string message = oldFileKept
-                              ? "Файл " + fileName + " не сохранён: " + detail + ". Прежний файл не изменён."
-                              : "Файл " + fileName + " записан не полностью и может быть повреждён: " + detail + ".";
+    std::string message =
+        "Невозможно открыть файл " + fileName + " !\n" + detail +
+        (oldFileKept ? ". Прежний файл не изменён." : ". Файл записан не полностью и может быть повреждён.");
     return Failure(TFileError::CannotWrite, std::move(message), std::move(detail));
 }
 

@@ -20,8 +20,8 @@ enum class TFileError {
     None,  // success
     CannotOpen,  // the file to read cannot be opened (message "!!!!!!!!!!!")
     Damaged,  // the file was opened but is not a sound library (or reading it failed)
-    CannotWrite,  // the file cannot be written ("Невозможно открыть файл <name> !" and the
-                  // system's reason) or the write failed ("Файл <name> не сохранён: ...")
+    CannotWrite,  // the file cannot be written or the write failed ("Невозможно открыть
+                  // файл <name> !", then a line with the reason and the old file's state)
     NotAFile,  // a folder, pipe or device: refused before anything is read
 };
 

@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb x11-utils xauth
   libwmf-bin imagemagick fonts-urw-base35
   fonts-dejavu-core
-  poppler-utils libmagickcore-6.q16-6-extra qt6-translations-l10n xdotool
+  poppler-utils libmagickcore-6.q16-6-extra qt6-translations-l10n libc-l10n xdotool
   python3-qgis
   dpkg-dev desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db
 )

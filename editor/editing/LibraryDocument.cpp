@@ -49,9 +49,22 @@ bool TLibraryDocument::Saved(const QString& target, const TFileResult& written)
     return true;
 }
 
+bool TLibraryDocument::IsLibraryFile(const QString& path) const
+{
+    if (LibraryFile.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo a(path);
+    const QFileInfo b(LibraryFile);
+    if (a.absoluteFilePath() == b.absoluteFilePath())
+        return true;
+    // Another spelling of the same file: through a link, "..", a second slash.
+    const QString canonical = a.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == b.canonicalFilePath();
+}
+
 bool TLibraryDocument::ChangedSince(const QString& target, const TFileStamp& now) const
 {
-    return target == LibraryFile && LibraryStamp && !(now == *LibraryStamp);
+    return IsLibraryFile(target) && LibraryStamp && !(now == *LibraryStamp);
 }
 
 // ---- What the commands and tools work on ----

@@ -62,6 +62,9 @@ public:
     // Records a successful write: the stamp, and the file when it had none.
     // True when the library got its file by this save.
     bool Saved(const QString& target, const TFileResult& written);
+    // Whether `path` names the file the library came from (any spelling:
+    // through a link, "..", a second slash).
+    bool IsLibraryFile(const QString& path) const;
     // `target` is the library's own file and someone else has written it
     // since it was loaded or saved here (its stamp is `now`).
     bool ChangedSince(const QString& target, const TFileStamp& now) const;

@@ -27,6 +27,14 @@ int32_t StrokeExtent(const TGisSymbol& symbol, bool alongX)
     return int32_t(std::min<int64_t>(2 * reach, INT32_MAX));
 }
 
+// The size in screen pixels: whole pixels as the screen shows them, and
+// below one pixel the fraction, so that a drawing finer than a pixel is
+// enlarged to the cell rather than measured as nothing.
+double PixelSize(int32_t hmm, int32_t rounded, double pixelsPerHmm)
+{
+    return rounded > 0 ? double(rounded) : hmm * pixelsPerHmm;
+}
+
 }  // namespace
 
 TThumbnailLayout ThumbnailLayout(const TGisSymbol& symbol, int cellWidth, int cellHeight)
@@ -35,16 +43,27 @@ TThumbnailLayout ThumbnailLayout(const TGisSymbol& symbol, int cellWidth, int ce
     int32_t length = symbol.Length;
     int32_t height = symbol.Height;
     if (ScreenHmmToPixelsX(length) <= 0 || ScreenHmmToPixelsY(height) <= 0) {
-        length = StrokeExtent(symbol, true);
-        height = StrokeExtent(symbol, false);
+        const int32_t alongX = StrokeExtent(symbol, true);
+        const int32_t alongY = StrokeExtent(symbol, false);
+        if (alongX > 0 || alongY > 0) {
+            length = alongX;
+            height = alongY;
+        }
     }
-    const int32_t w = ScreenHmmToPixelsX(length);
-    const int32_t h = ScreenHmmToPixelsY(height);
-    if (w <= 0 || h <= 0)
+    // A drawing with no extent across one axis (a straight line) is
+    // measured as a square of its other side.
+    if (length <= 0)
+        length = height;
+    if (height <= 0)
+        height = length;
+    if (length <= 0 || height <= 0)
         return layout;
+    const TDeviceResolution screen = ScreenResolution();
+    const double w = PixelSize(length, ScreenHmmToPixelsX(length), screen.PixelsPerHmmX);
+    const double h = PixelSize(height, ScreenHmmToPixelsY(height), screen.PixelsPerHmmY);
 
-    const double fx = double(cellWidth) / w;
-    const double fy = double(cellHeight) / h;
+    const double fx = cellWidth / w;
+    const double fy = cellHeight / h;
     layout.Valid = true;
     layout.Scale = fy < fx ? fy : fx;
     layout.FrameWidth = RoundHalfEven(length * fx);

@@ -20,8 +20,10 @@ struct TThumbnailLayout {
 
 // Measures the symbol's nominal frame in screen pixels and fits it into a
 // cell of cellWidth x cellHeight pixels. A symbol whose frame has no width or
-// height is measured by the extent of its strokes around the origin instead;
-// one without either is not drawn.
+// height on the screen is measured by the extent of its strokes around the
+// origin instead (a straight line as a square of its length); a drawing
+// finer than a pixel is enlarged to the cell all the same. Only a symbol
+// with neither frame nor strokes to measure is not drawn.
 TThumbnailLayout ThumbnailLayout(const TGisSymbol& symbol, int cellWidth, int cellHeight);
 
 // The thumbnail picture of symbol `index` (empty for an index that names no

@@ -17,9 +17,13 @@
 #include <functional>
 #include <optional>
 
+// A queued Yes / No answer that leaves the question with Escape or the
+// close box instead (a plain Yes / No question takes it as No).
+inline constexpr std::nullopt_t kDismiss = std::nullopt;
+
 class TScriptedPrompts : public TUserPrompts {
 public:
-    std::deque<bool> YesNoAnswers;
+    std::deque<std::optional<bool>> YesNoAnswers;
     std::deque<std::optional<QString>> OpenAnswers;  // nullopt: cancel
     std::deque<std::optional<QString>> SaveAnswers;
     std::deque<bool> StopAnswers;  // true: the stop button; none queued: OK
@@ -34,16 +38,17 @@ public:
     std::vector<TFileDialogOptions> OpenDialogsShown;
     std::vector<TFileDialogOptions> SaveDialogsShown;
 
-    bool AskYesNo(const QString& text) override
+    bool AskYesNo(const QString& text) override { return AskYesNoOrDismiss(text) == TYesNoAnswer::Yes; }
+    TYesNoAnswer AskYesNoOrDismiss(const QString& text) override
     {
         Questions << text;
         if (YesNoAnswers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return false;
+            return TYesNoAnswer::No;
         }
-        const bool answer = YesNoAnswers.front();
+        const std::optional<bool> answer = YesNoAnswers.front();
         YesNoAnswers.pop_front();
-        return answer;
+        return !answer ? TYesNoAnswer::Dismissed : *answer ? TYesNoAnswer::Yes : TYesNoAnswer::No;
     }
     void ShowMessage(const QString& text) override { Messages << text; }
     void ShowError(const QString& text) override { Errors << text; }

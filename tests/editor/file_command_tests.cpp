@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QAction>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -224,6 +225,60 @@ TEST_F(FileCommands, AReadOnlyLibraryIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
+// The other commands that can write the library's own file ("пересортировать",
+// and an export or catalogue given its name) ask as "Сохранить" asks; the
+// re-sorted file is then what the library's file is, so the next save does
+// not take it for someone else's.
+TEST_F(FileCommands, EveryCommandThatWritesTheLibrarysFileAsksAsASaveDoes)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    Prompts.OpenAnswers = {path};
+    Start();
+    const QString changed = QString::fromUtf8("изменён на диске");
+    const QString readOnly = QString::fromUtf8("защищён от записи");
+    Write("lib.glb", MakeLibrary(4));  // another program's newer file
+    const QByteArray theirs = Bytes(path);
+
+    struct TCase {
+        const char* What;
+        QAction* Command;
+    };
+    for (const TCase& c :
+         {TCase{"resort", Main->N2}, TCase{"export", Main->NExportQgis}, TCase{"catalogue", Main->NCatalogue}}) {
+        SCOPED_TRACE(c.What);
+        Prompts.Questions.clear();
+        Prompts.SaveAnswers = {path};
+        Prompts.YesNoAnswers = {false};
+        c.Command->trigger();
+        ASSERT_EQ(Prompts.Questions.size(), 1);
+        EXPECT_TRUE(Prompts.Questions[0].contains(changed)) << Prompts.Questions[0].toStdString();
+        EXPECT_EQ(Bytes(path), theirs);
+    }
+
+    Prompts.Questions.clear();
+    Prompts.SaveAnswers = {path};
+    Prompts.YesNoAnswers = {true};
+    Main->N2->trigger();
+    EXPECT_EQ(Prompts.Questions.size(), 1);
+    TGisSymbols back;
+    ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
+    EXPECT_EQ(back.Count, 3);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
+    EXPECT_EQ(Prompts.Questions.size(), 1) << "the editor's own re-sorted file is not someone else's";
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+
+    // Read-only: asked, and No leaves it.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QByteArray before = Bytes(path);
+    Prompts.Questions.clear();
+    Prompts.SaveAnswers = {path};
+    Prompts.YesNoAnswers = {false};
+    Main->N2->trigger();
+    ASSERT_EQ(Prompts.Questions.size(), 1);
+    EXPECT_TRUE(Prompts.Questions[0].contains(readOnly)) << Prompts.Questions[0].toStdString();
+    EXPECT_EQ(Bytes(path), before);
+}
+
 // A failed save and a backup that could not be made are errors with their
 // cause, in the error box; the load goes on and the file stays as it was.
 TEST_F(FileCommands, FailuresNameTheirCauseInTheErrorBox)
@@ -248,6 +303,30 @@ TEST_F(FileCommands, FailuresNameTheirCauseInTheErrorBox)
     EXPECT_TRUE(Prompts.Errors[1].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
     EXPECT_TRUE(Prompts.Messages.isEmpty()) << "not the information box";
     EXPECT_EQ(Bytes(path), before);
+}
+
+// A file that cannot be replaced (the new file is complete and the system
+// refuses to put it in place) or is refused half-way: to the user a file
+// that cannot be written, with the reason and the old file's state below.
+TEST_F(FileCommands, ASaveThatCannotReplaceTheFileSaysItCannotOpenIt)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    Prompts.OpenAnswers = {path};
+    Start();
+    const QByteArray before = Bytes(path);
+    Main->Document.SymbolLibrary.Items[1].Code = 2222;
+    for (const TSafeFileStep failing : {TSafeFileStep::Commit, TSafeFileStep::Write}) {
+        SCOPED_TRACE(int(failing));
+        Prompts.Errors.clear();
+        TSafeFile::SetFaultForTests([failing](TSafeFileStep step) { return step == failing ? EPERM : 0; });
+        QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
+        TSafeFile::SetFaultForTests({});
+        ASSERT_EQ(Prompts.Errors.size(), 1);
+        EXPECT_EQ(Prompts.Errors[0], QString::fromUtf8("Невозможно открыть файл ") + path + " !\n" +
+                                         QString::fromLocal8Bit(std::strerror(EPERM)) +
+                                         QString::fromUtf8(". Прежний файл не изменён."));
+        EXPECT_EQ(Bytes(path), before);
+    }
 }
 
 }  // namespace

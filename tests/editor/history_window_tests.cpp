@@ -161,6 +161,28 @@ TEST_F(HistoryWindow, RepeatedNudgesAreOneStepAndTheItemsNameTheStep)
     EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить перемещение"));
 }
 
+// The items read as Russian: the step's name follows the verb in the
+// accusative, the feminine ones included.
+TEST_F(HistoryWindow, TheItemsNameTheStepInTheAccusative)
+{
+    const auto named = [&](const char* step) {
+        EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить ") + QString::fromUtf8(step));
+        EXPECT_TRUE(Main->N3->text().startsWith(QString::fromUtf8("Отменить ") + QString::fromUtf8(step) + "\t"));
+        Main->EditUndo();
+        EXPECT_EQ(Main->aRedo->text(), QString::fromUtf8("Повторить ") + QString::fromUtf8(step));
+        Main->EditRedo();
+    };
+    Main->sbSymbolDelClick();
+    named("пометку к удалению");
+    Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->SwitchToSymbol(0);
+    Main->ShowObjectProperties();
+    FocusEditView();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    named("вставку");
+}
+
 TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
 {
     EXPECT_FALSE(Main->N3->isEnabled());

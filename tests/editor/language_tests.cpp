@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -17,6 +18,10 @@
 #include <QTranslator>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 
 #include <functional>
 #include <optional>
@@ -145,6 +150,44 @@ TEST_F(Language, UnderARussianLocaleTheDialogsSpeakRussian)
 }
 
 }  // namespace
+
+// The reasons of the file messages are the system's texts: in the user's
+// language, and in Russian where the locale names none, like the dialogs.
+TEST(SystemTexts, ALocaleWithoutALanguageGetsTheFallback)
+{
+    if (!QFile::exists("/usr/share/locale/ru/LC_MESSAGES/libc.mo"))
+        GTEST_SKIP() << "glibc's Russian texts are not installed (libc-l10n)";
+    const std::string savedLocale = std::setlocale(LC_MESSAGES, nullptr);
+    const QByteArray savedLanguage = qgetenv("LANGUAGE");
+    const bool hadLanguage = qEnvironmentVariableIsSet("LANGUAGE");
+    struct TCase {
+        const char* Locale;
+        const char* Language;  // nullptr: not set
+        bool Fallback;
+        const char* Reason;
+    };
+    const TCase cases[] = {
+        {"C", nullptr, true, "Отказано в доступе"},
+        {"C.UTF-8", nullptr, true, "Отказано в доступе"},
+        {"C.UTF-8", "en", false, "Permission denied"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Locale) + "/" + (c.Language ? c.Language : "-"));
+        if (c.Language)
+            qputenv("LANGUAGE", c.Language);
+        else
+            qunsetenv("LANGUAGE");
+        std::setlocale(LC_MESSAGES, "C");  // another locale drops glibc's looked-up texts
+        ASSERT_NE(std::setlocale(LC_MESSAGES, c.Locale), nullptr);
+        EXPECT_EQ(UseSystemTextsFallback(QStringLiteral("ru")), c.Fallback);
+        EXPECT_EQ(QString::fromLocal8Bit(std::strerror(EACCES)), QString::fromUtf8(c.Reason));
+    }
+    if (hadLanguage)
+        qputenv("LANGUAGE", savedLanguage);
+    else
+        qunsetenv("LANGUAGE");
+    std::setlocale(LC_MESSAGES, savedLocale.c_str());
+}
 
 // The sheet sets its own page and orientation, so the print preview offers
 // no orientation buttons and no page setup, in any language; printing stays,

@@ -64,6 +64,37 @@ TEST(PanelFlow, GroupsStayWhileTheyFitThenWrapInOrder)
     }
 }
 
+// The zoom read-out after the tools is no designed control: it shows where
+// it fits, in its place or in a row the designed groups need anyway, and
+// otherwise is left out; the designed groups never move for it.
+TEST(PanelFlow, AnOptionalGroupNeverTakesARowOfItsOwn)
+{
+    std::vector<TPanelGroup> groups = kTopGroups;
+    groups.push_back({1160, 1235, true});
+    for (int width = 180; width <= 1300; ++width) {
+        SCOPED_TRACE(width);
+        const TPanelFlow f = FlowPanelGroups(groups, width, 12, 12, 48);
+        const TPanelFlow designed = FlowPanelGroups(kTopGroups, width, 12, 12, 48);
+        EXPECT_EQ(f.Rows, designed.Rows);
+        for (std::size_t g = 0; g < kTopGroups.size(); ++g) {
+            EXPECT_EQ(f.Offsets[g], designed.Offsets[g]);
+            EXPECT_FALSE(f.Hidden[g]);
+        }
+        if (!f.Hidden.back()) {
+            const int left = 1160 + f.Offsets.back().x();
+            EXPECT_LE(left + 75 + 12, width);
+            EXPECT_LT(f.Offsets.back().y() / 48, f.Rows);
+        }
+    }
+    const auto zoomShown = [&](int width) { return !FlowPanelGroups(groups, width, 12, 12, 48).Hidden.back(); };
+    EXPECT_TRUE(zoomShown(1280));
+    EXPECT_TRUE(zoomShown(1247));
+    EXPECT_FALSE(zoomShown(1246));
+    EXPECT_FALSE(zoomShown(1159));
+    EXPECT_TRUE(zoomShown(1158)) << "beside the tools on their second row";
+    EXPECT_EQ(FlowPanelGroups(groups, 1158, 12, 12, 48).Offsets.back(), QPoint(12 + 175 + 12 - 1160, 48));
+}
+
 class WindowLayout : public TEditorWindowFixture {
 protected:
     QScrollArea* RightColumn() const { return Main->findChild<QScrollArea*>("Panel2Scroll"); }
@@ -172,6 +203,32 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
             EXPECT_TRUE(window.contains(shown)) << lowest->objectName().toStdString();
         }
     }
+}
+
+// Between the designed controls' right end and the read-out's the panel keeps
+// its one row and the edit view its height.
+TEST_F(WindowLayout, TheZoomReadOutGivesWayBeforeTheDesignedPanelWraps)
+{
+    Prompts.OpenAnswers = {std::nullopt};
+    ShowWindow(1280, 826);
+    Settle();
+    EXPECT_TRUE(Main->Panel1->ZoomLabel->isVisible());
+    EXPECT_EQ(Main->Panel1->ZoomCaption->pos(), QPoint(1160, 12));
+    const int canvasHeight = Main->ScrollBox1->height();
+    for (const int width : {1246, 1200, 1159}) {
+        SCOPED_TRACE(width);
+        Main->resize(width, 826);
+        Settle();
+        EXPECT_EQ(Main->Panel1->height(), 59);
+        EXPECT_EQ(Main->ScrollBox1->height(), canvasHeight);
+        EXPECT_FALSE(Main->Panel1->ZoomLabel->isVisible());
+        EXPECT_FALSE(Main->Panel1->ZoomCaption->isVisible());
+        EXPECT_EQ(Main->Panel1->sbRectangle->geometry(), QRect(1122, 16, 25, 25));
+    }
+    Main->resize(1280, 826);
+    Settle();
+    EXPECT_TRUE(Main->Panel1->ZoomLabel->isVisible());
+    EXPECT_EQ(Main->Panel1->ZoomCaption->pos(), QPoint(1160, 12));
 }
 
 // Without a window manager to maximize it, the window starts at the designed

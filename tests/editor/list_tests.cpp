@@ -64,6 +64,32 @@ TEST(Thumbnail, AFrameWithoutSizeIsMeasuredByTheStrokes)
     EXPECT_TRUE(Inked(RenderThumbnail(lib, 2, 50, 50)).isNull());
 }
 
+// A drawing finer than one pixel of the cell, or without extent across one
+// axis, is enlarged to the cell: never a blank thumbnail.
+TEST(Thumbnail, ADrawingFinerThanAPixelIsStillDrawn)
+{
+    struct TCase {
+        const char* What;
+        int32_t Length, Height;
+        TGisStroke Stroke;
+    };
+    const TCase cases[] = {
+        {"a frame and strokes of a fraction of a pixel", 5, 5, MakeStroke(skPolyline, {{-1, 0}, {1, 0}}, 0)},
+        {"no frame, strokes of a fraction of a pixel", 0, 0, MakeStroke(skPolyline, {{-2, -2}, {2, 2}}, 0)},
+        {"no frame, a straight line", 0, 0, MakeStroke(skPolyline, {{-300, 0}, {300, 0}}, 0)},
+        {"a frame without height, a tiny square", 5, 0, SquareStroke(4, 0xFF)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TGisSymbols lib = MakeLibrary(2);
+        lib.Items[1] = MakeSymbol("fine", c.Length, c.Height, 1, {c.Stroke});
+        ASSERT_TRUE(ThumbnailLayout(lib.Items[1], 50, 50).Valid);
+        const QRect box = Inked(RenderThumbnail(lib, 1, 50, 50));
+        EXPECT_FALSE(box.isNull());
+        EXPECT_TRUE(QRect(0, 0, 50, 50).contains(box));
+    }
+}
+
 class SymbolList : public TWindowTest<> {
 protected:
     void SetUp() override

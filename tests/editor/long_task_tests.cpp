@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -95,6 +96,53 @@ TEST(LongTask, TheProgressWindowComesAfterAMomentAndEscapeStopsTheWork)
     EXPECT_EQ(cancelText, QString::fromUtf8("Отмена"));
     EXPECT_EQ(value, 250);  // of 1000: the quarter the work reported
     EXPECT_EQ(VisibleProgress(), nullptr);
+}
+
+// "Отмена" as the window system delivers it: through the progress window's
+// QWindow, as a real click, key or close box does (a click sent straight to
+// the button widget would pass by the input filter's mistake unseen). The
+// main window's own QWindow still takes no click meanwhile.
+TEST(LongTask, TheProgressWindowStopsTheWorkByItsButtonEscapeAndCloseBox)
+{
+    enum class TWay { Click, Escape, CloseBox };
+    for (const TWay way : {TWay::Click, TWay::Escape, TWay::CloseBox}) {
+        SCOPED_TRACE(int(way));
+        QWidget window;
+        auto* other = new QPushButton("x", &window);
+        window.show();
+        int otherClicks = 0;
+        QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+        bool acted = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QProgressDialog* progress = VisibleProgress();
+            if (!progress || !progress->windowHandle())
+                return;
+            watch.stop();
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, other->geometry().center());
+            QWindow* handle = progress->windowHandle();
+            switch (way) {
+            case TWay::Click: {
+                auto* button = progress->findChild<QPushButton*>();
+                ASSERT_NE(button, nullptr);
+                const QPoint at = button->mapTo(progress, button->rect().center());
+                QTest::mouseMove(handle, at);
+                QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+                break;
+            }
+            case TWay::Escape: QTest::keyClick(handle, Qt::Key_Escape); break;
+            case TWay::CloseBox: handle->close(); break;
+            }
+            acted = true;
+        });
+        watch.start(20);
+        std::atomic<bool> stopped{false};
+        EXPECT_FALSE(RunUntilStopped(&window, stopped));
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(otherClicks, 0);
+        EXPECT_EQ(VisibleProgress(), nullptr);
+    }
 }
 
 TEST(LongTask, TheWindowTakesNoInputWhileTheWorkRunsButEscapeStopsIt)

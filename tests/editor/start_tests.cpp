@@ -1,13 +1,23 @@
 // The editor's command line as a file manager and scripts give it, and where
 // it finds its data files: the working folder first, then the installation.
 #include "DataFolder.h"
+#include "LibraryFile.h"
+#include "LibraryFixtures.h"
+#include "Metafile.h"
 #include "StartOptions.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -40,6 +50,63 @@ TEST(StartOptions, APlainArgumentIsTheLibraryToOpen)
     for (const QStringList& two : {QStringList{"g", "a.glb", "b.glb"}, QStringList{"g", "--open", "a.glb", "b.glb"},
                                    QStringList{"g", "a.glb", "--open", "b.glb"}})
         EXPECT_FALSE(ParseStartOptions(two).Error.isEmpty()) << two.join(' ').toStdString();
+}
+
+// The real program started as a script starts it: --show chooses its
+// symbol once the library has arrived from the first load. The symbol on the
+// canvas is read back from "tmp.wmf", the picture of every redraw: each
+// symbol's square has a pen colour of its own.
+TEST(StartOptions, ShowChoosesTheSymbolAfterTheFirstLoad)
+{
+    int argc = 1;
+    char name[] = "start_tests";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TGisSymbols lib = MakeLibrary(6);
+    const auto colour = [](int i) { return 0x123400 + i; };
+    for (int i = 0; i < 6; ++i)
+        lib.Items[std::size_t(i)].Strokes = {SquareStroke(100, colour(i))};
+    ASSERT_TRUE(WriteLibrary(QFile::encodeName(dir.filePath("lib.glb")).toStdString(), lib).Ok);
+
+    // The colour of the squares on the edit view, or -1 while there is none.
+    const auto shown = [&]() -> int {
+        const std::optional<TMetafile> picture = TMetafile::LoadFromWmf(dir.filePath("tmp.wmf"));
+        if (!picture)
+            return -1;
+        for (int i = 0; i < 6; ++i)
+            if (picture->TraceLines().filter(QStringLiteral("pen=%1/").arg(colour(i))).size() > 0)
+                return i;
+        return -1;
+    };
+    for (const int n : {3, 4}) {
+        SCOPED_TRACE(n);
+        QFile::remove(dir.filePath("tmp.wmf"));
+        QProcess editor;
+        editor.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        editor.setProcessEnvironment(env);
+        editor.start(GLYPHSMITH_EDITOR, {"--open", "lib.glb", "--show", QString::number(n)});
+        ASSERT_TRUE(editor.waitForStarted(10000));
+        QElapsedTimer clock;
+        clock.start();
+        int symbol = -1;
+        while (clock.elapsed() < 20000 && symbol != n && editor.state() == QProcess::Running) {
+            QThread::msleep(50);
+            symbol = shown();
+        }
+        // and it stays: nothing resets the list after it.
+        QThread::msleep(500);
+        const int later = shown();
+        editor.kill();
+        editor.waitForFinished(5000);
+        EXPECT_EQ(symbol, n);
+        EXPECT_EQ(later, n);
+    }
 }
 
 // A working folder and an installation's share/glyphsmith, each holding what

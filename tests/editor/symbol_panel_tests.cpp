@@ -3,6 +3,8 @@
 // the duplicate-code check and the re-sorted copy.
 #include "SymbolWindowFixture.h"
 
+#include "SymbolLists.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -130,6 +132,87 @@ TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
         EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), U("новое ✓"));
         EXPECT_EQ(fields[bad]->text(), badTexts[bad]);
     }
+}
+
+// What the user typed and has not applied is not thrown away by choosing
+// another symbol: "Да" applies it to the symbol it was typed for (one undo
+// step), "Нет" drops it, Escape stays on that symbol with the typing.
+TEST_F(SymbolPanel, TypedValuesAreAskedAboutBeforeAnotherSymbolFillsThePanel)
+{
+    const QString question = U("Применить изменения ?");
+    Open(MakeLibrary(3));
+    const auto clickCell = [&](int32_t index) {
+        const QRect r = Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(index / 2, index % 2));
+        QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {}, r.center());
+        QCoreApplication::processEvents();
+    };
+    const auto retype = [](QWidget* field, const QString& text) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
+    };
+
+    // Nothing typed: no question.
+    clickCell(1);
+    clickCell(0);
+    EXPECT_TRUE(Prompts.Questions.isEmpty());
+
+    // Yes: stored into symbol 0, then symbol 1 shown.
+    retype(Main->Panel3->Memo1, U("Болото"));
+    retype(Main->Panel3->Edit3, "345");
+    Prompts.YesNoAnswers = {true};
+    clickCell(1);
+    EXPECT_EQ(Prompts.Questions, QStringList{question});
+    EXPECT_EQ(SymbolNameText(Symbol(0)), U("Болото"));
+    EXPECT_EQ(Symbol(0).Length, 345);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "sym1");
+    EXPECT_EQ(Main->Document.History.UndoLabel(), U("изменение обозначения"));
+    Main->EditUndo();
+    EXPECT_EQ(SymbolNameText(Symbol(0)), "sym0");
+    EXPECT_EQ(Symbol(0).Length, 200);
+    EXPECT_FALSE(Main->Document.History.CanUndo());
+    clickCell(1);
+
+    // No: dropped.
+    retype(Main->Panel3->Edit4, "77");
+    Prompts.YesNoAnswers = {false};
+    clickCell(2);
+    EXPECT_EQ(Prompts.Questions.size(), 2);
+    EXPECT_EQ(Symbol(1).Height, 200);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->Panel3->Edit4->text(), "200");
+
+    // Escape: symbol 2 stays, with the typing and its list cell.
+    retype(Main->Panel3->Edit1, "909");
+    Prompts.YesNoAnswers = {kDismiss};
+    clickCell(0);
+    EXPECT_EQ(Prompts.Questions.size(), 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->CurrentCellSymbol(), 2);
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "909");
+    EXPECT_EQ(Symbol(2).Code, 103);
+    // A field that is not a number: the error, and the symbol stays too.
+    retype(Main->Panel3->Edit2, "x");
+    Prompts.YesNoAnswers = {true};
+    clickCell(0);
+    EXPECT_EQ(Prompts.Errors.size(), 1);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->CurrentCellSymbol(), 2);
+    retype(Main->Panel3->Edit2, "5");
+    Main->Panel3->Button3->click();
+    EXPECT_EQ(Symbol(2).Code, 909);
+    clickCell(0);
+    EXPECT_EQ(Prompts.Questions.size(), 4) << "applied: nothing left to ask about";
+
+    // Saving on close asks too, so that the file holds what was typed.
+    retype(Main->Panel3->Memo1, U("Луг"));
+    Prompts.YesNoAnswers = {true, true};
+    Main->close();
+    EXPECT_EQ(Prompts.Questions.mid(4), (QStringList{U("Сохранить изменения ?"), question}));
+    EXPECT_FALSE(Main->isVisible());
+    TGisSymbols saved;
+    ASSERT_TRUE(ReadLibrary(QFile::encodeName(LibraryPath).toStdString(), saved, false).Ok);
+    EXPECT_EQ(SymbolNameText(saved.Items[0]), U("Луг"));
 }
 
 TEST_F(SymbolPanel, TheNameIsItsFirstHundredCharactersInWindows1251)

@@ -270,23 +270,36 @@ TEST_F(ShowSymbolTest, DrawsTheSymbolAtTheOriginFillsThePanelAndWritesTmpWmf)
     EXPECT_EQ(Main->View.ViewOriginX % 1000, 0);
 }
 
-TEST_F(ShowSymbolTest, PointsMapThroughThePictureShownUntilTheNextRedraw)
+// A resized or maximized window gets the view drawn again at the edit view's
+// new size, with no blank strip where the old picture ended; the panel keeps
+// what is typed into it, and the points map through the new picture.
+TEST_F(ShowSymbolTest, AResizeDrawsTheViewAgainAtTheNewSizeAndKeepsThePanel)
 {
-    // The picture stays as drawn when the window is resized, unscaled: the
-    // pixel 5 cm right of the origin still shows the point 500 units right.
     Main->SwitchToSymbol(2);
-    const TPoint o = Main->View.OriginPixel;
-    const int32_t fiveCm = ScreenHmmToPixelsX(5000);
-    const TPoint right = Main->ScreenToSymbol(o.X + fiveCm, o.Y);
-    const TPoint up = Main->ScreenToSymbol(o.X, o.Y - fiveCm);
-    ASSERT_NEAR(right.X, 500, 1);
-    ASSERT_NEAR(up.Y, 500, 2);
-    const int before = Main->Image1->width();
-    Main->resize(Main->width() - 250, Main->height() - 150);
-    QCoreApplication::processEvents();
-    ASSERT_NE(Main->Image1->width(), before);
-    EXPECT_EQ(Main->ScreenToSymbol(o.X + fiveCm, o.Y), right);
-    EXPECT_EQ(Main->ScreenToSymbol(o.X, o.Y - fiveCm), up);
+    Main->Panel3->Edit3->setText("777");  // typed, not applied
+    for (const QSize size : {QSize(1250, 800), QSize(800, 560)}) {
+        SCOPED_TRACE(size.width());
+        const int before = Main->Image1->width();
+        Main->resize(size);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_NE(Main->Image1->width(), before);
+        EXPECT_EQ(Main->Image1->Picture().WidthHmm(), ScreenPixelsToHmmX(Main->Image1->width()));
+        EXPECT_EQ(Main->Image1->Picture().HeightHmm(), ScreenPixelsToHmmY(Main->Image1->height()));
+        EXPECT_EQ(Main->View.ViewWidth, ScreenPixelsToHmmX(Main->Image1->width()));
+        const TPoint o = Main->View.OriginPixel;
+        EXPECT_EQ(Main->ScreenToSymbol(o.X, o.Y), (TPoint{0, 0}));
+        EXPECT_NEAR(Main->ScreenToSymbol(o.X + ScreenHmmToPixelsX(5000), o.Y).X, 500, 1);
+        // The grid's red dots reach the new right edge: nothing is blank there.
+        const QImage& shown = Main->Image1->Rendered();
+        ASSERT_EQ(shown.size(), Main->Image1->size());
+        bool dotNearRightEdge = false;
+        for (int x = shown.width() - ScreenHmmToPixelsX(1000) - 1; x < shown.width(); ++x)
+            for (int y = 0; y < shown.height() && !dotNearRightEdge; ++y)
+                dotNearRightEdge = shown.pixelColor(x, y) == QColor(255, 0, 0);
+        EXPECT_TRUE(dotNearRightEdge);
+        EXPECT_EQ(Main->Panel3->Edit3->text(), "777");
+    }
 }
 
 TEST_F(ShowSymbolTest, IndexOutsideTheLibraryChangesNothing)

@@ -100,6 +100,37 @@ TEST_F(EditorWindow, AnsweringNoOnCloseWritesNothing)
     EXPECT_FALSE(QFile::exists(Dir.filePath("Symbols.glb")));
 }
 
+// The question has only Yes and No; Escape or its close box is a way out of
+// the question, never a No that throws the edits away.
+TEST_F(EditorWindow, EscapeAtTheSaveQuestionKeepsTheWindowAndItsEditsAndCancelsTheLoad)
+{
+    const QString path = Write("lib.glb", MakeLibrary(3));
+    Prompts.OpenAnswers = {path};
+    Start();
+    Main->Document.SymbolLibrary.Items[1].Code = 777;
+
+    Prompts.YesNoAnswers = {kDismiss};
+    Main->close();
+    EXPECT_EQ(Prompts.Questions, QStringList{kSaveQuestion});
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[1].Code, 777);
+    EXPECT_EQ(Read(path).Items[1].Code, 102);
+
+    Prompts.YesNoAnswers = {kDismiss};
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
+    EXPECT_EQ(Prompts.Questions.size(), 2);
+    EXPECT_EQ(Prompts.OpenDialogsShown.size(), 1u) << "the load stops at the question";
+    EXPECT_TRUE(Prompts.SaveDialogsShown.empty());
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[1].Code, 777);
+    EXPECT_EQ(Read(path).Items[1].Code, 102);
+
+    // The edits are still there to be saved.
+    Prompts.YesNoAnswers = {true};
+    Main->close();
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Read(path).Items[1].Code, 777);
+}
+
 TEST_F(EditorWindow, LoadingFiveSymbolsGivesThreeRowsAndShowsTheFirst)
 {
     const QString path = Write("five.glb", MakeLibrary(5));

@@ -166,10 +166,24 @@ TEST_F(ZoomWindow, MiddleButtonAndWheelPanWithoutTouchingTheTool)
     EXPECT_LT(Main->Zoom.PanX, down.PanX);
 }
 
+// At the designed view the edit view shows the view's picture whole, its
+// rulers and dots at the edges too, however far the symbol reaches: no bar
+// lies over it. Zoomed or panned, bars come where the symbol goes beyond.
 TEST_F(ZoomWindow, ScrollBarsShowOnlyWhenTheSymbolReachesBeyondTheViewAndPanIt)
 {
     EXPECT_FALSE(Main->EditViewHScroll->isVisible());
     EXPECT_FALSE(Main->EditViewVScroll->isVisible());
+    Main->Document.SymbolLibrary.Items[1] = MakeSymbol("wide", 30000, 30000, 2, {});
+    Main->SwitchToSymbol(1);
+    EXPECT_FALSE(Main->EditViewHScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewVScroll->isVisible());
+    Wheel(QPoint(150, 150), QPoint(0, -120), {});  // a pan at x10
+    EXPECT_TRUE(Main->EditViewHScroll->isVisible());
+    EXPECT_TRUE(Main->EditViewVScroll->isVisible());
+    Key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_FALSE(Main->EditViewHScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewVScroll->isVisible());
+    Main->SwitchToSymbol(0);
     for (int i = 0; i < 6; ++i)
         Key(Qt::Key_Plus, Qt::ControlModifier);
     ASSERT_TRUE(Main->EditViewHScroll->isVisible());

@@ -397,7 +397,8 @@ TEST_F(LibraryFileTest, SaveThatFailsHalfWayKeepsTheOldFileWhole)
         std::signal(SIGXFSZ, oldHandler);
 
         EXPECT_FALSE(r.Ok);
-        EXPECT_EQ(r.Message, "Файл " + file + " не сохранён: " + std::strerror(EFBIG) + ". Прежний файл не изменён.");
+        EXPECT_EQ(r.Message,
+                  "Невозможно открыть файл " + file + " !\n" + std::strerror(EFBIG) + ". Прежний файл не изменён.");
         EXPECT_EQ(ReadWholeFile(file), old.Bytes);
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"keep.glb"});
     }

@@ -231,7 +231,7 @@ TEST_F(SaveSafetyTest, ASaveThatFailsOnTheWayKeepsTheOldFileWhole)
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.Error, TFileError::CannotWrite);
         EXPECT_EQ(r.Detail, std::strerror(c.Error));
-        EXPECT_EQ(r.Message, "Файл " + Path("keep.glb") + " не сохранён: " + std::strerror(c.Error) +
+        EXPECT_EQ(r.Message, "Невозможно открыть файл " + Path("keep.glb") + " !\n" + std::strerror(c.Error) +
                                  ". Прежний файл не изменён.");
         EXPECT_EQ(ReadWholeFile(Path("keep.glb")), old);
         EXPECT_EQ(Files(), QStringList{"keep.glb"});
@@ -294,7 +294,7 @@ TEST_F(SaveSafetyTest, WrittenInPlaceWithoutRoomNothingIsWritten)
                     [](TSafeFileStep step) { return step == TSafeFileStep::Reserve ? ENOSPC : 0; });
             const TFileResult r = WriteLibrary(file, MakeLibrary(100, 50));
             const bool named =
-                r.Message.find("не сохранён: " + std::string(std::strerror(ENOSPC))) != std::string::npos &&
+                r.Message.find("Невозможно открыть файл " + file + " !\n" + std::string(std::strerror(ENOSPC))) == 0 &&
                 r.Message.find("для записи на месте нужно") != std::string::npos &&
                 r.Message.find("Прежний файл не изменён") != std::string::npos;
             ::_exit(r.Ok ? 1 : named ? 0 : 2);
