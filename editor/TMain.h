@@ -24,11 +24,11 @@
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
-#include "EditTools.h"
 #include "CursorRegistry.h"
-#include "LibraryDocument.h"
+#include "EditTools.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
+#include "LibraryDocument.h"
 #include "MouseShift.h"
 #include "SymbolFind.h"
 #include "UserPrompts.h"

@@ -10,10 +10,10 @@
 #include "ImageView.h"
 #include "ObjectPropertiesPanel.h"
 #include "PanelControls.h"
-#include "SymbolPanel.h"
-#include "TopPanel.h"
 #include "SymbolLists.h"
+#include "SymbolPanel.h"
 #include "ToolTable.h"
+#include "TopPanel.h"
 #include "WrapPanel.h"
 
 #include <QAction>

@@ -4,10 +4,10 @@
 // commands and the tools change it, and tests drive it without a window.
 #pragma once
 
-#include "EditTool.h"
 #include "DeletionMarks.h"
 #include "EditHistory.h"
 #include "EditSelection.h"
+#include "EditTool.h"
 #include "FileStamp.h"
 #include "GisMapTypes.h"
 #include "LibraryFile.h"

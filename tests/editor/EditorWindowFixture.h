@@ -4,8 +4,8 @@
 
 #include "DrawGrid.h"
 #include "LibraryFile.h"
-#include "ScriptedPrompts.h"
 #include "ObjectPropertiesPanel.h"
+#include "ScriptedPrompts.h"
 #include "SymbolPanel.h"
 #include "TMain.h"
 #include "TopPanel.h"

@@ -3,8 +3,8 @@
 // there), with scripted prompts of the kind the test needs.
 #pragma once
 
-#include "ScriptedPrompts.h"
 #include "ObjectPropertiesPanel.h"
+#include "ScriptedPrompts.h"
 #include "SymbolPanel.h"
 #include "TMain.h"
 #include "TopPanel.h"

@@ -3,10 +3,10 @@
 // strokes; the tool buttons and the handles set their cursors.
 #include "ImageView.h"
 #include "LibraryFixtures.h"
+#include "ObjectPropertiesPanel.h"
 #include "RecordingCanvas.h"
 #include "ScreenMetrics.h"
 #include "ScriptedPrompts.h"
-#include "ObjectPropertiesPanel.h"
 #include "SymbolPanel.h"
 #include "TMain.h"
 #include "TopPanel.h"
