@@ -1,11 +1,20 @@
 #include "EditTools.h"
 
-#include "ToolTable.h"
+TEditTool& TEditTools::Of(TToolFamily family)
+{
+    switch (family) {
+    case TToolFamily::Vertex: return Vertex;
+    case TToolFamily::Path: return Path;
+    case TToolFamily::TwoPoint: return TwoPoint;
+    case TToolFamily::Pick: break;
+    }
+    return Pick;
+}
 
 TEditTool& TEditTools::Activate(TToolButton button)
 {
     const TToolRow& row = ToolRowOf(button);
-    Current = &row.Tool(*this);
+    Current = &Of(row.Family);
     Current->SetKind(row.Kind);
     Cursor = row.Cursor;
     return *Current;

@@ -6,11 +6,9 @@
 
 #include "PathTool.h"
 #include "PickTool.h"
+#include "ToolTable.h"
 #include "TwoPointTool.h"
 #include "VertexTool.h"
-
-// The tool buttons; ToolTable.h gives each its row.
-enum class TToolButton { Pick, Edit, Polygon, Line, Section, Ellipse, Rectangle };
 
 struct TEditTools {
     TPickTool Pick;
@@ -18,6 +16,8 @@ struct TEditTools {
     TPathTool Path;
     TTwoPointTool TwoPoint;
 
+    // The tool object of a family.
+    TEditTool& Of(TToolFamily family);
     // Makes the tool of `button` active, with the kind that button draws.
     TEditTool& Activate(TToolButton button);
     TEditTool& Active() const { return *Current; }

@@ -253,7 +253,7 @@ TEST(ToolTable, EachRowActivatesItsToolWithItsKindAndCursor)
         EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
         EXPECT_EQ(&ToolRowOf(row.Button), &row) << row.Name;
         TEditTool& tool = tools.Activate(row.Button);
-        EXPECT_EQ(&tool, &row.Tool(tools)) << row.Name;
+        EXPECT_EQ(&tool, &tools.Of(row.Family)) << row.Name;
         EXPECT_EQ(tools.ActiveCursor(), row.Cursor) << row.Name;
         if (&tool == &tools.Path)
             EXPECT_EQ(tools.Path.StrokeKind(), row.Kind) << row.Name;
