@@ -1,7 +1,7 @@
 // Symbol names are raw Windows-1251 bytes in the model; this is the one
 // conversion pair between them and Unicode (UTF-8).
 //
-// The table comes from glibc's iconv ("CP1251"). The one byte Windows-1251
+// The table is the code page's own, built in. The one byte Windows-1251
 // leaves undefined, 0x98, is decoded as U+0098 and encoded back, so that every
 // name survives a round trip through UTF-8 unchanged.
 #pragma once

@@ -243,6 +243,9 @@ std::string MakeBackup(const std::string& fileName, QFile& source, const TFileSt
     TSafeFile out(QtName(backupName));
     out.SetReplaceEntry(true);
     out.SetMode(read.Mode & 0777);
+    // The access list too: without it the mode's group bits would let the
+    // whole group read a copy of a library shared with one user.
+    out.TakeAttributesFrom(source);
     if (out.Open() && out.Reserve(read.Size) && source.seek(0) && out.WriteFrom(source) && out.Commit())
         return {};
     // The writer's reason, or else the reader's.
@@ -273,8 +276,10 @@ TFileResult OpenLibraryFile(const std::string& fileName, QFile& file)
 
 // Reads strokes and points of one symbol whose record has just been read.
 // owedAfter: the least number of bytes the symbols after this one need.
+// pointsLeft: the points that may still be read; a stroke with more is
+// refused (with pointsLeft set to -1) before they are.
 bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t owedAfter, const std::string& fileName,
-                 TFileResult& failure)
+                 TFileResult& failure, int64_t& pointsLeft)
 {
     if (symbol.StrokeCount < 0) {
         failure = Refuse(fileName, "он повреждён — у символа № " + Num(symbolNo) + " отрицательное число штрихов (" +
@@ -313,6 +318,12 @@ bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t 
                                      Num(pointsNeed) + ")");
             return false;
         }
+        if (rec.PointCount > pointsLeft) {
+            pointsLeft = -1;
+            failure = Refuse(fileName, "символ № " + Num(symbolNo) + " слишком велик для чтения");
+            return false;
+        }
+        pointsLeft -= rec.PointCount;
         stroke.Points.resize(std::size_t(rec.PointCount));
         if (!in.Read(stroke.Points.data(), stroke.Points.size() * kPointSize)) {
             failure = Refuse(fileName, in.Error);
@@ -326,9 +337,12 @@ bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t 
 // the file is refused.
 // `limit`: the symbols read at most; the counts of those read are still
 // checked against everything the header promises.
+// `pointsLeft`: as for ReadStrokes, over all the symbols read.
 bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TFileResult& failure,
-              int32_t limit = std::numeric_limits<int32_t>::max())
+              int32_t limit = std::numeric_limits<int32_t>::max(), int64_t* pointsLeft = nullptr)
 {
+    int64_t unlimited = std::numeric_limits<int64_t>::max();
+    int64_t& points = pointsLeft ? *pointsLeft : unlimited;
     if (in.Remaining() < qint64(kHeaderSize)) {
         failure = Refuse(fileName, "он обрезан — длина файла " + Bytes(in.Remaining()) +
                                        ", а один заголовок библиотеки занимает " + Bytes(kHeaderSize));
@@ -365,8 +379,9 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
     out.Count = wanted;
     // The model takes about 1.35 times the file's bytes with short strokes
     // and less with long ones; 4/3 keeps the peak within 1.5 times the model
-    // (docs/performance.md).
-    const THeapReserve reserve(wanted == header.Count ? std::size_t(in.Remaining()) / 3 * 4 : 0);
+    // (docs/performance.md). Not for a read bounded in points: it takes
+    // only what it is allowed.
+    const THeapReserve reserve(wanted == header.Count && !pointsLeft ? std::size_t(in.Remaining()) / 3 * 4 : 0);
     out.Items.resize(std::size_t(wanted));
     const qint64 fileSize = in.Offset() + in.Remaining();
     for (int32_t i = 0; i < wanted; ++i) {
@@ -400,7 +415,7 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
                 symbol.Number = i;
         }
         const int64_t owedAfter = int64_t(header.Count - i - 1) * recordSize;
-        if (!ReadStrokes(in, symbol, i + 1, owedAfter, fileName, failure))
+        if (!ReadStrokes(in, symbol, i + 1, owedAfter, fileName, failure, points))
             return false;
     }
     return true;
@@ -614,16 +629,23 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool 
     return result;
 }
 
-TFileResult ReadLibraryHead(const std::string& fileName, TGisSymbols& library, int32_t symbols)
+TFileResult ReadLibraryHead(const std::string& fileName, TGisSymbols& library, int32_t symbols, int64_t maxPoints,
+                            bool* tooManyPoints)
 {
+    if (tooManyPoints)
+        *tooManyPoints = false;
     QFile file;
     if (TFileResult opened = OpenLibraryFile(fileName, file); !opened.Ok)
         return opened;
     TGisSymbols fresh;
     TFileResult result;
     TByteReader in(file, file.size());
-    if (!ReadBody(in, fresh, fileName, result, symbols))
+    int64_t pointsLeft = maxPoints;
+    if (!ReadBody(in, fresh, fileName, result, symbols, &pointsLeft)) {
+        if (tooManyPoints)
+            *tooManyPoints = pointsLeft < 0;
         return result;
+    }
     library = std::move(fresh);
     return result;
 }

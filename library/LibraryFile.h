@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,11 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, std::
 // what a thumbnail of a large library needs (a file manager asks for one per
 // file it shows). The checks are ReadLibrary's up to those symbols, each
 // count against everything the header still promises; damage after them goes
-// unnoticed. No backup is made. `library.Count` is the number read.
-TFileResult ReadLibraryHead(const std::string& fileName, TGisSymbols& library, int32_t symbols);
+// unnoticed. No backup is made. `library.Count` is the number read. At most
+// `maxPoints` points are read: a file whose first symbols hold more is
+// refused before they are, with `tooManyPoints` set.
+TFileResult ReadLibraryHead(const std::string& fileName, TGisSymbols& library, int32_t symbols,
+                            int64_t maxPoints = std::numeric_limits<int64_t>::max(), bool* tooManyPoints = nullptr);
 
 // Writes `library` in the current version, leaving out the symbols whose
 // indices are in `deleted` (indices out of range are ignored). The count

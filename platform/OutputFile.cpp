@@ -5,9 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <optional>
-#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -15,12 +21,49 @@ namespace {
 // gathered before they go to the file.
 constexpr qint64 kChunk = 1 << 20;
 
+#ifdef Q_OS_UNIX
 // A FIFO or a device: nothing there to replace or to rename over.
+bool IsSpecialFile(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// Opens a FIFO or a device without waiting: a FIFO nobody reads is refused
+// (ENXIO) rather than left to block the program for good.
+bool OpenSpecial(QFile& file, const QString& path, QString& cause)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        cause = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        cause = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+#else
 bool IsSpecialFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isFile() && !info.isDir();
 }
+
+bool OpenSpecial(QFile& file, const QString& path, QString& cause)
+{
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    cause = file.errorString();
+    return false;
+}
+#endif
 
 }  // namespace
 
@@ -44,10 +87,15 @@ TOutputFile::~TOutputFile()
 bool TOutputFile::Open()
 {
     TState& s = *State;
-    if (IsSpecialFile(s.Path)) {
-        s.Direct.emplace(s.Path);
-        if (!s.Direct->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            s.Cause = s.Direct->errorString();
+    // Links at the name are followed only as the system would for this user.
+    const TLinkTarget target = FollowOwnLinks(s.Path);
+    if (!target.Refused.isEmpty()) {
+        s.Cause = RefusedLinkText(target.Refused);
+        return false;
+    }
+    if (!target.Target.isEmpty() && IsSpecialFile(target.Target)) {
+        s.Direct.emplace();
+        if (!OpenSpecial(*s.Direct, target.Target, s.Cause)) {
             s.Direct.reset();
             return false;
         }
@@ -166,26 +214,14 @@ QString OutputFailureText(const QString& path, const TOutputResult& result)
 
 TOutputResult WriteScratchBytes(const QString& path, const QByteArray& bytes)
 {
-    const QString part = path + QStringLiteral(".part");
-    QFile file(part);
-    // Unbuffered, so that a full disk fails the write itself rather than a
-    // close whose result nobody reads.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    const bool written = file.write(bytes) == bytes.size();
-    QString cause = written ? QString() : file.errorString();
-    file.close();  // clears the error of the write, and says its own
-    if (written && file.error() != QFileDevice::NoError)
-        cause = file.errorString();
-    if (!cause.isEmpty()) {
-        QFile::remove(part);
-        return {false, cause};
-    }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec) {
-        QFile::remove(part);
-        return {false, QString::fromLocal8Bit(ec.message())};
-    }
-    return {true, {}};
+    // The name itself is replaced, whatever another program put there: the
+    // bytes go to a fresh temporary, never through a link or into a FIFO.
+    TSafeFile file(path);
+    file.SetReplaceEntry(true);
+    file.SetDurable(false);
+    if (file.Open() && file.Write(bytes.constData(), bytes.size()) && file.Commit())
+        return {true, {}};
+    const QString cause = file.ErrorString();
+    file.Cancel();
+    return {false, cause};
 }

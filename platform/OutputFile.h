@@ -6,7 +6,9 @@
 // name stays byte for byte until the new one is complete and on disk; a full
 // disk or a failing drawing leaves it as it was and no empty file behind.
 // A FIFO or a device named as the output (/dev/stdout, /dev/null) is written
-// straight: there is nothing to replace, and its own errors are the cause.
+// straight: there is nothing to replace, and its own errors are the cause. It
+// is opened without waiting, so a FIFO nobody reads is refused, not waited
+// on. Links at the name are followed only as the system would (SafeFile.h).
 #pragma once
 
 #include <QByteArray>
@@ -57,6 +59,7 @@ TOutputResult WriteOutputBytes(const QString& path, const QByteArray& bytes);
 QString OutputFailureText(const QString& path, const TOutputResult& result);
 
 // A scratch file rewritten often (the editor's picture of its view): replaced
-// whole by a rename like any output, but without waiting for the disk. A
-// failed write leaves the earlier file.
+// whole by a rename from a fresh temporary like any output, but without
+// waiting for the disk; whatever is at the name (a link, a FIFO) is replaced,
+// never written through. A failed write leaves the earlier file.
 TOutputResult WriteScratchBytes(const QString& path, const QByteArray& bytes);

@@ -4,13 +4,25 @@
 // The new bytes go to a temporary file in the target's folder that has no
 // name while it is written (O_TMPFILE where the file system has it); once
 // complete and flushed to disk it is given a name and renamed over the target.
-// The only moment a kill can leave something behind is between those two
-// calls: a hidden ".NAME.saving-XXXXXX" beside the target (NAME cut short
-// where the whole would not fit in a file name). Its writer holds a
-// lock on it for as long as it lives, so the next save of the same target
-// removes such files whose writer is gone and never one still being written.
+// The temporary is made with no access for anyone but its writer, and gets
+// the target's owner, mode, access list and user attributes before its first
+// byte; the set-id bits and a file capability, which a write clears, follow
+// at the end.
 //
-// Shared by the library writer and the updater; it knows nothing of either.
+// A kill can leave a hidden ".NAME.saving-RRRRRR-HHHHHHHHHHHHHHHH" beside the
+// target (NAME cut short where the whole would not fit in a file name): R is
+// random, H a digest of the rest of the name with the file's inode number and
+// owner. Its writer holds a lock on it for as long as it lives. The first save
+// into a folder in each process removes the files there whose name has that
+// form, whose digest matches their own inode and owner (this user), and whose
+// writer is gone; a file of the user's that merely looks like one is never
+// taken.
+//
+// A symbolic link at the target's name is followed as the system would follow
+// it for this user: one in a sticky, world-writable folder only when its owner
+// is this user or the folder's owner. Another is refused, with its name.
+//
+// Shared by the library writer and the outputs; it knows nothing of either.
 #pragma once
 
 #include <QDateTime>
@@ -21,8 +33,9 @@
 #include <memory>
 
 // The steps of a write where a test may make the system fail (see
-// TSafeFile::SetFaultForTests).
-enum class TSafeFileStep { Open, Reserve, Write, Commit };
+// TSafeFile::SetFaultForTests); SyncFolder also stands for the syncs of
+// MakeFolders.
+enum class TSafeFileStep { Open, Reserve, Write, Commit, SyncFolder };
 
 class TSafeFile {
 public:
@@ -49,7 +62,16 @@ public:
     // link's target is replaced and keeps its mode and owner.
     void SetReplaceEntry(bool on);
 
-    // Starts the write; false (with ErrorString) when it cannot.
+    // Whether the new file has to be on the disk before Commit returns
+    // (default: yes). Off for scratch files, which are only replaced whole.
+    void SetDurable(bool on);
+
+    // The access list and user attributes of the open `source` go to the new
+    // file too (for copies such as backups; a replaced file keeps its own).
+    void TakeAttributesFrom(const QFile& source);
+
+    // Starts the write; false (with ErrorString) when it cannot. Written in
+    // place, the target is locked for the write: a second writer waits.
     bool Open();
     // Makes sure the disk holds `size` bytes for the new file before anything
     // is written; false when it does not (the target is untouched). Written
@@ -83,7 +105,31 @@ public:
     // empty function ends it.
     static void SetFaultForTests(std::function<int(TSafeFileStep)> fault);
 
+    // For tests: off, no process-wide temporary is unnamed, as on file
+    // systems without them (also GLYPHSMITH_NO_UNNAMED_TEMPORARIES=1 in the
+    // environment).
+    static void SetUnnamedTemporariesForTests(bool allowed);
+    // For tests: the next save into any folder cleans it, as in a new process.
+    static void ForgetCleanedFoldersForTests();
+
 private:
     struct TState;
     std::unique_ptr<TState> State;
 };
+
+// Where a write to `path` goes: the name itself, or what the symbolic links
+// at it lead to where the system would follow them for this user (see
+// above). Refused names the link not followed; Target is then empty.
+struct TLinkTarget {
+    QString Target;
+    QString Refused;
+};
+TLinkTarget FollowOwnLinks(const QString& path);
+
+// The text for a link that is not followed.
+QString RefusedLinkText(const QString& link);
+
+// Makes the folder `path` and the missing ones above it, each synced to disk
+// with the folder it was made in; false with `cause` when one could not be
+// made or synced.
+bool MakeFolders(const QString& path, QString* cause);

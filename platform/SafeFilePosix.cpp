@@ -2,12 +2,18 @@
 // named temporary file otherwise, flock as the sign that its writer lives.
 #include "SafeFile.h"
 
+#include "FileAttributes.h"
 #include "FileTimes.h"
 #include "TaskControl.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +28,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 namespace {
 
@@ -41,12 +51,18 @@ int InjectedError(TSafeFileStep step)
     return Fault() ? Fault()(step) : 0;
 }
 
-// ".NAME.saving-" with six random characters after it must fit in one name:
-// a long NAME is cut (at a character's start) so that a name the system
-// takes can always be saved.
+// The parts of a temporary's name after its prefix: six random characters,
+// a dash and sixteen hexadecimal digits of the digest.
+constexpr int kRandomLength = 6;
+constexpr int kDigestLength = 16;
+constexpr int kTailLength = kRandomLength + 1 + kDigestLength;
+
+// ".NAME.saving-" with the tail after it must fit in one name: a long NAME is
+// cut (at a character's start) so that a name the system takes can always be
+// saved.
 QByteArray TemporaryPrefix(const QByteArray& fileName)
 {
-    constexpr int kRoom = NAME_MAX - int(sizeof(".") - 1) - int(sizeof(".saving-") - 1) - 6;
+    constexpr int kRoom = NAME_MAX - int(sizeof(".") - 1) - int(sizeof(".saving-") - 1) - kTailLength;
     QByteArray name = fileName;
     if (name.size() > kRoom) {
         int cut = kRoom;
@@ -57,55 +73,165 @@ QByteArray TemporaryPrefix(const QByteArray& fileName)
     return '.' + name + ".saving-";
 }
 
-QByteArray RandomTemporaryName(const QByteArray& folder, const QByteArray& prefix)
+QByteArray RandomPart()
 {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name = prefix;
-    for (int i = 0; i < 6; ++i)
-        name += kChars[QRandomGenerator::global()->bounded(62)];
-    return folder + '/' + name;
+    QByteArray part;
+    for (int i = 0; i < kRandomLength; ++i)
+        part += kChars[QRandomGenerator::global()->bounded(62)];
+    return part;
 }
 
-// Removes the temporaries of earlier saves of the target in `folder` whose
-// writer is gone: the writer holds an exclusive flock on its file for its
-// whole life, so a file we can lock is one nobody is writing. The name is
-// checked to still be that file before it goes. The folder is read with
-// readdir and the names compared as bytes: every save pays this scan, and
-// the updater saves each file of a folder in turn, so a listing that stats
-// and sorts every entry made a 4 000-file folder take half a minute.
-void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix)
+// What ties a temporary's name to the file itself: a file that another
+// program or the user gave such a name has another inode number.
+QByteArray NameDigest(const QByteArray& head, const struct stat& file)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(head);
+    hash.addData(":" + QByteArray::number(qulonglong(file.st_ino)) + ":" + QByteArray::number(qulonglong(file.st_uid)));
+    return hash.result().left(kDigestLength / 2).toHex();
+}
+
+// The name of the temporary `file` in `folder`: prefix, random part, digest.
+QByteArray TemporaryName(const QByteArray& folder, const QByteArray& prefix, const struct stat& file)
+{
+    const QByteArray head = prefix + RandomPart() + '-';
+    return folder + '/' + head + NameDigest(head, file);
+}
+
+// Whether `name` has the form of a temporary of this program: ".X.saving-",
+// six letters or digits, a dash and sixteen lower-case hexadecimal digits.
+bool HasTemporaryForm(const char* name, std::size_t length)
+{
+    constexpr std::size_t kMarker = sizeof(".saving-") - 1;
+    if (length < 1 + kMarker + kTailLength || name[0] != '.')
+        return false;
+    const char* tail = name + length - kTailLength;
+    if (std::memcmp(tail - kMarker, ".saving-", kMarker) != 0 || tail[kRandomLength] != '-')
+        return false;
+    for (int i = 0; i < kRandomLength; ++i) {
+        const char c = tail[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    for (int i = kRandomLength + 1; i < kTailLength; ++i) {
+        const char c = tail[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporaries of earlier saves in `folder` whose writer is gone,
+// and only those this program can tell as its own: the name's form, this
+// user as the owner and the digest of its own inode number (a copy, a
+// look-alike or another user's file fails one of them). The writer holds an
+// exclusive flock on its file for its whole life, so a file we can lock is
+// one nobody is writing. The name is checked to still be that file before it
+// goes.
+void RemoveStaleTemporaries(const QByteArray& folder)
 {
     std::vector<QByteArray> candidates;
     if (DIR* dir = ::opendir(folder.constData())) {
         while (const dirent* entry = ::readdir(dir)) {
-            const std::size_t length = std::strlen(entry->d_name);
-            if (length == std::size_t(prefix.size()) + 6 &&
-                std::memcmp(entry->d_name, prefix.constData(), std::size_t(prefix.size())) == 0)
+            if (HasTemporaryForm(entry->d_name, std::strlen(entry->d_name)))
                 candidates.emplace_back(entry->d_name);
         }
         ::closedir(dir);
     }
+    const uid_t self = ::geteuid();
     for (const QByteArray& name : candidates) {
         const QByteArray path = folder + '/' + name;
+        struct stat named {};
+        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != self ||
+            NameDigest(name.left(name.size() - kDigestLength), named) != name.right(kDigestLength))
+            continue;
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat opened {
-        }, named{};
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(path.constData(), &named) == 0 && SameFile(opened, named))
+        }, again{};
+        if (::fstat(fd, &opened) == 0 && SameFile(opened, named) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.constData(), &again) == 0 && SameFile(opened, again))
             ::unlink(path.constData());
         ::close(fd);
     }
 }
 
-void SyncFolder(const QByteArray& folder)
+// Every save would otherwise list its whole folder: a batch of thousands of
+// files into one folder then grows with the square of their number. A folder
+// is cleaned at the first save into it in each process.
+struct TCleanedFolders {
+    QMutex Mutex;
+    QSet<QByteArray> Folders;
+};
+
+TCleanedFolders& CleanedFolders()
 {
+    static TCleanedFolders cleaned;
+    return cleaned;
+}
+
+void CleanFolderOnce(const QByteArray& folder)
+{
+    TCleanedFolders& cleaned = CleanedFolders();
+    {
+        const QMutexLocker lock(&cleaned.Mutex);
+        if (cleaned.Folders.contains(folder))
+            return;
+        cleaned.Folders.insert(folder);
+    }
+    RemoveStaleTemporaries(folder);
+}
+
+// 0, or the errno value of a failed sync; a file system that cannot sync a
+// folder (EINVAL) has nothing to sync.
+int SyncFolder(const QByteArray& folder)
+{
+    if (const int injected = InjectedError(TSafeFileStep::SyncFolder))
+        return injected;
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return errno;
+    int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
+    return error;
+}
+
+bool& UnnamedTemporariesAllowed()
+{
+    static bool allowed = qEnvironmentVariableIntValue("GLYPHSMITH_NO_UNNAMED_TEMPORARIES") == 0;
+    return allowed;
+}
+
+// The process's file creation mask, without changing it (umask() would, for
+// a moment, for every thread).
+mode_t ProcessUmask()
+{
+#ifdef __linux__
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+#endif
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Whether new files in `folder` take a default access list (then it, not
+// the umask, says what the group and others may do).
+bool HasDefaultAccessList(const QByteArray& folder)
+{
+#ifdef __linux__
+    return ::getxattr(folder.constData(), "system.posix_acl_default", nullptr, 0) > 0;
+#else
+    (void)folder;
+    return false;
+#endif
 }
 
 // The final fsync has to wait for every byte to reach the disk; asking the
@@ -132,6 +258,56 @@ void FlushInPieces(int fd, qint64 size)
     CheckCancel();
 }
 
+// Whether the system would follow the link `link` (just lstat'ed as `st`)
+// for this user: not one in a sticky, world-writable folder that belongs to
+// neither this user nor the folder's owner.
+bool MayFollow(const QByteArray& folder, const struct stat& st)
+{
+    struct stat dir {};
+    if (::stat(folder.constData(), &dir) != 0)
+        return false;
+    if (!(dir.st_mode & S_ISVTX) || !(dir.st_mode & S_IWOTH))
+        return true;
+    return st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
+}
+
+QByteArray FolderOf(const QByteArray& path)
+{
+    const int slash = int(path.lastIndexOf('/'));
+    return slash > 0 ? path.left(slash) : QByteArray("/");
+}
+
+struct TFollowed {
+    QByteArray Target;  // empty when refused
+    QByteArray Refused;  // the link not followed
+    int Error = 0;
+};
+
+// Follows the links at the last part of `path` (absolute) in turn, as the
+// kernel would; one that leads nowhere leaves `path` itself (the link is then
+// replaced, not its missing target created).
+TFollowed FollowLinks(const QByteArray& path)
+{
+    QByteArray at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0)
+            return {hop == 0 ? at : path, {}, 0};
+        if (!S_ISLNK(st.st_mode))
+            return {at, {}, 0};
+        const QByteArray folder = FolderOf(at);
+        if (!MayFollow(folder, st))
+            return {{}, at, EACCES};
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.constData(), to.data(), std::size_t(to.size()));
+        if (length < 0)
+            return {{}, {}, errno};
+        to.truncate(length);
+        at = to.startsWith('/') ? to : folder + '/' + to;
+    }
+    return {{}, {}, ELOOP};
+}
+
 }  // namespace
 
 struct TSafeFile::TState {
@@ -140,6 +316,7 @@ struct TSafeFile::TState {
     QByteArray Folder;
     QByteArray Prefix;  // of the temporaries' names
     QByteArray NamedTemporary;  // empty while the temporary has no name
+    QByteArray RefusedLink;  // a link at the name that is not followed
     int Fd = -1;
     qint64 Written = 0;  // bytes written so far
     qint64 WrittenBack = 0;  // of which the disk was asked to take early
@@ -148,11 +325,14 @@ struct TSafeFile::TState {
     bool DirectFallback = false;
     bool UnnamedAllowed = true;
     bool ReplaceEntry = false;
+    bool Durable = true;
     bool Reserved = false;
     bool Failed = false;
     std::optional<unsigned> Mode;  // asked for by the caller
-    std::optional<unsigned> OldMode;  // of the file replaced
+    std::optional<unsigned> OldMode;  // of the file replaced, with its special bits
     std::optional<std::pair<uid_t, gid_t>> OldOwner;  // likewise
+    struct stat OldFile {};  // what the name held, when OldMode is set
+    TExtendedAttributes Attributes;  // to be given to the new file
     QDateTime Modified;
     int Error = 0;  // the first errno value that failed the write
 
@@ -202,7 +382,7 @@ struct TSafeFile::TState {
     void StartWriteBack()
     {
 #ifdef SYNC_FILE_RANGE_WRITE
-        if (Written - WrittenBack < kWriteBackStep)
+        if (!Durable || Written - WrittenBack < kWriteBackStep)
             return;
         ::sync_file_range(Fd, WrittenBack, Written - WrittenBack, SYNC_FILE_RANGE_WRITE);
         WrittenBack = Written;
@@ -210,7 +390,8 @@ struct TSafeFile::TState {
     }
 
     // Where the write goes and what it keeps of the file it replaces; false
-    // (with Error) when the name is something that is never replaced.
+    // (with Error) when the name is something that is never replaced or a
+    // link that is not followed.
     bool Resolve()
     {
         const QFileInfo info(Given);
@@ -223,21 +404,79 @@ struct TSafeFile::TState {
             }
         } else {
             // A symbolic link stays a link: its target is what gets replaced.
-            Target = QFile::encodeName(info.isSymLink() && info.exists() ? info.canonicalFilePath()
-                                                                         : info.absoluteFilePath());
-            if (::stat(Target.constData(), &existing) == 0) {
+            const TFollowed followed = FollowLinks(QFile::encodeName(info.absoluteFilePath()));
+            if (followed.Target.isEmpty()) {
+                RefusedLink = followed.Refused;
+                Fail(followed.Error);
+                return false;
+            }
+            Target = followed.Target;
+            // A link that leads nowhere is replaced as a name, like a new file.
+            if (::lstat(Target.constData(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
                 if (!S_ISREG(existing.st_mode)) {
                     Fail(EISDIR);
                     return false;
                 }
-                OldMode = unsigned(existing.st_mode & 0777);
+                OldMode = unsigned(existing.st_mode & 07777);
                 OldOwner = std::make_pair(existing.st_uid, existing.st_gid);
+                OldFile = existing;
+                ReadOldAttributes();
             }
         }
-        const int slash = int(Target.lastIndexOf('/'));
-        Folder = slash > 0 ? Target.left(slash) : QByteArray("/");
-        Prefix = TemporaryPrefix(Target.mid(slash + 1));
+        Folder = FolderOf(Target);
+        Prefix = TemporaryPrefix(Target.mid(Target.lastIndexOf('/') + 1));
         return true;
+    }
+
+    // The extended attributes of the file replaced, read through a
+    // descriptor that never blocks nor follows a link.
+    void ReadOldAttributes()
+    {
+        const int fd = ::open(Target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            // A file its writer may not read (mode 0200) still has them.
+            Attributes = ExtendedAttributesAt(Target);
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && SameFile(st, OldFile))
+            Attributes = ExtendedAttributesOf(fd);
+        ::close(fd);
+    }
+
+    // The temporary's access before its first byte: the old file's owner,
+    // mode and access list, or for a new file what the umask gives.
+    bool Prepare()
+    {
+        if (OldOwner) {
+            const auto [uid, gid] = *OldOwner;
+            if (::fchown(Fd, uid, gid) != 0)
+                (void)::fchown(Fd, uid_t(-1), gid);
+        }
+        std::optional<mode_t> mode;
+        if (Mode)
+            mode = mode_t(*Mode);
+        else if (OldMode)
+            mode = mode_t(*OldMode & 0777);
+        else if (!HasDefaultAccessList(Folder))
+            mode = mode_t(0666 & ~ProcessUmask());
+        if (mode && ::fchmod(Fd, *mode) != 0) {
+            Fail(errno);
+            return false;
+        }
+        if (const int error = CopyAccessAttributes(Fd, Attributes)) {
+            Fail(error);
+            return false;
+        }
+        return true;
+    }
+
+    // The mode a new file is created with: none for others, unless a
+    // default access list of the folder is to decide (it is then masked by
+    // this mode, as for any program's new file).
+    mode_t CreationMode() const
+    {
+        return !OldMode && !Mode && HasDefaultAccessList(Folder) ? 0666 : 0600;
     }
 
     // An unnamed file in the folder, locked; false when the file system has
@@ -245,7 +484,7 @@ struct TSafeFile::TState {
     bool OpenUnnamed()
     {
 #ifdef O_TMPFILE
-        Fd = ::open(Folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        Fd = ::open(Folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, CreationMode());
         if (Fd < 0)
             return false;
         // It gets its name through /proc at the end; without /proc (a bare
@@ -261,41 +500,70 @@ struct TSafeFile::TState {
         return false;
     }
 
-    // A named temporary file, locked, made sure to still carry its name once
-    // locked (a cleanup of another save could have taken it in between).
+    // A named temporary file, locked. It is made under a plain random name
+    // and at once renamed to the name with its digest (the inode number is
+    // known only once it exists); a kill between those leaves an empty file
+    // that is never taken for ours.
     bool OpenNamed()
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray path = RandomTemporaryName(Folder, Prefix);
-            const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+            const QByteArray first = Folder + '/' + Prefix + RandomPart();
+            const int fd =
+                ::open(first.constData(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, CreationMode());
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;
                 return false;
             }
             ::flock(fd, LOCK_EX);
-            struct stat opened {
-            }, named{};
-            if (::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(opened, named)) {
-                Fd = fd;
-                NamedTemporary = path;
-                return true;
+            struct stat opened {};
+            if (::fstat(fd, &opened) != 0) {
+                const int error = errno;
+                ::unlink(first.constData());
+                ::close(fd);
+                errno = error;
+                return false;
             }
-            ::close(fd);
+            const QByteArray path = TemporaryName(Folder, Prefix, opened);
+            if (::rename(first.constData(), path.constData()) != 0) {
+                const int error = errno;
+                ::unlink(first.constData());
+                ::close(fd);
+                errno = error;
+                return false;
+            }
+            Fd = fd;
+            NamedTemporary = path;
+            return true;
         }
         errno = EEXIST;
         return false;
     }
 
     // The target itself, to be written over from its start; its old bytes
-    // stay until the first write, which comes only after Reserve.
+    // stay until the first write, which comes only after Reserve. It is
+    // locked for the write: a second writer in place waits for the first to
+    // end rather than mixing its bytes into the same file.
     bool OpenInPlace()
     {
-        Fd = ::open(Target.constData(), O_WRONLY | O_CLOEXEC);
+        Fd = ::open(Target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (Fd < 0)
             return false;
         struct stat st {};
-        OldSize = ::fstat(Fd, &st) == 0 ? qint64(st.st_size) : 0;
+        if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode) || (OldMode && !SameFile(st, OldFile))) {
+            ::close(Fd);
+            Fd = -1;
+            errno = EISDIR;
+            return false;
+        }
+        ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+        while (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                break;  // a file system without locks: written as before
+            QThread::msleep(20);
+            CheckCancel();
+        }
+        OldSize = qint64(st.st_size);
         Direct = true;
         return true;
     }
@@ -305,12 +573,15 @@ struct TSafeFile::TState {
         return "/proc/self/fd/" + QByteArray::number(Fd);
     }
 
-    // Gives the unnamed temporary a name in the folder.
+    // Gives the unnamed temporary its name in the folder.
     bool Materialize()
     {
         const QByteArray self = SelfPath();
+        struct stat opened {};
+        if (::fstat(Fd, &opened) != 0)
+            return false;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray name = RandomTemporaryName(Folder, Prefix);
+            const QByteArray name = TemporaryName(Folder, Prefix, opened);
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ||
                 ::linkat(Fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0) {
                 NamedTemporary = name;
@@ -322,11 +593,34 @@ struct TSafeFile::TState {
         errno = EEXIST;
         return false;
     }
+
+    // What a write cleared and only now can be given back: the set-id bits
+    // (while the owner is the old file's) and a file capability.
+    bool Finish()
+    {
+        struct stat now {};
+        if (::fstat(Fd, &now) != 0) {
+            Fail(errno);
+            return false;
+        }
+        std::optional<unsigned> mode = Mode;
+        if (OldMode && (!Mode || Direct)) {
+            const bool sameOwner = now.st_uid == OldOwner->first && now.st_gid == OldOwner->second;
+            mode = ReplacementMode(Mode ? *Mode : *OldMode, sameOwner);
+        }
+        if (mode && unsigned(now.st_mode & 07777) != *mode && ::fchmod(Fd, mode_t(*mode)) != 0) {
+            Fail(errno);
+            return false;
+        }
+        CopyFileCapability(Fd, Attributes);
+        return true;
+    }
 };
 
 TSafeFile::TSafeFile(const QString& target) : State(std::make_unique<TState>())
 {
     State->Given = target;
+    State->UnnamedAllowed = UnnamedTemporariesAllowed();
 }
 
 TSafeFile::~TSafeFile()
@@ -341,7 +635,7 @@ void TSafeFile::SetDirectWriteFallback(bool on)
 
 void TSafeFile::SetUnnamedTemporary(bool allowed)
 {
-    State->UnnamedAllowed = allowed;
+    State->UnnamedAllowed = allowed && UnnamedTemporariesAllowed();
 }
 
 void TSafeFile::SetReplaceEntry(bool on)
@@ -349,9 +643,32 @@ void TSafeFile::SetReplaceEntry(bool on)
     State->ReplaceEntry = on;
 }
 
+void TSafeFile::SetDurable(bool on)
+{
+    State->Durable = on;
+}
+
+void TSafeFile::TakeAttributesFrom(const QFile& source)
+{
+    if (source.handle() >= 0)
+        State->Attributes = ExtendedAttributesOf(source.handle());
+}
+
 void TSafeFile::SetFaultForTests(std::function<int(TSafeFileStep)> fault)
 {
     Fault() = std::move(fault);
+}
+
+void TSafeFile::SetUnnamedTemporariesForTests(bool allowed)
+{
+    UnnamedTemporariesAllowed() = allowed;
+}
+
+void TSafeFile::ForgetCleanedFoldersForTests()
+{
+    TCleanedFolders& cleaned = CleanedFolders();
+    const QMutexLocker lock(&cleaned.Mutex);
+    cleaned.Folders.clear();
 }
 
 bool TSafeFile::Open()
@@ -359,19 +676,22 @@ bool TSafeFile::Open()
     TState& s = *State;
     if (s.Injected(TSafeFileStep::Open) || !s.Resolve())
         return false;
-    RemoveStaleTemporaries(s.Folder, s.Prefix);
-    if ((s.UnnamedAllowed && s.OpenUnnamed()) || s.OpenNamed())
-        return true;
+    CleanFolderOnce(s.Folder);
+    if ((s.UnnamedAllowed && s.OpenUnnamed()) || s.OpenNamed()) {
+        if (s.Prepare())
+            return true;
+        s.Discard();
+        return false;
+    }
 
     const int error = errno;
     // Never in place when the name itself is to be replaced: that would
     // write through a link.
     if (s.DirectFallback && !s.ReplaceEntry && (error == EACCES || error == EPERM || error == EROFS) && s.OpenInPlace())
         return true;
-    s.Fail(error);
+    s.Fail(s.Fd < 0 && errno == EISDIR ? EISDIR : error);
     return false;
 }
-
 bool TSafeFile::Reserve(qint64 size)
 {
     TState& s = *State;
@@ -483,31 +803,21 @@ bool TSafeFile::Commit()
         return false;
     if (!s.Failed)
         s.Injected(TSafeFileStep::Commit);
-    // The replacement belongs to whoever owned the file replaced, as far as
-    // this process may give it away (root may; others may keep the group at
-    // most): a library saved by an administrator stays its owner's. Before
-    // the mode, since a change of owner clears set-id bits.
-    if (!s.Failed && !s.Direct && s.OldOwner) {
-        const auto [uid, gid] = *s.OldOwner;
-        if (::fchown(s.Fd, uid, gid) != 0)
-            (void)::fchown(s.Fd, uid_t(-1), gid);
-    }
-    // Written in place, the file keeps its own mode unless asked otherwise;
-    // a reservation beyond the new end is given back.
-    const std::optional<unsigned> mode = s.Mode ? s.Mode : s.Direct ? std::nullopt : s.OldMode;
-    if (!s.Failed && mode && ::fchmod(s.Fd, mode_t(*mode)) != 0)
-        s.Fail(errno);
+    // A reservation beyond the new end is given back; before the mode, since
+    // a truncation clears set-id bits.
     if (!s.Failed && (s.Direct || s.Reserved) && ::ftruncate(s.Fd, off_t(s.Written)) != 0)
         s.Fail(errno);
+    if (!s.Failed)
+        s.Finish();
     if (!s.Failed && s.Modified.isValid()) {
         if (!SetFileModificationTime(s.Fd, s.Modified))
             s.Fail(errno);
     }
     // A stop is taken up to the rename (a file written in place takes none:
     // its old bytes are gone already); the destructor discards the temporary.
-    if (!s.Failed && !s.Direct)
+    if (!s.Failed && !s.Direct && s.Durable)
         FlushInPieces(s.Fd, s.Written);
-    if (!s.Failed && ::fsync(s.Fd) != 0)
+    if (!s.Failed && s.Durable && ::fsync(s.Fd) != 0)
         s.Fail(errno);
     if (s.Failed) {
         Cancel();
@@ -533,9 +843,15 @@ bool TSafeFile::Commit()
         return false;
     }
     s.NamedTemporary.clear();  // it is the target now
-    SyncFolder(s.Folder);
+    // The new name is on the disk only once the folder is: a failure here
+    // could lose the file at a power cut, and is told as one.
+    const int synced = s.Durable ? SyncFolder(s.Folder) : 0;
     ::close(s.Fd);  // releases the lock
     s.Fd = -1;
+    if (synced != 0) {
+        s.Fail(synced);
+        return false;
+    }
     return true;
 }
 
@@ -548,10 +864,66 @@ void TSafeFile::Cancel()
 // them) in English whatever the locale, glibc in the user's language.
 QString TSafeFile::ErrorString() const
 {
+    if (!State->RefusedLink.isEmpty())
+        return RefusedLinkText(QFile::decodeName(State->RefusedLink));
     return State->Error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(State->Error));
 }
 
 bool TSafeFile::WritesInPlace() const
 {
     return State->Direct;
+}
+
+QString RefusedLinkText(const QString& link)
+{
+    return QStringLiteral("%1 (%2 is another user's link in a shared folder; not followed)")
+        .arg(QString::fromLocal8Bit(std::strerror(EACCES)), link);
+}
+
+TLinkTarget FollowOwnLinks(const QString& path)
+{
+    const TFollowed followed = FollowLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+    if (!followed.Refused.isEmpty())
+        return {QString(), QFile::decodeName(followed.Refused)};
+    if (followed.Target.isEmpty())
+        return {QString(), QString()};
+    return {QFile::decodeName(followed.Target), QString()};
+}
+
+bool MakeFolders(const QString& path, QString* cause)
+{
+    const auto fail = [cause](int error) {
+        if (cause)
+            *cause = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    };
+    const QByteArray full = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    // The missing folders, outermost first.
+    std::vector<QByteArray> missing;
+    for (QByteArray at = full; at.size() > 1; at = FolderOf(at)) {
+        struct stat st {};
+        if (::stat(at.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return fail(ENOTDIR);
+            break;
+        }
+        if (errno != ENOENT)
+            return fail(errno);
+        missing.push_back(at);
+    }
+    std::reverse(missing.begin(), missing.end());
+    for (const QByteArray& folder : missing) {
+        if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    // Each new folder with what it holds, then the one it was made in.
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (const int error = SyncFolder(*it))
+            return fail(error);
+    }
+    if (!missing.empty()) {
+        if (const int error = SyncFolder(FolderOf(missing.front())))
+            return fail(error);
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 // from another program's, so none is cleaned up.
 #include "SafeFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -61,6 +62,14 @@ void TSafeFile::SetUnnamedTemporary(bool) {}
 void TSafeFile::SetReplaceEntry(bool) {}
 
 void TSafeFile::SetFaultForTests(std::function<int(TSafeFileStep)>) {}
+
+void TSafeFile::SetUnnamedTemporariesForTests(bool) {}
+
+void TSafeFile::ForgetCleanedFoldersForTests() {}
+
+void TSafeFile::SetDurable(bool) {}
+
+void TSafeFile::TakeAttributesFrom(const QFile&) {}
 
 bool TSafeFile::Reserve(qint64)
 {
@@ -124,4 +133,24 @@ void TSafeFile::Cancel()
 QString TSafeFile::ErrorString() const
 {
     return State->File.errorString();
+}
+
+// Links are the platform's own there; none is refused.
+TLinkTarget FollowOwnLinks(const QString& path)
+{
+    return {QFileInfo(path).absoluteFilePath(), QString()};
+}
+
+QString RefusedLinkText(const QString& link)
+{
+    return QStringLiteral("%1 is another user's link in a shared folder; not followed").arg(link);
+}
+
+bool MakeFolders(const QString& path, QString* cause)
+{
+    if (QDir().mkpath(path))
+        return true;
+    if (cause)
+        *cause = QStringLiteral("cannot make the folder");
+    return false;
 }

@@ -15,6 +15,7 @@ PACKAGES=(
   poppler-utils libmagickcore-6.q16-6-extra qt6-translations-l10n libc-l10n xdotool
   python3-qgis
   dpkg-dev desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db
+  acl attr libcap2-bin
 )
 
 bash "$(dirname "$0")/apt-install.sh" install-deps "${PACKAGES[@]}"

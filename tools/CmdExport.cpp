@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "FormatList.h"
 #include "OptionArgs.h"
+#include "SafeFile.h"
 #include "TerminalProgress.h"
 #include "ToolFiles.h"
 
@@ -113,8 +114,11 @@ int RunExport(const QStringList& args)
     if (!all && (only < 0 || only >= count))
         return Fail(QString("export: symbol %1 is not in the library (it has %2 symbols)").arg(only).arg(count));
 
-    if (!QDir().mkpath(outDir))
-        return Fail(QString("export: cannot create folder %1").arg(outDir));
+    // A new folder is synced with the one it was made in: without that a
+    // power cut could take it, and every file in it, after the exit.
+    QString cause;
+    if (!MakeFolders(outDir, &cause))
+        return Fail(QString("export: cannot create folder %1: %2").arg(outDir, cause));
     const QDir dir(outDir);
     TTerminalProgress progress("export");
     for (int32_t index = all ? 0 : only; index < (all ? count : only + 1); ++index) {

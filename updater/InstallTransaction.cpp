@@ -241,8 +241,16 @@ std::optional<QString> TInstallTransaction::BeginFile(const QString& path)
         if (!S_ISREG(old.st_mode))
             return Changed();
         file.Record.Replaces = true;
-        file.OldMode = unsigned(old.st_mode & 0777);
+        file.OldMode = unsigned(old.st_mode & 07777);
         file.OldOwner = std::make_pair(unsigned(old.st_uid), unsigned(old.st_gid));
+        const int oldFd =
+            ::openat(folder.Get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (oldFd >= 0) {
+            struct stat opened {};
+            if (::fstat(oldFd, &opened) == 0 && opened.st_ino == old.st_ino && opened.st_dev == old.st_dev)
+                file.OldAttributes = ExtendedAttributesOf(oldFd);
+            ::close(oldFd);
+        }
     }
     if (!Record(FileLine(file.Record), reason))
         return reason;
@@ -292,14 +300,22 @@ std::optional<QString> TInstallTransaction::EndFile(unsigned storedMode, const Q
     // clears set-id bits.
     if (file.OldOwner && ::fchown(fd, file.OldOwner->first, file.OldOwner->second) != 0)
         (void)::fchown(fd, uid_t(-1), file.OldOwner->second);
-    // A replaced file keeps its mode (a read-only file stays read-only); a new
-    // one takes the stored mode less the umask, as any program creating it
-    // would, without set-id and sticky bits.
-    const unsigned mode = file.OldMode          ? *file.OldMode
+    // A replaced file keeps its mode (a read-only file stays read-only), its
+    // set-id bits while its owner is unchanged, its access list, attributes
+    // and capability, as `cp --preserve` would; a new one takes the stored
+    // mode less the umask, as any program creating it would, without set-id
+    // and sticky bits.
+    struct stat now {};
+    const bool sameOwner = file.OldOwner && ::fstat(fd, &now) == 0 && now.st_uid == file.OldOwner->first &&
+                           now.st_gid == file.OldOwner->second;
+    const unsigned mode = file.OldMode          ? ReplacementMode(*file.OldMode, sameOwner)
                           : (storedMode & 0777) ? (storedMode & 0777 & ~ProcessUmask())
                                                 : (0666 & ~ProcessUmask());
     if (::fchmod(fd, mode_t(mode)) != 0)
         return FailFile(ErrnoText(errno));
+    if (const int error = CopyAccessAttributes(fd, file.OldAttributes))
+        return FailFile(ErrnoText(error));
+    CopyFileCapability(fd, file.OldAttributes);
     if (modified.isValid() && !SetFileModificationTime(fd, modified))
         return FailFile(ErrnoText(errno));
     // Synced to disk all at once before the renaming starts (see Commit).

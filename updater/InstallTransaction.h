@@ -11,6 +11,7 @@
 // Nothing is ever written through a symbolic link found inside the folder.
 #pragma once
 
+#include "FileAttributes.h"
 #include "InstallFolder.h"
 #include "InstallJournal.h"
 
@@ -74,7 +75,8 @@ private:
         QString Path;
         TJournalFile Record;
         std::optional<std::pair<unsigned, unsigned>> OldOwner;  // uid, gid of the file replaced
-        std::optional<unsigned> OldMode;
+        std::optional<unsigned> OldMode;  // with its set-id and sticky bits
+        TExtendedAttributes OldAttributes;  // access list, user attributes, capability
     };
 
     bool Record(const QByteArray& line, QString& reason, bool sync = false);

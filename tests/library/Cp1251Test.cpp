@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 namespace {
 
 TEST(Cp1251Test, DecodesUpToTheFirstZeroByte)
@@ -39,6 +41,30 @@ TEST(Cp1251Test, CharactersWithoutAFormBecomeQuestionMarks)
         << "invalid UTF-8";
     EXPECT_EQ(bad, 2u);
     EXPECT_EQ(Utf8ToCp1251("ґ Ґ є Ї €"), "\xb4 \xa5 \xba \xaf \x88");
+}
+
+// The built-in table against the system's converter, byte for byte: the
+// same results as when names were decoded through iconv.
+TEST(Cp1251Test, EveryByteDecodesAsIconvDoes)
+{
+    const iconv_t cd = iconv_open("UTF-8", "CP1251");
+    if (cd == iconv_t(-1))
+        GTEST_SKIP() << "no CP1251 converter in this system's iconv";
+    for (int b = 1; b < 256; ++b) {
+        char in = char(b);
+        char out[8] = {};
+        char* inp = &in;
+        char* outp = out;
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::string expected;
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != std::size_t(-1))
+            expected.assign(out, sizeof out - outLeft);
+        else
+            expected = "\xc2\x98";  // 0x98, undefined there, kept as U+0098
+        EXPECT_EQ(Cp1251ToUtf8(&in, 1), expected) << "byte " << b;
+    }
+    iconv_close(cd);
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ TEST_F(SafeFileTest, AFolderIsNeverReplaced)
 }
 
 // A writer killed half-way with a named temporary (as where the file system
-// has no unnamed ones) leaves it; the next save of that file removes it, and
-// a save of another file in the folder does not.
+// has no unnamed ones) leaves it; the next process to save into the folder
+// removes it (each cleans a folder once, at its first save there).
 TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledNamedWriteLeft)
 {
     ASSERT_TRUE(Save(Path("lib"), "old"));
@@ -155,10 +155,11 @@ TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledNamedWriteLeft)
     EXPECT_EQ(Bytes(Path("lib")), "old");
 
     ASSERT_TRUE(Save(Path("other"), "other again"));
-    EXPECT_EQ(Files().size(), 3);
-    TSafeFile next(Path("lib"));
-    next.SetUnnamedTemporary(false);
-    ASSERT_TRUE(next.Open() && next.Write("new", 3) && next.Commit());
+    EXPECT_EQ(Files().size(), 3) << "this process cleaned the folder before the kill";
+    TSafeFile::ForgetCleanedFoldersForTests();  // as in the next process
+    TSafeFile again(Path("lib"));
+    again.SetUnnamedTemporary(false);
+    ASSERT_TRUE(again.Open() && again.Write("new", 3) && again.Commit());
     EXPECT_EQ(Files(), (QStringList{"lib", "other"}));
     EXPECT_EQ(Bytes(Path("lib")), "new");
 }
@@ -205,4 +206,29 @@ TEST_F(SafeFileTest, ANamedTemporaryFitsBesideTheLongestName)
         EXPECT_EQ(Bytes(name), bytes);
     }
     EXPECT_EQ(Files().size(), 1);
+}
+
+// A folder that cannot be synced fails the write, and the making of folders:
+// without the sync a power cut could take the new name.
+TEST_F(SafeFileTest, AFailedFolderSyncFailsTheWriteAndTheNewFolders)
+{
+    TSafeFile::SetFaultForTests([](TSafeFileStep step) { return step == TSafeFileStep::SyncFolder ? EIO : 0; });
+    TSafeFile file(Path("lib"));
+    const bool opened = file.Open() && file.Write("new", 3);
+    const bool committed = file.Commit();
+    const QString reason = file.ErrorString();
+    QString cause;
+    const bool made = MakeFolders(Path("a/b/c"), &cause);
+    TSafeFile::SetFaultForTests({});
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(cause, QString::fromLocal8Bit(std::strerror(EIO)));
+
+    ASSERT_TRUE(MakeFolders(Path("x/y/z"), &cause)) << cause.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("x/y/z")).isDir());
+    EXPECT_TRUE(MakeFolders(Path("x/y/z"), &cause)) << "a folder that is there already";
+    Save(Path("x/y/file"), "f");
+    EXPECT_FALSE(MakeFolders(Path("x/y/file/sub"), &cause));
 }

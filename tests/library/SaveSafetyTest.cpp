@@ -20,12 +20,15 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -405,4 +408,68 @@ TEST_F(SaveSafetyTest, AStoppedLoadKeepsTheLibraryAndMakesNoBackup)
     EXPECT_EQ(held.Items.size(), 3u);
     EXPECT_EQ(marks, std::vector<int32_t>{1});
     EXPECT_FALSE(fs::exists(Path("big.bak")));
+}
+
+// ---------------------------------------------------------------- attributes
+
+// What a file carries beyond its bytes, read raw: mode with its special bits,
+// access list, a user attribute and a file capability.
+struct TAttributes {
+    mode_t Mode = 0;
+    std::string Acl, User, Capability;
+    bool operator==(const TAttributes&) const = default;
+};
+
+std::string Xattr(const std::string& path, const char* name)
+{
+    char value[4096];
+    const ssize_t n = ::lgetxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string() : std::string(value, std::size_t(n));
+}
+
+TAttributes AttributesOf(const std::string& path)
+{
+    return {LinkMode(path), Xattr(path, "system.posix_acl_access"), Xattr(path, "user.note"),
+            Xattr(path, "security.capability")};
+}
+
+// A save over a library and the backup a load makes keep its access list
+// (a 0600 library shared with one user stays so, its group shut out), its
+// user attributes, and (the saved library, its owner unchanged) its set-id
+// bits and capability; with unnamed temporaries and without.
+TEST_F(SaveSafetyTest, SavesAndBackupsKeepAccessListsAttributesAndSpecialBits)
+{
+    if (std::system("command -v setfacl >/dev/null && command -v setcap >/dev/null") != 0)
+        GTEST_SKIP() << "setfacl or setcap missing (packages acl, libcap2-bin)";
+    for (const bool unnamed : {true, false}) {
+        TSafeFile::SetUnnamedTemporariesForTests(unnamed);
+        const std::string lib = Path("lib.glb");
+        std::remove(lib.c_str());
+        std::remove((lib.substr(0, lib.size() - 4) + ".bak").c_str());
+        SaveLibrary("lib.glb", 5);
+        ASSERT_EQ(::chmod(lib.c_str(), 0600), 0);
+        const std::string q = "'" + lib + "'";
+        if (std::system(("setfacl -m u:65534:r " + q).c_str()) != 0 ||
+            ::setxattr(lib.c_str(), "user.note", "kept", 4, 0) != 0)
+            GTEST_SKIP() << "this file system keeps no access lists or user attributes";
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chmod(lib.c_str(), 04740), 0);  // the ACL's mask stays r
+            ASSERT_EQ(std::system(("setcap cap_net_raw+ep " + q).c_str()), 0);
+        }
+        const TAttributes before = AttributesOf(lib);
+        ASSERT_FALSE(before.Acl.empty());
+
+        TGisSymbols read;
+        ASSERT_TRUE(ReadLibrary(lib, read).Ok);
+        const TAttributes backup = AttributesOf(Path("lib.bak"));
+        EXPECT_EQ(backup.Acl, before.Acl) << "unnamed " << unnamed;
+        EXPECT_EQ(backup.User, "kept");
+        EXPECT_EQ(backup.Mode, S_IFREG | (before.Mode & 0777)) << "a copy takes no set-id bits";
+
+        ASSERT_TRUE(WriteLibrary(lib, MakeLibrary(7, 3)).Ok);
+        EXPECT_EQ(AttributesOf(lib), before)
+            << "unnamed " << unnamed << ", mode " << std::oct << AttributesOf(lib).Mode;
+    }
+    TSafeFile::SetUnnamedTemporariesForTests(true);
 }

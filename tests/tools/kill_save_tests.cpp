@@ -4,6 +4,7 @@
 // next save goes through.
 #include "KillMoments.h"
 #include "LibraryFile.h"
+#include "SafeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,11 @@
 #include <random>
 #include <regex>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -105,11 +109,11 @@ TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
         EXPECT_TRUE(now == oldBytes || now == newBytes)
             << "killed after " << moment.count() << " us: " << now.size() << " bytes, neither library";
         // A kill between naming the finished temporary file and renaming it
-        // over the library may leave it (".lib.glb.saving-XXXXXX"); nothing
-        // else may be left, and the next save removes it.
+        // over the library may leave it (".lib.glb.saving-RRRRRR-DIGEST");
+        // nothing else may be left, and the next save removes it.
         TNames others;
         for (const std::string& name : FilesIn(dir.path())) {
-            if (std::regex_match(name, std::regex(R"(\.lib\.glb\.saving-[A-Za-z0-9]{6})")))
+            if (std::regex_match(name, std::regex(R"(\.lib\.glb\.saving-[A-Za-z0-9]{6}-[0-9a-f]{16})")))
                 ++leftTemporaries;
             else
                 others.push_back(name);
@@ -127,29 +131,98 @@ TEST(KillSave, ConvertKilledAnywhereLeavesOldOrNewLibrary)
     EXPECT_EQ(FilesIn(dir.path()), (TNames{"lib.glb", "new.glb"}));
 }
 
-// The temporaries of killed saves go with the next save of the same library,
-// but not one whose writer still lives (it holds a lock on it), nor anything
-// that only looks like one.
+// The temporaries of killed saves go with the next save into the folder
+// (another process: each cleans a folder once), but not one whose writer still
+// lives (it holds a lock on it), nor anything that only looks like one: a
+// user's file of the same name form, one with a made-up digest, a copy of a
+// real temporary under its name.
 TEST(KillSave, NextSaveRemovesOnlyTheTemporariesOfDeadSaves)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath("lib.glb");
+    const QString source = dir.filePath("new.glb");
     ASSERT_TRUE(WriteLibrary(target.toStdString(), MakeLibrary(3, 1)).Ok);
-    const QString dead = dir.filePath(".lib.glb.saving-Ab3dE9");
-    const QString alive = dir.filePath(".lib.glb.saving-Zz0000");
-    Put(dead, "half a library");
-    Put(alive, "a library being written");
-    for (const char* name : {".lib.glb.saving-toolong", ".other.glb.saving-Ab3dE9", "lib.glb.Ab3dE9"})
-        Put(dir.filePath(QString::fromLatin1(name)), "not ours to remove");
-    const int lockFd = ::open(QFile::encodeName(alive).constData(), O_RDONLY);
-    ASSERT_GE(lockFd, 0);
-    ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+    ASSERT_TRUE(WriteLibrary(source.toStdString(), MakeLibrary(4, 2)).Ok);
+    const auto temporaries = [&] {
+        TNames found;
+        for (const std::string& name : FilesIn(dir.path()))
+            if (name.rfind(".lib.glb.saving-", 0) == 0)
+                found.push_back(name);
+        return found;
+    };
+    // A save killed after its first bytes, with a named temporary.
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) {
+        TSafeFile file(target);
+        file.SetUnnamedTemporary(false);
+        if (file.Open() && file.Write("half", 4))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(dead, &status, 0), dead);
+    const TNames left = temporaries();
+    ASSERT_EQ(left.size(), 1u);
+    // One still being written: its writer waits for the test's word.
+    int ready[2], finish[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(finish), 0);
+    const pid_t alive = ::fork();
+    ASSERT_GE(alive, 0);
+    if (alive == 0) {
+        TSafeFile file(target);
+        file.SetUnnamedTemporary(false);
+        char c = 0;
+        if (file.Open() && file.Write("being written", 13) && ::write(ready[1], "r", 1) == 1)
+            (void)::read(finish[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    TNames both = temporaries();
+    ASSERT_EQ(both.size(), 2u);
+    const std::string aliveName = both[0] == left[0] ? both[1] : both[0];
+    // Look-alikes.
+    const TNames lookAlikes = {".lib.glb.saving-backup", ".lib.glb.saving-Ab3dE9-0123456789abcdef",
+                               ".other.glb.saving-Ab3dE9-0123456789abcdef"};
+    for (const std::string& name : lookAlikes)
+        Put(dir.filePath(QString::fromStdString(name)), "the user's own");
+    const QString copied = dir.filePath(QString::fromStdString(left[0]));
+    const QByteArray deadBytes = Bytes(copied);
+    ASSERT_TRUE(QFile::rename(copied, copied + ".keep"));
+    ASSERT_TRUE(QFile::copy(copied + ".keep", copied));
+    const std::string copyName = left[0];
+    // The real one of the killed save, back beside the copy under another
+    // name of the same form made by a second killed save.
+    const pid_t dead2 = ::fork();
+    ASSERT_GE(dead2, 0);
+    if (dead2 == 0) {
+        TSafeFile file(target);
+        file.SetUnnamedTemporary(false);
+        if (file.Open() && file.Write("half", 4))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    ASSERT_EQ(::waitpid(dead2, &status, 0), dead2);
+    const TNames before = FilesIn(dir.path());
 
-    ASSERT_TRUE(WriteLibrary(target.toStdString(), MakeLibrary(4, 2)).Ok);
-    ::close(lockFd);
-    EXPECT_EQ(FilesIn(dir.path()), (TNames{".lib.glb.saving-Zz0000", ".lib.glb.saving-toolong",
-                                           ".other.glb.saving-Ab3dE9", "lib.glb", "lib.glb.Ab3dE9"}));
+    const std::vector<std::string> argv = {GLBTOOL_PATH, "convert", source.toStdString(), target.toStdString()};
+    ASSERT_EQ(RunAndKill(argv, std::chrono::microseconds(-1)).ExitCode, 0);
+    ASSERT_EQ(::write(finish[1], "f", 1), 1);
+    ASSERT_EQ(::waitpid(alive, &status, 0), alive);
+
+    TNames expected = lookAlikes;
+    for (const std::string& name :
+         {aliveName, copyName, copyName + ".keep", std::string("lib.glb"), std::string("new.glb")})
+        expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(dir.path()), expected) << "the second killed save's temporary goes, nothing else";
+    EXPECT_EQ(before.size(), expected.size() + 1);
+    for (const std::string& name : lookAlikes)
+        EXPECT_EQ(Bytes(dir.filePath(QString::fromStdString(name))), "the user's own") << name;
+    EXPECT_EQ(Bytes(copied), deadBytes);
     TGisSymbols back;
     ASSERT_TRUE(ReadLibrary(target.toStdString(), back, false).Ok);
     EXPECT_EQ(back.Items.size(), 4u);

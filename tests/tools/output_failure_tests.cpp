@@ -1,7 +1,9 @@
 // Every file glbtool writes is written whole or not at all: on a disk that
 // is full the command fails with the cause, and a good earlier file of the
 // same name keeps its bytes. A device or a FIFO named as the output is
-// written straight, its own error being the cause.
+// written straight, its own error being the cause, but never waited on; what
+// another user planted at an output name (a link, a FIFO, a look-alike of a
+// temporary) is neither followed, nor waited on, nor removed.
 #include "GlbtoolRun.h"
 #include "SmallDisk.h"
 
@@ -19,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -187,6 +190,124 @@ TEST(OutputFiles, AFifoAsTheOutputReceivesTheFile)
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(received, written.readAll());
+}
+
+// Every command that writes a file, with the name of one file it writes in
+// the folder `out`.
+struct TNamedOutput {
+    const char* Name;
+    QStringList Args;
+    QString File;  // in `out`
+};
+
+std::vector<TNamedOutput> NamedOutputs(const QString& out)
+{
+    const QString json = QStringLiteral(GLYPHSMITH_RESOURCES "/examples/Symbols.json");
+    return {
+        {"convert", {"convert", Library, out + "/lib.glb"}, "lib.glb"},
+        {"build", {"build", json, out + "/lib.glb"}, "lib.glb"},
+        {"resort", {"resort", Library, out + "/lib.glb"}, "lib.glb"},
+        {"export", {"export", Library, "--symbol", "1", "--format", "svg", "--out", out}, "0001_code2.svg"},
+        {"export --all", {"export", Library, "--all", "--format", "svg", "--out", out}, "0001_code2.svg"},
+        {"qgis-style", {"export", Library, "--format", "qgis-style", "--out", out + "/style.xml"}, "style.xml"},
+        {"preview", {"preview", Library, "--symbol", "12", "--mode", "area1", "--out", out + "/p.png"}, "p.png"},
+        {"print", {"print", Library, "--symbol", "3", "--mode", "area1", "--out", out + "/sheet.pdf"}, "sheet.pdf"},
+        {"catalogue", {"catalogue", Library, "--out", out + "/catalogue.pdf"}, "catalogue.pdf"},
+        {"thumbnail", {"thumbnail", Library, out + "/thumb.png"}, "thumb.png"},
+    };
+}
+
+mode_t LinkModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+// Another user's link at the output name in a sticky shared folder: refused
+// with the link's name, the file it points to keeps its bytes and mode. As
+// root (the link and the folder must belong to other users); the system
+// itself follows no such link for root either.
+TEST(PlantedOutputs, AnotherUsersLinkInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the link and the folder other owners";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shared = dir.filePath("shared"), victim = dir.filePath("notes.txt");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 65533, 65533), 0);
+    for (const TNamedOutput& c : NamedOutputs(shared)) {
+        QFile notes(victim);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        notes.write("private notes");
+        notes.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const QString link = shared + "/" + c.File;
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(victim, link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        const TRun r = GlbtoolInC(c.Args);
+        EXPECT_EQ(r.Code, 1) << c.Name << ": " << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(link + " is another user's link")) << c.Name << ": " << r.Err.toStdString();
+        ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(notes.readAll(), "private notes") << c.Name;
+        notes.close();
+        EXPECT_EQ(LinkModeOf(victim), S_IFREG | 0600) << c.Name;
+        EXPECT_TRUE(S_ISLNK(LinkModeOf(link))) << c.Name;
+        QFile::remove(link);
+    }
+}
+
+// A FIFO nobody reads at the output name: the command fails at once instead
+// of waiting for a reader for good, and the FIFO stays.
+TEST(PlantedOutputs, AFifoNobodyReadsFailsTheCommandWithoutWaiting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TNamedOutput& c : NamedOutputs(dir.path())) {
+        const QString fifo = dir.filePath(c.File);
+        QFile::remove(fifo);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess p;
+        p.start(QStringLiteral(GLBTOOL_PATH), c.Args);
+        const bool ended = p.waitForFinished(30000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << c.Name << ": waits on the FIFO";
+        EXPECT_EQ(p.exitCode(), 1) << c.Name;
+        EXPECT_TRUE(S_ISFIFO(LinkModeOf(fifo))) << c.Name;
+        QFile::remove(fifo);
+    }
+}
+
+// A user's files named like temporaries beside the output stay byte for
+// byte, with their modes, after every command.
+TEST(PlantedOutputs, LookAlikesOfTemporariesStay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TNamedOutput& c : NamedOutputs(dir.path())) {
+        const QStringList lookAlikes = {"." + c.File + ".saving-backup", "." + c.File + ".saving-Ab3dE9",
+                                        "." + c.File + ".saving-Ab3dE9-0123456789abcdef"};
+        for (const QString& name : lookAlikes) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("the user's own");
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(f.fileName()).constData(), 0640), 0);
+        }
+        const TRun r = GlbtoolInC(c.Args);
+        EXPECT_EQ(r.Code, 0) << c.Name << ": " << r.Err.toStdString();
+        for (const QString& name : lookAlikes) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Name << " " << name.toStdString();
+            EXPECT_EQ(f.readAll(), "the user's own") << c.Name << " " << name.toStdString();
+            EXPECT_EQ(LinkModeOf(f.fileName()), S_IFREG | 0640) << c.Name;
+        }
+    }
 }
 
 }  // namespace

@@ -155,4 +155,44 @@ TEST_F(ThumbnailCommandTest, ADamagedLibraryOrBadOptionsLeaveNoPicture)
     EXPECT_FALSE(QFile::exists(Path("new.png")));
 }
 
+// A sign of a great many points: one the picture can show is drawn (its
+// points within a pixel of each other skipped), one beyond what it can show
+// is refused before its points are read; no picture either way on refusal,
+// and every refusal in English.
+TEST_F(ThumbnailCommandTest, WorkIsBoundedByThePixelsAndRefusalsAreInEnglish)
+{
+    const auto zigzag = [](int points) {
+        TGlbBytes bytes;
+        bytes.Header("GISSYMBOL6", 2);
+        AddSquareSymbol(bytes, kGreen);
+        bytes.Symbol({.Name = "many", .StrokeCount = 1, .Length = 300, .Height = 300});
+        bytes.Stroke({.Kind = 1, .PenColor = kBlack, .PenWidth = 10, .PointCount = points});
+        for (int i = 0; i < points; ++i)
+            bytes.Point(-100 + (i % 2) * 200, -100 + int(200LL * i / points));
+        return bytes;
+    };
+    zigzag(200000).Save(Path("drawn.glb").toStdString());
+    const TRun drawn = Glbtool({"thumbnail", Path("drawn.glb"), Path("drawn.png")});
+    EXPECT_EQ(drawn.Code, 0) << drawn.Err.toStdString();
+    const QImage picture(Path("drawn.png"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NE(picture.pixel(21, 21), qRgb(255, 255, 255)) << "the zigzag fills the middle of the first cell";
+
+    zigzag(1100000).Save(Path("huge.glb").toStdString());
+    const TRun huge = Glbtool({"thumbnail", Path("huge.glb"), Path("huge.png")});
+    ExpectRefusal(huge, "more points than can show", "more than 1048576 points");
+    EXPECT_FALSE(QFile::exists(Path("huge.png")));
+
+    QFile damaged(Path("damaged.glb"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("GISSYMBOL6");
+    damaged.close();
+    for (const QString& file : {Path("huge.glb"), Path("damaged.glb"), Path("missing.glb"), Dir.path()}) {
+        const TRun r = Glbtool({"thumbnail", file, Path("x.png")});
+        EXPECT_EQ(r.Code, 1) << file.toStdString();
+        for (const QChar c : r.Err)
+            EXPECT_LT(c.unicode(), 0x400) << "not English: " << r.Err.toStdString();
+    }
+}
+
 }  // namespace
