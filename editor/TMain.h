@@ -2,8 +2,8 @@
 //
 // The window holds one document (editing/LibraryDocument.h: the library,
 // its marks, file, current symbol, selection and history) and the view over
-// it; every command is a handler named after its control and event. The implementation
-// is split by concern:
+// it; every command is a handler named after its control and event. The
+// implementation is split by concern:
 //   TMainLayout.cpp   building the window's controls and actions (the panels
 //                     build their own: TopPanel, SymbolPanel, ObjectPropertiesPanel)
 //   TMainFile.cpp     start-up, load, save, closing
