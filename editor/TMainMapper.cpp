@@ -44,20 +44,20 @@ void TMain::OpenForeignLibrary(const QString& path)
         Prompts.ShowError(read.Error);
         return;
     }
-    SymbolLibrary = std::move(read.Library);
-    DeletedSymbols.clear();
-    // A new library: the first save asks for a .glb of its own.
-    LibraryFile.clear();
-    LibraryStamp = {};
+    // A new library: no file (the first save asks for a .glb of its own),
+    // no stamp, no marks, no history.
+    TReadLibrary fresh;
+    fresh.Library = std::move(read.Library);
+    Document.Load(std::move(fresh));
     OpenDialog1.FileName = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + ".glb");
     LineWmfSymbol = -1;
     ClearHistory();
     InvalidateThumbnails();
     SetSymbolRowCount();
-    Selection.Clear();
+    Document.Selection.Clear();
     Tools.DropPresses();
     ShowObjectProperties();
-    CurrentSymbol = 0;
+    Document.CurrentSymbol = 0;
     setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(path) +
                    QString::fromUtf8(" — не сохранена]"));
     DrawGrid1->SetRow(0);
@@ -112,17 +112,10 @@ void TMain::NExportMapperClick()
     if (!chosen)
         return;
     MapperDialog.FileName = *chosen;
-    std::vector<bool> marked(SymbolLibrary.Items.size(), false);
-    for (int32_t d : DeletedSymbols)
-        if (d >= 0 && std::size_t(d) < marked.size())
-            marked[std::size_t(d)] = true;
-    std::vector<int32_t> indices;
-    for (int32_t i = 0; i < int32_t(SymbolLibrary.Items.size()); ++i)
-        if (!marked[std::size_t(i)])
-            indices.push_back(i);
+    const std::vector<int32_t> indices = Document.UnmarkedSymbols();
     TExportResult written;
     if (!RunLongTask(this, QString::fromUtf8("Экспорт в Mapper…"),
-                     [&] { written = format->Write(*chosen, SymbolLibrary, indices); }))
+                     [&] { written = format->Write(*chosen, Document.SymbolLibrary, indices); }))
         return;
     if (!written.Ok) {
         Prompts.ShowError(QStringLiteral("Не удалось записать файл Mapper: ") + written.Error);

@@ -51,9 +51,9 @@ TEST_F(SymbolWindow, AMapperFileOpensAsANewLibraryThatIsSavedOnlyAsGlb)
     Prompts.OpenAnswers = {omap};
     ShowWindow(1000, 700);
     EXPECT_TRUE(Prompts.OpenDialogsShown.at(0).Filter.contains("*.omap *.xmap"));
-    ASSERT_EQ(Main->SymbolLibrary.Items.size(), 1u);  // the text symbol is not carried
-    EXPECT_EQ(Main->SymbolLibrary.Items[0].Kind, 2);
-    EXPECT_TRUE(Main->LibraryFile.isEmpty());
+    ASSERT_EQ(Main->Document.SymbolLibrary.Items.size(), 1u);  // the text symbol is not carried
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[0].Kind, 2);
+    EXPECT_TRUE(Main->Document.LibraryFile.isEmpty());
     EXPECT_TRUE(Main->windowTitle().contains(QString::fromUtf8("не сохранена")));
     // The losses are listed: both symbols have some.
     auto* losses = Main->findChild<TLossWindow*>("LossWindow");
@@ -69,7 +69,7 @@ TEST_F(SymbolWindow, AMapperFileOpensAsANewLibraryThatIsSavedOnlyAsGlb)
     EXPECT_EQ(Prompts.Errors.size(), 1);
     EXPECT_EQ(Bytes(omap), before);
     EXPECT_TRUE(Main->SaveLibrary());
-    EXPECT_EQ(Main->LibraryFile, glb);
+    EXPECT_EQ(Main->Document.LibraryFile, glb);
     TGisSymbols saved;
     ASSERT_TRUE(ReadLibrary(QFile::encodeName(glb).toStdString(), saved, false).Ok);
     EXPECT_EQ(saved.Items.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(SymbolWindow, MapperExportWritesTheUnmarkedSymbolsAndShowsItsLosses)
     Open(MakeLibrary(4));
     QAction* item = MenuItem(*Main, "Экспорт в Mapper…");
     ASSERT_NE(item, nullptr);
-    Main->DeletedSymbols = {1};
+    Main->Document.DeletedSymbols.Toggle(1);
     const QString out = Dir.filePath("out.omap");
     Prompts.SaveAnswers = {out};
     item->trigger();
@@ -96,6 +96,6 @@ TEST_F(SymbolWindow, MapperExportWritesTheUnmarkedSymbolsAndShowsItsLosses)
     const TImportResult back = ReadMapperFile(out, {});
     ASSERT_TRUE(back.Ok) << back.Error.toStdString();
     ASSERT_EQ(back.Library.Items.size(), 3u);
-    EXPECT_EQ(back.Library.Items[1].Code, Main->SymbolLibrary.Items[2].Code);
+    EXPECT_EQ(back.Library.Items[1].Code, Main->Document.SymbolLibrary.Items[2].Code);
     EXPECT_NE(Main->findChild<TLossWindow*>("LossWindow"), nullptr);
 }

@@ -1,4 +1,4 @@
-// What the canvas tools draw over the snapshot of the view while the mouse
+// What the edit tools draw over the snapshot of the view while the mouse
 // moves: the selection as it would land, the rubber band, and the shape being
 // drawn or edited. Free functions in the 0.01-mm mapping; the points are
 // symbol units, mapped with the view's mapping.

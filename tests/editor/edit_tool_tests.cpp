@@ -1,11 +1,15 @@
-// The canvas tools one at a time, without a window: presses, moves and
+// The edit tools one at a time, without a window: presses, moves and
 // releases in symbol units against a small library, as the window forwards
 // them.
-#include "CanvasTools.h"
+#include "CursorNumbers.h"
+#include "EditTools.h"
 #include "LibraryFixtures.h"
+#include "ToolTable.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,7 +30,7 @@ protected:
         return TToolEvent{p, button, TMouseShift{{}, held, false}};
     }
     // A press, a move with the button held and a release.
-    TToolFeedback Drag(TCanvasTool& tool, TPoint from, TPoint to)
+    TToolFeedback Drag(TEditTool& tool, TPoint from, TPoint to)
     {
         tool.Press(Context(), At(from));
         const TToolFeedback feedback = tool.Move(Context(), At(to, Qt::NoButton, Qt::LeftButton));
@@ -54,7 +58,7 @@ TEST_F(ToolTest, PickSelectsByClickAndBandAndMovesTheWholeSelection)
     Use({MakeStroke(skRectangle, {{0, 0}, {60, 40}}), MakeStroke(skPolyline, {{-150, -100}, {-50, -100}}),
          MakeStroke(skRectangle, {{200, 200}, {260, 240}})});
     TPickTool pick;
-    // A click inside the rectangle picks it; one on empty canvas clears.
+    // A click inside the rectangle picks it; one on empty edit view clears.
     EXPECT_TRUE(pick.Press(Context(), At({30, 20})).Redraw);
     pick.Release(Context(), At({30, 20}));
     EXPECT_EQ(Picked(), (std::vector<int32_t>{0}));
@@ -154,8 +158,8 @@ TEST_F(ToolTest, TwoPointToolsDrawTheirKindBetweenPressAndRelease)
                                       {TToolButton::Rectangle, skRectangle}}) {
         Use({MakeStroke(skPolyline, {{-10, -10}, {-20, -20}})});
         Selection = {};
-        TCanvasTools tools;
-        TCanvasTool& tool = tools.Activate(button);
+        TEditTools tools;
+        TEditTool& tool = tools.Activate(button);
         const TToolFeedback feedback = Drag(tool, {10, 20}, {-30, 70});
         EXPECT_EQ(feedback.Kind, TKind::Shape);
         EXPECT_EQ(feedback.ShapeKind, kind);
@@ -173,8 +177,8 @@ TEST_F(ToolTest, TwoPointToolsDrawTheirKindBetweenPressAndRelease)
 TEST_F(ToolTest, PathToolCollectsPointsUntilTheDoubleClick)
 {
     Use({MakeStroke(skPolyline, {{100, 100}, {200, 150}})});
-    TCanvasTools tools;
-    TCanvasTool& polygon = tools.Activate(TToolButton::Polygon);
+    TEditTools tools;
+    TEditTool& polygon = tools.Activate(TToolButton::Polygon);
     for (const TPoint p : {TPoint{0, 0}, TPoint{50, 0}, TPoint{103, 98}}) {
         polygon.Press(Context(), At(p));
         polygon.Release(Context(), At(p));
@@ -187,7 +191,7 @@ TEST_F(ToolTest, PathToolCollectsPointsUntilTheDoubleClick)
     EXPECT_EQ(rubber.Points.size(), 4u);
 
     // Switching to the polyline keeps the shape; it ends as a polyline.
-    TCanvasTool& line = tools.Activate(TToolButton::Line);
+    TEditTool& line = tools.Activate(TToolButton::Line);
     EXPECT_TRUE(line.HasUnfinishedShape());
     EXPECT_TRUE(line.DoubleClick(Context()).Redraw);
     EXPECT_FALSE(line.HasUnfinishedShape());
@@ -207,8 +211,8 @@ TEST_F(ToolTest, CancelLeavesTheStrokesAsTheyWere)
                                      TToolButton::Ellipse, TToolButton::Rectangle}) {
         Use({MakeStroke(skRectangle, {{0, 0}, {60, 40}})});
         Selection = {};
-        TCanvasTools tools;
-        TCanvasTool& tool = tools.Activate(button);
+        TEditTools tools;
+        TEditTool& tool = tools.Activate(button);
         const std::vector<TGisStroke> before = Strokes();
         tool.Press(Context(), At({60, 40}));  // a corner: a stroke and a vertex
         tool.Move(Context(), At({90, 90}, Qt::NoButton, Qt::LeftButton));
@@ -226,10 +230,10 @@ TEST_F(ToolTest, CancelLeavesTheStrokesAsTheyWere)
 TEST_F(ToolTest, WithoutASymbolNothingIsDrawnOrPicked)
 {
     Library = MakeLibrary(0);
-    TCanvasTools tools;
+    TEditTools tools;
     for (const TToolButton button :
          {TToolButton::Pick, TToolButton::Edit, TToolButton::Rectangle, TToolButton::Polygon}) {
-        TCanvasTool& tool = tools.Activate(button);
+        TEditTool& tool = tools.Activate(button);
         tool.Press(Context(), At({0, 0}));
         tool.Move(Context(), At({10, 10}, Qt::NoButton, Qt::LeftButton));
         tool.Release(Context(), At({10, 10}));
@@ -237,6 +241,27 @@ TEST_F(ToolTest, WithoutASymbolNothingIsDrawnOrPicked)
         EXPECT_TRUE(Library.Items.empty());
         EXPECT_TRUE(Selection.Empty());
     }
+}
+
+// The table the window builds its buttons from: each row activates the
+// family it names, with its kind and its cursor, and no name is taken twice.
+TEST(ToolTable, EachRowActivatesItsToolWithItsKindAndCursor)
+{
+    TEditTools tools;
+    std::set<std::string> names;
+    for (const TToolRow& row : ToolTable()) {
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+        EXPECT_EQ(&ToolRowOf(row.Button), &row) << row.Name;
+        TEditTool& tool = tools.Activate(row.Button);
+        EXPECT_EQ(&tool, &tools.Of(row.Family)) << row.Name;
+        EXPECT_EQ(tools.ActiveCursor(), row.Cursor) << row.Name;
+        if (&tool == &tools.Path)
+            EXPECT_EQ(tools.Path.StrokeKind(), row.Kind) << row.Name;
+        if (&tool == &tools.TwoPoint)
+            EXPECT_EQ(tools.TwoPoint.StrokeKind(), row.Kind) << row.Name;
+    }
+    EXPECT_EQ(ToolTable().size(), 7u);
+    EXPECT_EQ(ToolRowOf(TToolButton::Pick).Cursor, kCursorPick);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "CanvasTool.h"
+#include "EditTool.h"
 
 TGisSymbol* TToolContext::Symbol() const
 {
@@ -23,7 +23,7 @@ TPoint TToolContext::SnapToVertex(TPoint p) const
     return hit.OnVertex == 1 ? TPoint{hit.X, hit.Y} : p;
 }
 
-TToolEffects TCanvasTool::Cancel(const TToolContext&)
+TToolEffects TEditTool::Cancel(const TToolContext&)
 {
     const bool wasPressed = Pressed;
     Pressed = false;

@@ -1,4 +1,4 @@
-// The canvas tools as objects. The window turns each mouse event of the
+// The edit tools as objects. The window turns each mouse event of the
 // image into a TToolEvent (the point already in symbol units, by its view
 // mapping) and hands it to the active tool with a TToolContext; the tool
 // changes the model and the selection, says what the window must refresh,
@@ -6,6 +6,7 @@
 // moves. No widgets here, so each tool is driven by plain calls in tests.
 #pragma once
 
+#include "CursorNumbers.h"
 #include "EditSelection.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
@@ -19,22 +20,14 @@
 #include <optional>
 #include <vector>
 
-// Cursor numbers of the tools (the cursor files the window registers).
-constexpr int32_t kCursorHandMove = 12;
-constexpr int32_t kCursorPick = 20;
-constexpr int32_t kCursorPolygon = 30;
-constexpr int32_t kCursorPolygonLine = 31;
-constexpr int32_t kCursorPolygonEdit = 32;
-constexpr int32_t kCursorPointNew = 40;
-
-// One mouse event on the canvas.
+// One mouse event on the edit view.
 struct TToolEvent {
     TPoint At;  // symbol units
     Qt::MouseButton Button = Qt::NoButton;
     TMouseShift Shift;
 };
 
-// What a tool works on: the library, the symbol on the canvas (an index
+// What a tool works on: the library, the symbol on the edit view (an index
 // that may name none in an empty library), the selection and the view's
 // mapping, which the handle test measures in.
 struct TToolContext {
@@ -43,16 +36,16 @@ struct TToolContext {
     TEditSelection& Selection;
     const TViewMapping& View;
 
-    // The symbol on the canvas, or nullptr.
+    // The symbol on the edit view, or nullptr.
     TGisSymbol* Symbol() const;
-    // The stroke, edge or vertex at p of the symbol on the canvas.
+    // The stroke, edge or vertex at p of the symbol on the edit view.
     TGisSelectItem HitTest(TPoint p) const;
     // The vertex under p when there is one, else p.
     TPoint SnapToVertex(TPoint p) const;
 };
 
-// What the window refreshes after an event, in this order: the object
-// panel, then the view.
+// What the window refreshes after an event (in the window's one order after
+// an edit: the view, then the object panel).
 struct TToolEffects {
     bool ObjectPanel = false;
     bool Redraw = false;
@@ -76,9 +69,9 @@ struct TToolFeedback {
     std::optional<int32_t> Cursor;
 };
 
-class TCanvasTool {
+class TEditTool {
 public:
-    virtual ~TCanvasTool() = default;
+    virtual ~TEditTool() = default;
 
     virtual TToolEffects Press(const TToolContext& context, const TToolEvent& event) = 0;
     virtual TToolFeedback Move(const TToolContext& context, const TToolEvent& event) = 0;
@@ -89,8 +82,8 @@ public:
     // recorded. The release that follows a cancel does nothing.
     virtual TToolEffects Cancel(const TToolContext& context);
 
-    // The cursor number shown when the tool's button is pressed.
-    virtual int32_t Cursor() const = 0;
+    // The stroke kind to draw, for a tool whose buttons draw several.
+    virtual void SetKind(uint8_t) {}
     // The name of the undo step a release or double click makes now, shown
     // after "Отменить" / "Повторить".
     virtual QString EditLabel() const = 0;

@@ -20,4 +20,4 @@ struct TStartOptions {
 TStartOptions ParseStartOptions(const QStringList& arguments);
 
 // The usage line of --help and of a wrong command line.
-extern const char* const StartUsage;
+extern const char* const kStartUsage;

@@ -81,7 +81,7 @@ void XorDragShapes(QImage& target, QImage& scratch, const TViewMapping& m, const
 
         // The stroke as the view draws it, fill and outline together, XORed
         // as one shape.
-        canvas.SetPenColor(clViewSelected);
+        canvas.SetPenColor(kViewSelectedColor);
         canvas.SetPenWidth(penWidth);
         // Style first, then colour: a colour makes a clear brush solid.
         canvas.SetBrushStyle(BrushStyleFromCode(s.BrushStyle));
@@ -94,7 +94,7 @@ void XorDragShapes(QImage& target, QImage& scratch, const TViewMapping& m, const
 void DrawRubberBand(TCanvas& canvas, const TViewMapping& m, TPoint from, TPoint to)
 {
     const TCanvasState saved = canvas.Save();
-    canvas.SetPenColor(clViewSelected);
+    canvas.SetPenColor(kViewSelectedColor);
     canvas.SetBrushStyle(TBrushStyle::Clear);
     canvas.Rectangle(m.SymbolToViewX(from.X), m.SymbolToViewY(from.Y), m.SymbolToViewX(to.X), m.SymbolToViewY(to.Y));
     canvas.Restore(saved);

@@ -79,7 +79,7 @@ void DrawViewGuides(TCanvas& canvas, const TViewMapping& m, int32_t length, int3
 {
     // Axes.
     canvas.SetBrushStyle(TBrushStyle::Clear);
-    canvas.SetPenColor(clViewAxis);
+    canvas.SetPenColor(kViewAxisColor);
     Line(canvas, 0, m.ViewOriginY, m.ViewWidth, m.ViewOriginY);
     Line(canvas, m.ViewOriginX, 0, m.ViewOriginX, -m.ViewHeight);
 
@@ -91,7 +91,7 @@ void DrawViewGuides(TCanvas& canvas, const TViewMapping& m, int32_t length, int3
     canvas.SetPenColor(buttonFace);
     OutlineRect(canvas, 50, bottom, 200, top);
     OutlineRect(canvas, left, -50, right, -200);
-    canvas.SetPenColor(clViewFrame);
+    canvas.SetPenColor(kViewFrameColor);
     OutlineRect(canvas, left, bottom, right, top);
 
     // A red dot at every ruler step both ways (each millimetre of the symbol,
@@ -102,7 +102,7 @@ void DrawViewGuides(TCanvas& canvas, const TViewMapping& m, int32_t length, int3
     const std::vector<int64_t> rows = GridLines(m.ViewOriginY, stepView, -int64_t(m.ViewHeight), 0);
     for (const int64_t gx : columns)
         for (auto gy = rows.rbegin(); gy != rows.rend(); ++gy)
-            canvas.SetPixel(int32_t(gx), int32_t(*gy), clViewDot);
+            canvas.SetPixel(int32_t(gx), int32_t(*gy), kViewDotColor);
 
     // Top ruler: a tick every step, labelled in millimetres of the symbol
     // from the origin. The designed view records ticks up to the origin's
@@ -136,7 +136,7 @@ void DrawViewStrokes(TCanvas& canvas, const TViewMapping& m, const TGisSymbol& s
     std::vector<TPoint> pts;
     for (std::size_t i = 0; i < symbol.Strokes.size(); ++i) {
         const TGisStroke& stroke = symbol.Strokes[i];
-        canvas.SetPenColor(IsSelected(selection, int32_t(i)) ? clViewSelected : stroke.PenColor);
+        canvas.SetPenColor(IsSelected(selection, int32_t(i)) ? kViewSelectedColor : stroke.PenColor);
         canvas.SetPenWidth(PenWidthInView(stroke.PenWidth, m.ViewScale));
         canvas.SetBrushStyle(BrushStyleFromCode(stroke.BrushStyle));
         canvas.SetBrushColor(stroke.BrushColor);
@@ -178,9 +178,9 @@ void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& m, const TSelecti
 {
     canvas.SetPenWidth(0);
     canvas.SetPenMode(TPenMode::Copy);
-    canvas.SetPenColor(clViewFrame);
+    canvas.SetPenColor(kViewFrameColor);
     canvas.SetBrushStyle(TBrushStyle::Solid);
-    canvas.SetBrushColor(clViewFrame);
+    canvas.SetBrushColor(kViewFrameColor);
     const int32_t cx = m.SymbolToViewX(b.CentreX);
     const int32_t cy = m.SymbolToViewY(b.CentreY);
 
@@ -227,10 +227,10 @@ void DrawSelectionHandles(TCanvas& canvas, const TViewMapping& m, const TSelecti
     canvas.SetBrushStyle(TBrushStyle::Clear);
     canvas.Ellipse(cx - 150, cy - 150, cx + 150, cy + 150);
     canvas.SetPenMode(TPenMode::Copy);
-    canvas.SetPenColor(clViewFrame);
+    canvas.SetPenColor(kViewFrameColor);
     canvas.SetPenWidth(1);
     canvas.Ellipse(cx - 150, cy - 150, cx + 150, cy + 150);
     canvas.SetBrushStyle(TBrushStyle::Solid);
-    canvas.SetBrushColor(clViewFrame);
+    canvas.SetBrushColor(kViewFrameColor);
     canvas.Rectangle(cx - 40, cy - 40, cx + 40, cy + 40);
 }

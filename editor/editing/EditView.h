@@ -15,10 +15,10 @@
 #include <vector>
 
 // Colours of the view (0x00BBGGRR).
-constexpr TColor clViewAxis = 0xFFBBBB;  // light blue
-constexpr TColor clViewFrame = 0x008000;  // green
-constexpr TColor clViewDot = 0x0000FF;  // red
-constexpr TColor clViewSelected = 0xFF0000;  // blue
+constexpr TColor kViewAxisColor = 0xFFBBBB;  // light blue
+constexpr TColor kViewFrameColor = 0x008000;  // green
+constexpr TColor kViewDotColor = 0x0000FF;  // red
+constexpr TColor kViewSelectedColor = 0xFF0000;  // blue
 
 // Axes through the origin, the size bars in the button-face colour, the green
 // nominal frame of length x height, the red dots every centimetre and both

@@ -1,6 +1,6 @@
 #include "StartOptions.h"
 
-const char* const StartUsage = "usage: glyphsmith [--open] [FILE] [--show N] [--version] [--help]";
+const char* const kStartUsage = "usage: glyphsmith [--open] [FILE] [--show N] [--version] [--help]";
 
 TStartOptions ParseStartOptions(const QStringList& arguments)
 {
