@@ -14,8 +14,7 @@ TFileFormat QgisStyleFormat();
 const std::vector<TFileFormat>& AllFormats()
 {
     static const std::vector<TFileFormat> formats = {
-        GlbFormat(),        SvgPictureFormat(), PngPictureFormat(),
-        WmfPictureFormat(), PdfPictureFormat(), QgisStyleFormat(),
+        GlbFormat(), SvgPictureFormat(), PngPictureFormat(), WmfPictureFormat(), PdfPictureFormat(), QgisStyleFormat(),
     };
     return formats;
 }

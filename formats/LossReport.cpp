@@ -35,6 +35,7 @@ const std::vector<TLossTag>& LossVocabulary()
         {"effect", "opacity, clips, masks, filters or images, dropped"},
         {"attributes", "catalogue attributes (group, scale range, kind, size) not carried or derived"},
         {"order", "drawing order changed by the target's colour priorities"},
+        {"name", "a name with characters Windows-1251 cannot hold (replaced by '?') or longer than 100 bytes (cut)"},
     };
     return tags;
 }
@@ -52,11 +53,8 @@ QByteArray LossReportJson(const TLossReport& report)
         QJsonArray losses;
         for (const TLoss& l : s.Losses)
             losses.append(QJsonObject{{"tag", l.Tag}, {"detail", l.Detail}});
-        symbols.append(QJsonObject{{"code", s.Code},
-                                   {"name", s.Name},
-                                   {"type", s.Type},
-                                   {"imported", s.Imported},
-                                   {"losses", losses}});
+        symbols.append(QJsonObject{
+            {"code", s.Code}, {"name", s.Name}, {"type", s.Type}, {"imported", s.Imported}, {"losses", losses}});
     }
     const QJsonObject root{{"source", report.Source}, {"symbols", symbols}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

@@ -1,0 +1,291 @@
+#include "SvgSymbols.h"
+
+#include "SvgDrawing.h"
+#include "SvgTree.h"
+
+#include "Cp1251.h"
+#include "GlbFormat.h"
+#include "ModelEdits.h"
+#include "Numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Points all the symbols of one drawing may flatten to.
+constexpr long long MaxPoints = 4000000;
+
+struct TFrame {
+    bool Known = false;
+    double X = 0, Y = 0, W = 0, H = 0;
+};
+
+TFrame ViewBox(const TSvgNode& node)
+{
+    TFrame f;
+    const std::vector<double> v = ParseNumberList(node.Attributes.value("viewBox"));
+    if (v.size() == 4 && v[2] > 0 && v[3] > 0)
+        f = {true, v[0], v[1], v[2], v[3]};
+    return f;
+}
+
+// The root's size in millimetres per user unit, and its frame in user units.
+double RootScale(const TSvgNode& root, TFrame& frame)
+{
+    frame = ViewBox(root);
+    const std::optional<TLength> w = ParseLength(root.Attributes.value("width"));
+    const std::optional<TLength> h = ParseLength(root.Attributes.value("height"));
+    const bool haveW = w && w->MmPerUnit > 0 && w->Value > 0;
+    const bool haveH = h && h->MmPerUnit > 0 && h->Value > 0;
+    const double pxMm = 25.4 / 96.0;
+    if (frame.Known) {
+        double s = 0;
+        if (haveW)
+            s = w->Value * w->MmPerUnit / frame.W;
+        if (haveH)
+            s = s > 0 ? std::min(s, h->Value * h->MmPerUnit / frame.H) : h->Value * h->MmPerUnit / frame.H;
+        return s > 0 ? s : pxMm;
+    }
+    const double unit = haveW ? w->MmPerUnit : haveH ? h->MmPerUnit : pxMm;
+    if (haveW && haveH)
+        frame = {true, 0, 0, w->Value * w->MmPerUnit / unit, h->Value * h->MmPerUnit / unit};
+    return unit;
+}
+
+struct TBox {
+    double X0 = INFINITY, Y0 = INFINITY, X1 = -INFINITY, Y1 = -INFINITY;
+    void Add(QPointF p)
+    {
+        X0 = std::min(X0, p.x());
+        Y0 = std::min(Y0, p.y());
+        X1 = std::max(X1, p.x());
+        Y1 = std::max(Y1, p.y());
+    }
+    bool Empty() const { return !(X1 >= X0 && Y1 >= Y0); }
+};
+
+int32_t WindowsColor(const QColor& c)
+{
+    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+class TSymbolBuilder {
+public:
+    TSymbolBuilder(double scale, double cx, double cy, long long& budget, const QString& name)
+        : Scale(scale), Cx(cx), Cy(cy), Budget(budget), Name(name)
+    {}
+
+    TPoint Map(QPointF p) const { return {Coord((p.x() - Cx) * Scale), Coord(-(p.y() - Cy) * Scale)}; }
+
+    int32_t Coord(double v) const
+    {
+        if (!std::isfinite(v) || std::abs(v) > 2147483647.0)
+            throw TSvgError(QString("%1: a coordinate lies beyond the 32-bit range at this size").arg(Name));
+        return RoundHalfEven(v);
+    }
+
+    void Add(const TSvgShape& shape, TGisSymbol& symbol, bool& flattened)
+    {
+        const int32_t pen = Coord(shape.StrokeWidth * Scale);
+        const int32_t fill = shape.Fill ? WindowsColor(*shape.Fill) : 0;
+        const int32_t stroke = shape.Stroke ? WindowsColor(*shape.Stroke) : fill;
+        auto styled = [&](TGisStroke s, bool filled, bool stroked) {
+            s.BrushStyle = 0;
+            s.BrushColor = filled ? fill : 0xFFFFFF;
+            s.PenColor = stroked ? stroke : fill;
+            s.PenWidth = stroked ? pen : 0;
+            return s;
+        };
+        if (shape.Fill && (shape.IsEllipse || shape.IsBox)) {
+            // Top left, then bottom right, as the drawing tools make them.
+            const TPoint a = Map({shape.X0, shape.Y0});
+            const TPoint b = Map({shape.X1, shape.Y1});
+            if (a.X != b.X && a.Y != b.Y) {
+                AppendStroke(symbol, styled(MakeStroke(shape.IsEllipse ? skOval : skRectangle, {a, b}), true,
+                                            bool(shape.Stroke)));
+                return;
+            }
+        }
+        const double tolerance = SvgFlatteningHmm / Scale;
+        for (const TSvgSubpath& path : shape.Outline) {
+            flattened = flattened || path.HasCurves();
+            std::vector<TPoint> points;
+            for (const QPointF& p : FlattenSubpath(path, tolerance, Budget)) {
+                const TPoint q = Map(p);
+                if (points.empty() || !(points.back() == q))
+                    points.push_back(q);
+            }
+            if (Budget <= 0)
+                throw TSvgError(QString("the drawing flattens to more than %1 points").arg(MaxPoints));
+            if (path.Closed && points.size() > 1 && points.back() == points.front())
+                points.pop_back();
+            if (points.size() < 2)
+                continue;
+            const bool polygon = shape.Fill && points.size() >= 3;
+            if (polygon)
+                AppendStroke(symbol, styled(MakeStroke(skPolygon, points), true, shape.Stroke && path.Closed));
+            if (shape.Stroke && !(polygon && path.Closed)) {
+                if (path.Closed)
+                    points.push_back(points.front());
+                AppendStroke(symbol, styled(MakeStroke(skPolyline, points), false, true));
+            }
+        }
+    }
+
+private:
+    double Scale, Cx, Cy;
+    long long& Budget;
+    QString Name;
+};
+
+TBox InkBox(const TSvgDrawing& drawing)
+{
+    // A first, coarse pass: only the extent matters, within a millionth.
+    TBox control;
+    for (const TSvgShape& s : drawing.Shapes)
+        for (const TSvgSubpath& p : s.Outline) {
+            control.Add(p.Start);
+            for (const TSvgSegment& seg : p.Segments)
+                control.Add(seg.End);
+        }
+    const double tolerance =
+        control.Empty() ? 1 : std::max(control.X1 - control.X0, control.Y1 - control.Y0) * 1e-6 + 1e-12;
+    TBox box;
+    long long budget = MaxPoints;
+    for (const TSvgShape& s : drawing.Shapes)
+        for (const TSvgSubpath& p : s.Outline)
+            for (const QPointF& q : FlattenSubpath(p, tolerance, budget))
+                box.Add(q);
+    return box;
+}
+
+struct TSource {
+    int Node = 0;
+    QString Name;
+    TFrame Frame;
+};
+
+QString TitleOf(const TSvgTree& tree, int node)
+{
+    for (int c : tree.Nodes[std::size_t(node)].Children)
+        if (tree.Nodes[std::size_t(c)].Name == "title")
+            return tree.Nodes[std::size_t(c)].Text.simplified();
+    return {};
+}
+
+}  // namespace
+
+void SetSymbolName(TGisSymbol& symbol, const QString& name, TSymbolLosses& losses)
+{
+    std::size_t unmappable = 0;
+    std::string bytes = Utf8ToCp1251(name.toStdString(), &unmappable);
+    if (unmappable > 0)
+        losses.Add("name", QString("%1 character(s) of the name have no Windows-1251 form and became '?'")
+                               .arg(unmappable));
+    if (bytes.size() > sizeof symbol.Name) {
+        losses.Add("name", QString("the name was cut to %1 bytes").arg(sizeof symbol.Name));
+        bytes.resize(sizeof symbol.Name);
+    }
+    std::memset(symbol.Name, 0, sizeof symbol.Name);
+    std::memcpy(symbol.Name, bytes.data(), bytes.size());
+}
+
+TImportResult ReadSvgBytes(const QByteArray& bytes, const QString& source, const QString& fallbackName,
+                           const TImportOptions& options, std::vector<QRectF>* frames)
+{
+    TImportResult result;
+    TSvgTree tree;
+    QString error;
+    if (!ParseSvgTree(bytes, tree, &error)) {
+        result.Error = QString("cannot read %1: %2").arg(source, error);
+        return result;
+    }
+    TFrame rootFrame;
+    const double mmPerUnit = RootScale(tree.Root(), rootFrame);
+    std::vector<TSource> sources;
+    for (int i = 0; i < int(tree.Nodes.size()); ++i) {
+        if (tree.Nodes[std::size_t(i)].Name != "symbol")
+            continue;
+        TSource s{i, TitleOf(tree, i), ViewBox(tree.Nodes[std::size_t(i)])};
+        if (s.Name.isEmpty())
+            s.Name = tree.Nodes[std::size_t(i)].Attributes.value("id");
+        if (s.Name.isEmpty())
+            s.Name = QString("symbol %1").arg(sources.size() + 1);
+        sources.push_back(s);
+    }
+    if (sources.empty()) {
+        QString name = TitleOf(tree, 0);
+        sources.push_back({0, name.isEmpty() ? fallbackName : name, rootFrame});
+    }
+    result.Losses.Source = source;
+    long long budget = MaxPoints;
+    const int32_t kind = options.Kind.value_or(1);
+    try {
+        for (const TSource& src : sources) {
+            const TSvgDrawing drawing = CollectShapes(tree, src.Node);
+            TFrame frame = src.Frame;
+            if (!frame.Known) {
+                const TBox ink = InkBox(drawing);
+                if (!ink.Empty())
+                    frame = {true, ink.X0, ink.Y0, ink.X1 - ink.X0, ink.Y1 - ink.Y0};
+            }
+            if (frames)
+                frames->push_back(QRectF(frame.X, frame.Y, frame.W, frame.H));
+            const double side = std::max(frame.W, frame.H);
+            const double scale = options.SizeMm > 0 && side > 0 ? options.SizeMm * 100 / side : mmPerUnit * 100;
+            TSymbolBuilder builder(scale, frame.X + frame.W / 2, frame.Y + frame.H / 2, budget, src.Name);
+            TGisSymbol symbol;
+            TSymbolLosses entry;
+            entry.Code = QString::number(result.Library.Items.size() + 1);
+            entry.Name = src.Name;
+            entry.Type = SymbolTypeName(kind);
+            SetSymbolName(symbol, src.Name, entry);
+            symbol.Kind = uint8_t(kind);
+            symbol.Code = int32_t(result.Library.Items.size() + 1);
+            symbol.Number = symbol.Code;
+            symbol.Length = builder.Coord(frame.W * scale);
+            symbol.Height = builder.Coord(frame.H * scale);
+            bool flattened = false;
+            for (const TSvgShape& shape : drawing.Shapes)
+                builder.Add(shape, symbol, flattened);
+            if (flattened)
+                entry.Add("curves", "curves and arcs flattened into segments within 0.005 mm");
+            for (const TLoss& loss : drawing.Losses)
+                entry.Add(loss.Tag, loss.Detail);
+            result.Losses.Symbols.push_back(entry);
+            AppendSymbol(result.Library, std::move(symbol));
+        }
+    } catch (const TSvgError& e) {
+        TImportResult failed;
+        failed.Error = QString("cannot read %1: %2").arg(source, e.Text);
+        if (frames)
+            frames->clear();
+        return failed;
+    }
+    result.Ok = true;
+    return result;
+}
+
+TImportResult ReadSvgFile(const QString& path, const TImportOptions& options)
+{
+    TImportResult result;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        result.Error = QString("cannot open %1: %2").arg(path, QFileInfo::exists(path) ? "not a readable file"
+                                                                                       : "no such file");
+        return result;
+    }
+    const TSvgLimits limits;
+    if (file.size() > limits.MaxBytes) {
+        result.Error = QString("cannot read %1: the drawing is larger than %2 MB")
+                           .arg(path)
+                           .arg(limits.MaxBytes / (1024 * 1024));
+        return result;
+    }
+    return ReadSvgBytes(file.readAll(), path, QFileInfo(path).completeBaseName(), options);
+}
