@@ -35,6 +35,7 @@ const std::vector<TLossTag>& LossVocabulary()
         {"effect", "opacity, clips, masks, filters or images, dropped"},
         {"attributes", "catalogue attributes (group, scale range, kind, size) not carried or derived"},
         {"order", "drawing order changed by the target's colour priorities"},
+        {"layer", "a layer of a QGIS symbol, or a marker's shape, left out or drawn only approximately"},
         {"name", "a name with characters Windows-1251 cannot hold (replaced by '?') or longer than 100 bytes (cut)"},
     };
     return tags;

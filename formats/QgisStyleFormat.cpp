@@ -1,6 +1,9 @@
 // A QGIS style XML: the chosen symbols as QGIS marker, line and fill symbols
-// with their catalogue attributes as tags.
+// with their catalogue attributes as tags; read back, or read from QGIS's
+// own styles, by qgis/QgisStyleImport.h.
 #include "FileFormat.h"
+
+#include "QgisStyleImport.h"
 
 #include "QgisStyle.h"
 
@@ -25,6 +28,7 @@ TFileFormat QgisStyleFormat()
     format.Extensions = {"xml"};
     format.Carries = "signs, line styles and area fills as QGIS symbols, attributes as tags";
     format.Sniff = [](const QByteArray& head) { return head.contains("<qgis_style"); };
+    format.Read = ReadQgisStyleFile;
     format.Write = WriteStyle;
     format.Draws = true;
     return format;

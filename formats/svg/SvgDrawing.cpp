@@ -38,9 +38,11 @@ struct TStyle {
 QHash<QString, QString> Properties(const TSvgNode& node)
 {
     static const QStringList names = {
-        "fill",    "stroke",         "stroke-width", "fill-rule",      "color",  "stroke-linecap", "stroke-linejoin",
-        "opacity", "stroke-dasharray", "fill-opacity", "stroke-opacity", "display", "visibility",  "clip-path",
-        "mask",    "filter",         "marker-start", "marker-mid",     "marker-end", "stop-color", "stop-opacity"};
+        "fill",           "stroke",          "stroke-width", "fill-rule",        "color",
+        "stroke-linecap", "stroke-linejoin", "opacity",      "stroke-dasharray", "fill-opacity",
+        "stroke-opacity", "display",         "visibility",   "clip-path",        "mask",
+        "filter",         "marker-start",    "marker-mid",   "marker-end",       "stop-color",
+        "stop-opacity"};
     QHash<QString, QString> props;
     for (const QString& n : names) {
         const auto it = node.Attributes.find(n);
@@ -121,9 +123,9 @@ private:
             throw TSvgError(QString("the drawing expands to more than %1 elements").arg(MaxDrawnElements));
         const TSvgNode& node = Tree.Nodes[std::size_t(index)];
         const QString& name = node.Name;
-        static const QStringList hidden = {"defs", "symbol", "clipPath", "mask", "pattern", "linearGradient",
-                                           "radialGradient", "marker", "title", "desc", "metadata", "style",
-                                           "script", "filter", "font", "cursor", "view"};
+        static const QStringList hidden = {
+            "defs", "symbol",   "clipPath", "mask",   "pattern", "linearGradient", "radialGradient", "marker", "title",
+            "desc", "metadata", "style",    "script", "filter",  "font",           "cursor",         "view"};
         if (hidden.contains(name))
             return;
         const QHash<QString, QString> props = Properties(node);
@@ -304,8 +306,8 @@ private:
             shape.Outline = EllipseOutline(Attr(node, "cx"), Attr(node, "cy"), rx, ry);
             ellipse = true;
         } else if (name == "line") {
-            shape.Outline = PointsOutline({Attr(node, "x1"), Attr(node, "y1"), Attr(node, "x2"), Attr(node, "y2")},
-                                          false);
+            shape.Outline =
+                PointsOutline({Attr(node, "x1"), Attr(node, "y1"), Attr(node, "x2"), Attr(node, "y2")}, false);
         } else if (name == "polyline" || name == "polygon") {
             std::vector<double> xy = ParseNumberList(node.Attributes.value("points"));
             if (xy.size() % 2)
@@ -329,8 +331,8 @@ private:
         if (shape.Stroke && style.Dasharray != "none" && !ParseNumberList(style.Dasharray).empty())
             Out.Note("dashes", "a dashed stroke drawn solid");
         if (shape.Stroke) {
-            const bool open = std::any_of(shape.Outline.begin(), shape.Outline.end(),
-                                          [](const TSvgSubpath& p) { return !p.Closed; });
+            const bool open =
+                std::any_of(shape.Outline.begin(), shape.Outline.end(), [](const TSvgSubpath& p) { return !p.Closed; });
             if (open && style.Linecap != "round")
                 Out.Note("caps", QString("%1 line caps drawn round").arg(style.Linecap));
             if (style.Linejoin != "round" && (name != "line"))

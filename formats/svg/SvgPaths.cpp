@@ -98,8 +98,7 @@ void FlattenCubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double toleran
 {
     // The curve lies within its control polygon: when the inner control
     // points are near the chord, so is the curve.
-    if (depth >= 16 || budget <= 0
-        || std::max(DistanceToLine(p1, p0, p3), DistanceToLine(p2, p0, p3)) <= tolerance) {
+    if (depth >= 16 || budget <= 0 || std::max(DistanceToLine(p1, p0, p3), DistanceToLine(p2, p0, p3)) <= tolerance) {
         out.push_back(p3);
         --budget;
         return;
@@ -256,9 +255,9 @@ TSvgOutline ParsePathData(QStringView data, bool* complete)
     if (complete)
         *complete = ok;
     // A lone moveto draws nothing.
-    outline.erase(std::remove_if(outline.begin(), outline.end(),
-                                 [](const TSvgSubpath& p) { return p.Segments.empty(); }),
-                  outline.end());
+    outline.erase(
+        std::remove_if(outline.begin(), outline.end(), [](const TSvgSubpath& p) { return p.Segments.empty(); }),
+        outline.end());
     return outline;
 }
 

@@ -74,11 +74,22 @@ int32_t WindowsColor(const QColor& c)
     return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+// Four corners of an axis-parallel box, in either turn: a rectangle.
+bool IsAxisBox(const std::vector<TPoint>& p)
+{
+    if (p.size() != 4)
+        return false;
+    const bool across = p[0].Y == p[1].Y && p[1].X == p[2].X && p[2].Y == p[3].Y && p[3].X == p[0].X;
+    const bool down = p[0].X == p[1].X && p[1].Y == p[2].Y && p[2].X == p[3].X && p[3].Y == p[0].Y;
+    return (across || down) && p[0].X != p[2].X && p[0].Y != p[2].Y;
+}
+
 class TSymbolBuilder {
 public:
     TSymbolBuilder(double scale, double cx, double cy, long long& budget, const QString& name)
         : Scale(scale), Cx(cx), Cy(cy), Budget(budget), Name(name)
-    {}
+    {
+    }
 
     TPoint Map(QPointF p) const { return {Coord((p.x() - Cx) * Scale), Coord(-(p.y() - Cy) * Scale)}; }
 
@@ -122,15 +133,20 @@ public:
             }
             if (Budget <= 0)
                 throw TSvgError(QString("the drawing flattens to more than %1 points").arg(MaxPoints));
-            if (path.Closed && points.size() > 1 && points.back() == points.front())
+            // A path that ends where it began is closed, written with or
+            // without Z (our own export writes none).
+            const bool closed = path.Closed || (points.size() > 3 && points.back() == points.front());
+            if (closed && points.size() > 1 && points.back() == points.front())
                 points.pop_back();
             if (points.size() < 2)
                 continue;
             const bool polygon = shape.Fill && points.size() >= 3;
-            if (polygon)
-                AppendStroke(symbol, styled(MakeStroke(skPolygon, points), true, shape.Stroke && path.Closed));
-            if (shape.Stroke && !(polygon && path.Closed)) {
-                if (path.Closed)
+            if (polygon && closed && IsAxisBox(points))
+                AppendStroke(symbol, styled(MakeStroke(skRectangle, {points[0], points[2]}), true, bool(shape.Stroke)));
+            else if (polygon)
+                AppendStroke(symbol, styled(MakeStroke(skPolygon, points), true, shape.Stroke && closed));
+            if (shape.Stroke && !(polygon && closed)) {
+                if (closed)
                     points.push_back(points.front());
                 AppendStroke(symbol, styled(MakeStroke(skPolyline, points), false, true));
             }
@@ -185,8 +201,8 @@ void SetSymbolName(TGisSymbol& symbol, const QString& name, TSymbolLosses& losse
     std::size_t unmappable = 0;
     std::string bytes = Utf8ToCp1251(name.toStdString(), &unmappable);
     if (unmappable > 0)
-        losses.Add("name", QString("%1 character(s) of the name have no Windows-1251 form and became '?'")
-                               .arg(unmappable));
+        losses.Add("name",
+                   QString("%1 character(s) of the name have no Windows-1251 form and became '?'").arg(unmappable));
     if (bytes.size() > sizeof symbol.Name) {
         losses.Add("name", QString("the name was cut to %1 bytes").arg(sizeof symbol.Name));
         bytes.resize(sizeof symbol.Name);
@@ -276,15 +292,14 @@ TImportResult ReadSvgFile(const QString& path, const TImportOptions& options)
     TImportResult result;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.Error = QString("cannot open %1: %2").arg(path, QFileInfo::exists(path) ? "not a readable file"
-                                                                                       : "no such file");
+        result.Error =
+            QString("cannot open %1: %2").arg(path, QFileInfo::exists(path) ? "not a readable file" : "no such file");
         return result;
     }
     const TSvgLimits limits;
     if (file.size() > limits.MaxBytes) {
-        result.Error = QString("cannot read %1: the drawing is larger than %2 MB")
-                           .arg(path)
-                           .arg(limits.MaxBytes / (1024 * 1024));
+        result.Error =
+            QString("cannot read %1: the drawing is larger than %2 MB").arg(path).arg(limits.MaxBytes / (1024 * 1024));
         return result;
     }
     return ReadSvgBytes(file.readAll(), path, QFileInfo(path).completeBaseName(), options);

@@ -65,8 +65,8 @@ bool ParseSvgTree(const QByteArray& bytes, TSvgTree& tree, QString* error, const
                 const QString ans = a.namespaceUri().toString();
                 if (ans.isEmpty() || ans == SvgNamespace)
                     node.Attributes.insert(a.name().toString(), a.value().toString());
-                else if (ans == XlinkNamespace && a.name() == QLatin1String("href")
-                         && !node.Attributes.contains("href"))
+                else if (ans == XlinkNamespace && a.name() == QLatin1String("href") &&
+                         !node.Attributes.contains("href"))
                     node.Attributes.insert("href", a.value().toString());
             }
             const int index = int(tree.Nodes.size());
@@ -85,15 +85,14 @@ bool ParseSvgTree(const QByteArray& bytes, TSvgTree& tree, QString* error, const
                 open.pop_back();
         } else if (token == QXmlStreamReader::Characters && skipped == 0 && !open.empty()) {
             TSvgNode& node = tree.Nodes[std::size_t(open.back())];
-            if (node.Name == QLatin1String("title") || node.Name == QLatin1String("text")
-                || node.Name == QLatin1String("tspan"))
+            if (node.Name == QLatin1String("title") || node.Name == QLatin1String("text") ||
+                node.Name == QLatin1String("tspan"))
                 node.Text += xml.text();
         }
     }
     if (xml.hasError()) {
-        return fail(QString("not a well-formed SVG drawing (line %1: %2)")
-                        .arg(xml.lineNumber())
-                        .arg(xml.errorString()));
+        return fail(
+            QString("not a well-formed SVG drawing (line %1: %2)").arg(xml.lineNumber()).arg(xml.errorString()));
     }
     if (tree.Nodes.empty())
         return fail("not an SVG drawing: no <svg> element");

@@ -75,8 +75,7 @@ TEST(SvgImport, PathCommandsAbsoluteAndRelativeGiveTheSamePoints)
         {"M10,10 20,10 30,10 30,20z", "k3 -4000,4000 -3000,4000 -2000,4000 -2000,3000"},
         {"m10 10 10 0 10 0 0 10z", "k3 -4000,4000 -3000,4000 -2000,4000 -2000,3000"},
         // Two subpaths, the second relative to the first's start after z.
-        {"M10 10h10v10z m20 0 h10 v10z",
-         "k3 -4000,4000 -3000,4000 -3000,3000 | k3 -2000,4000 -1000,4000 -1000,3000"},
+        {"M10 10h10v10z m20 0 h10 v10z", "k3 -4000,4000 -3000,4000 -3000,3000 | k3 -2000,4000 -1000,4000 -1000,3000"},
         // Numbers run together as SVG allows: "-5.5.5" is -5.5 and .5.
         {"M50.5.5L50-5.5.5 60z", "k3 50,4950 0,5550 -4950,-1000"},
     };
@@ -113,8 +112,7 @@ TEST(SvgImport, CurvesAndArcsAreFlattenedWithinHalfAUnit)
 {
     // A cubic from (10,50) to (90,50) and a half circle of radius 40 about
     // the centre, sweeping through the top (SVG's y grows downwards).
-    const TImportResult cubic =
-        Read(Mm100("<path fill='none' stroke='black' d='M10 50 C10 10 90 10 90 50'/>"));
+    const TImportResult cubic = Read(Mm100("<path fill='none' stroke='black' d='M10 50 C10 10 90 10 90 50'/>"));
     const TGisSymbol cs = Only(cubic);
     const TGisStroke& c = cs.Strokes.at(0);
     EXPECT_EQ(c.Points.front(), (TPoint{-4000, 0}));
@@ -207,8 +205,7 @@ TEST(SvgImport, UnitsGiveTheSymbolItsOwnSize)
         const char* Width;
         int32_t Length;  // of a 96-unit wide viewBox
     };
-    const TCase cases[] = {{"96", 2540}, {"96px", 2540}, {"20mm", 2000}, {"2cm", 2000}, {"1in", 2540},
-                           {"72pt", 2540}};
+    const TCase cases[] = {{"96", 2540}, {"96px", 2540}, {"20mm", 2000}, {"2cm", 2000}, {"1in", 2540}, {"72pt", 2540}};
     for (const TCase& c : cases) {
         const QByteArray svg = QString("<svg xmlns='http://www.w3.org/2000/svg' width='%1' viewBox='0 0 96 48'>"
                                        "<rect width='96' height='48'/></svg>")
@@ -245,14 +242,13 @@ TEST(SvgImport, PaintComesFromAttributesStyleAndInheritance)
         {"<rect width='10' height='10' fill='red' style='fill:rgb(0, 0, 255)'/>", 0xFF0000, 0xFF0000, 0},
         {"<rect width='10' height='10' style='fill: rgb(100%,0%,0%) ; stroke:#123456;stroke-width:2'/>", 0x0000FF,
          0x563412, 200},
-        {"<g fill='navy' stroke='olive' stroke-width='3'><g><rect width='10' height='10'/></g></g>", 0x800000,
-         0x008080, 300},
+        {"<g fill='navy' stroke='olive' stroke-width='3'><g><rect width='10' height='10'/></g></g>", 0x800000, 0x008080,
+         300},
         {"<g color='teal'><rect width='10' height='10' fill='currentColor' stroke='currentColor'/></g>", 0x808000,
          0x808000, 100},
         {"<g style='fill:red'><rect width='10' height='10' fill='inherit'/></g>", 0x0000FF, 0x0000FF, 0},
         // Widths scale with the transform.
-        {"<g transform='scale(2)'><rect width='10' height='10' fill='black' stroke='white'/></g>", 0, 0xFFFFFF,
-         200},
+        {"<g transform='scale(2)'><rect width='10' height='10' fill='black' stroke='white'/></g>", 0, 0xFFFFFF, 200},
     };
     for (const TCase& c : cases) {
         const TGisSymbol s = Only(Read(Mm100(c.Body)));
@@ -398,8 +394,7 @@ TEST(SvgImport, BadDrawingsAreRefusedWithAReason)
         const TImportResult r = Read(c.Svg);
         EXPECT_FALSE(r.Ok) << c.Reason;
         EXPECT_TRUE(r.Library.Items.empty());
-        EXPECT_TRUE(r.Error.contains(c.Reason, Qt::CaseInsensitive))
-            << c.Reason << " / " << r.Error.toStdString();
+        EXPECT_TRUE(r.Error.contains(c.Reason, Qt::CaseInsensitive)) << c.Reason << " / " << r.Error.toStdString();
         EXPECT_TRUE(r.Error.startsWith("cannot read test.svg: ")) << r.Error.toStdString();
     }
 }
