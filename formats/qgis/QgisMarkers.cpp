@@ -107,8 +107,8 @@ void SimpleMarker(const QHash<QString, QString>& props, std::vector<TGisStroke>&
     int outlineAlpha = 255;
     ParseQgisColor(props.value("outline_color", "0,0,0,255"), look.Outline, outlineAlpha);
     look.Outlined = outlineAlpha > 0 && props.value("outline_style", "solid") != "no";
-    look.Width = RoundHalfEven(
-        QgisMm(props.value("outline_width", "0"), props.value("outline_width_unit", "MM"), losses) * 100);
+    look.Width =
+        RoundHalfEven(QgisMm(props.value("outline_width", "0"), props.value("outline_width_unit", "MM"), losses) * 100);
     if (!look.Filled && !look.Outlined)
         return;
     NameCapsAndJoins(props, losses);
@@ -211,8 +211,7 @@ void SvgMarker(const QHash<QString, QString>& props, std::vector<TGisStroke>& ou
     // QGIS's colour parameters take the layer's colours.
     QString text = QString::fromUtf8(svg);
     text.replace(QRegularExpression(R"(param\(fill\)[^"';]*)"), HexColor(props.value("color", "0,0,0,255")));
-    text.replace(QRegularExpression(R"(param\(outline\)[^"';]*)"),
-                 HexColor(props.value("outline_color", "0,0,0,255")));
+    text.replace(QRegularExpression(R"(param\(outline\)[^"';]*)"), HexColor(props.value("outline_color", "0,0,0,255")));
     TImportOptions options;
     options.SizeMm = QgisMm(props.value("size", "4"), props.value("size_unit", "MM"), losses);
     const TImportResult read = ReadSvgBytes(text.toUtf8(), where, "marker", options);
@@ -230,8 +229,8 @@ void SvgMarker(const QHash<QString, QString>& props, std::vector<TGisStroke>& ou
     const double dy = -QgisMm(offset.value(1, "0"), unit, losses) * 100;
     for (TGisStroke s : read.Library.Items.front().Strokes) {
         const bool turnable = s.Kind != skOval;
-        if (!turnable && angle != 0 && s.Points.size() == 2
-            && std::abs(s.Points[0].X - s.Points[1].X) != std::abs(s.Points[0].Y - s.Points[1].Y))
+        if (!turnable && angle != 0 && s.Points.size() == 2 &&
+            std::abs(s.Points[0].X - s.Points[1].X) != std::abs(s.Points[0].Y - s.Points[1].Y))
             losses.Add("layer", "an ellipse of a turned SVG marker kept upright");
         if (s.Kind == skRectangle && angle != 0 && s.Points.size() == 2) {
             const TPoint a = s.Points[0], b = s.Points[1];

@@ -255,9 +255,9 @@ void ReadLineSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses
             continue;
         }
         if (std::abs(l.Marker.Interval - length) > 0.5)
-            losses.Add("mid-symbols", QString("markers every %1 mm placed every %2 mm")
-                                          .arg(l.Marker.Interval / 100)
-                                          .arg(length / 100));
+            losses.Add(
+                "mid-symbols",
+                QString("markers every %1 mm placed every %2 mm").arg(l.Marker.Interval / 100).arg(length / 100));
         // Our export puts a marker's middle at Wrap(Length / 2 + middle).
         const double middle = Wrap(l.Marker.Along, length) - length / 2;
         std::vector<TGisStroke> moved = l.Marker.Strokes;
@@ -319,8 +319,8 @@ void ReadFillSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses
             int32_t color = 0;
             int alpha = 255;
             ParseQgisColor(props.value("color", "0,0,0,255"), color, alpha);
-            if (props.value("outline_style", "solid") != "no"
-                && Prop(props, "outline_width", "outline_width_unit", losses, "0.26") > 0)
+            if (props.value("outline_style", "solid") != "no" &&
+                Prop(props, "outline_width", "outline_width_unit", losses, "0.26") > 0)
                 losses.Add("borders", "the fill's outline is not drawn: an area fill here has no border");
             if (style == "no" || alpha == 0)
                 continue;
@@ -368,8 +368,8 @@ void ReadFillSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses
         } else if (layer.Class == "PointPatternFill") {
             const double dx = Prop(props, "distance_x", "distance_x_unit", losses, "15");
             const double dy = Prop(props, "distance_y", "distance_y_unit", losses, "15");
-            if (Prop(props, "displacement_x", "displacement_x_unit", losses) != 0
-                || Prop(props, "displacement_y", "displacement_y_unit", losses) != 0)
+            if (Prop(props, "displacement_x", "displacement_x_unit", losses) != 0 ||
+                Prop(props, "displacement_y", "displacement_y_unit", losses) != 0)
                 losses.Add("area", "the pattern's displacement of every other row or column dropped");
             if (dx > 0 && dy > 0 && layer.SubSymbol) {
                 SetTile(tile, dx, dy, losses);
@@ -481,8 +481,8 @@ TImportResult ReadQgisStyleFile(const QString& path, const TImportOptions&)
     TImportResult result;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.Error = QString("cannot open %1: %2").arg(path, QFileInfo::exists(path) ? "not a readable file"
-                                                                                       : "no such file");
+        result.Error =
+            QString("cannot open %1: %2").arg(path, QFileInfo::exists(path) ? "not a readable file" : "no such file");
         return result;
     }
     if (file.size() > 256 * 1024 * 1024) {

@@ -55,8 +55,8 @@ bool ParseQgisStyle(const QByteArray& bytes, std::vector<TQgisSymbolDef>& symbol
                     openSymbols.push_back(symbol);
                 else
                     openSymbols.push_back(nullptr);
-            } else if (name == "layer" && !openSymbols.empty() && openSymbols.back()
-                       && path[path.size() - 2] == "symbol") {
+            } else if (name == "layer" && !openSymbols.empty() && openSymbols.back() &&
+                       path[path.size() - 2] == "symbol") {
                 TQgisLayerDef layer;
                 layer.Class = a.value("class").toString();
                 layer.Enabled = a.value("enabled") != QLatin1String("0");
@@ -64,13 +64,12 @@ bool ParseQgisStyle(const QByteArray& bytes, std::vector<TQgisSymbolDef>& symbol
                 openLayers.push_back(&openSymbols.back()->Layers.back());
             } else if (name == "layer") {
                 openLayers.push_back(nullptr);
-            } else if (!openLayers.empty() && openLayers.back() && path.size() >= 2
-                       && path[path.size() - 2] == "layer" && name == "prop") {
+            } else if (!openLayers.empty() && openLayers.back() && path.size() >= 2 &&
+                       path[path.size() - 2] == "layer" && name == "prop") {
                 openLayers.back()->Props.insert(a.value("k").toString(), a.value("v").toString());
-            } else if (!openLayers.empty() && openLayers.back() && path.size() >= 3
-                       && path[path.size() - 3] == "layer" && path[path.size() - 2] == "Option"
-                       && name == "Option" && a.hasAttribute("name")
-                       && !openLayers.back()->Props.contains(a.value("name").toString())) {
+            } else if (!openLayers.empty() && openLayers.back() && path.size() >= 3 &&
+                       path[path.size() - 3] == "layer" && path[path.size() - 2] == "Option" && name == "Option" &&
+                       a.hasAttribute("name") && !openLayers.back()->Props.contains(a.value("name").toString())) {
                 // <layer><Option type="Map"><Option name= value=/>: QGIS 3.26 on.
                 openLayers.back()->Props.insert(a.value("name").toString(), a.value("value").toString());
             }

@@ -51,8 +51,12 @@ std::string StrokesText(const TGisSymbol& symbol)
         QStringList pts;
         for (const TPoint& p : s.Points)
             pts << QString("%1,%2").arg(p.X).arg(p.Y);
-        parts << QString("k%1 b%2 p%3/%4 %5").arg(s.Kind).arg(s.BrushColor).arg(s.PenColor).arg(s.PenWidth).arg(
-                     pts.join(' '));
+        parts << QString("k%1 b%2 p%3/%4 %5")
+                     .arg(s.Kind)
+                     .arg(s.BrushColor)
+                     .arg(s.PenColor)
+                     .arg(s.PenWidth)
+                     .arg(pts.join(' '));
     }
     return parts.join(" | ").toStdString();
 }
@@ -97,8 +101,8 @@ TEST(QgisImport, OurOwnExportComesBack)
                                     Styled(skOval, {{-50, 50}, {50, -50}}, green, green, 10),
                                     Styled(skPolyline, {{-150, -150}, {150, -150}}, 0xFFFFFF, blue, 30)},
                                    300, 300));
-    library.Items.push_back(Symbol(1, "Box", 102, {Styled(skRectangle, {{-80, 60}, {80, -60}}, blue, blue, 10)},
-                                   160, 120));
+    library.Items.push_back(
+        Symbol(1, "Box", 102, {Styled(skRectangle, {{-80, 60}, {80, -60}}, blue, blue, 10)}, 160, 120));
     // A line style: a solid line along the axis, a dashed one beside it
     // and a tick placed every repeat.
     library.Items.push_back(Symbol(2, "Fence", 103,
@@ -107,8 +111,8 @@ TEST(QgisImport, OurOwnExportComesBack)
                                     Styled(skPolyline, {{-20, 0}, {-20, 80}}, 0xFFFFFF, blue, 10)},
                                    400, 100));
     for (int i = 3; i < 8; ++i)
-        library.Items.push_back(Symbol(1, "filler", 100 + i, {Styled(skOval, {{-10, 10}, {10, -10}}, red, red, 10)},
-                                       20, 20));
+        library.Items.push_back(
+            Symbol(1, "filler", 100 + i, {Styled(skOval, {{-10, 10}, {10, -10}}, red, red, 10)}, 20, 20));
     // An area fill past the standard hatches: a tile of 3 x 2 mm.
     library.Items.push_back(
         Symbol(0, "Orchard", 200, {Styled(skOval, {{-40, 40}, {40, -40}}, green, green, 10)}, 300, 200));
@@ -163,13 +167,13 @@ TEST(QgisImport, LayersBecomeStrokes)
          "k1 b255 p16711680/30 -100,100 100,-100", 200, nullptr},
         {"square turned and moved",
          SymbolXml("marker", "s",
-                   Layer("SimpleMarker", {"name=square", "size=2", "angle=90", "offset=1,1", black,
-                                          "outline_style=no", "joinstyle=round"})),
+                   Layer("SimpleMarker", {"name=square", "size=2", "angle=90", "offset=1,1", black, "outline_style=no",
+                                          "joinstyle=round"})),
          "k3 b0 p0/0 200,0 200,-200 0,-200 0,0", 400, nullptr},
         {"cross: lines in the outline colour",
-         SymbolXml("marker", "x",
-                   Layer("SimpleMarker",
-                         {"name=cross", "size=2", black, "outline_color=0,255,0,255", "outline_width=0.2"})),
+         SymbolXml(
+             "marker", "x",
+             Layer("SimpleMarker", {"name=cross", "size=2", black, "outline_color=0,255,0,255", "outline_width=0.2"})),
          "k0 b16777215 p65280/20 -100,0 100,0 | k0 b16777215 p65280/20 0,100 0,-100", 200, "joins"},
         {"unknown shape drawn as a circle",
          SymbolXml("marker", "u", Layer("SimpleMarker", {"name=cross_fill", "size=2", black, "joinstyle=round"})),
@@ -181,28 +185,27 @@ TEST(QgisImport, LayersBecomeStrokes)
          "k0 b16777215 p255/50 -500,-100 500,-100", 1000, nullptr},
         {"custom dash with its offset",
          SymbolXml("line", "d",
-                   Layer("SimpleLine", {"line_color=0,0,0,255", "line_width=0.2", "use_custom_dash=1",
-                                        "customdash=3;1", "dash_pattern_offset=1", "capstyle=round",
-                                        "joinstyle=round"})),
+                   Layer("SimpleLine", {"line_color=0,0,0,255", "line_width=0.2", "use_custom_dash=1", "customdash=3;1",
+                                        "dash_pattern_offset=1", "capstyle=round", "joinstyle=round"})),
          "k0 b16777215 p0/20 100,0 400,0", 400, nullptr},
         {"Qt dash style in pen widths",
          SymbolXml("line", "q",
-                   Layer("SimpleLine", {"line_color=0,0,0,255", "line_width=0.5", "line_style=dash",
-                                        "capstyle=round", "joinstyle=round"})),
+                   Layer("SimpleLine", {"line_color=0,0,0,255", "line_width=0.5", "line_style=dash", "capstyle=round",
+                                        "joinstyle=round"})),
          "k0 b16777215 p0/50 -150,0 50,0", 300, nullptr},
         {"marker line",
          SymbolXml("line", "m",
                    Layer("MarkerLine", {"interval=5", "offset_along_line=1", "offset=-1", "placement=interval"},
                          SymbolXml("marker", "@m@0",
-                                   Layer("SimpleMarker", {"name=circle", "size=1", black, "joinstyle=round",
-                                                          "outline_style=no"})))),
+                                   Layer("SimpleMarker",
+                                         {"name=circle", "size=1", black, "joinstyle=round", "outline_style=no"})))),
          "k1 b0 p0/0 -200,150 -100,50", 500, nullptr},
         {"marker line at vertices",
          SymbolXml("line", "v",
                    Layer("MarkerLine", {"interval=5", "placement=vertex"},
                          SymbolXml("marker", "@v@0",
-                                   Layer("SimpleMarker", {"name=circle", "size=1", black, "joinstyle=round",
-                                                          "outline_style=no"})))),
+                                   Layer("SimpleMarker",
+                                         {"name=circle", "size=1", black, "joinstyle=round", "outline_style=no"})))),
          "k1 b0 p0/0 -300,50 -200,-50", 500, "mid-symbols"},
         {"solid fill: a tile of its colour",
          SymbolXml("fill", "f", Layer("SimpleFill", {"color=0,255,0,255", "style=solid", "outline_style=no"})),
@@ -218,14 +221,13 @@ TEST(QgisImport, LayersBecomeStrokes)
          SymbolXml("fill", "p",
                    Layer("PointPatternFill", {"distance_x=3", "distance_y=2"},
                          SymbolXml("marker", "@p@0",
-                                   Layer("SimpleMarker", {"name=circle", "size=1", black, "joinstyle=round",
-                                                          "outline_style=no"})))),
+                                   Layer("SimpleMarker",
+                                         {"name=circle", "size=1", black, "joinstyle=round", "outline_style=no"})))),
          "k1 b0 p0/0 -50,50 50,-50", 300, "area"},
         {"gradient: the mean colour",
          SymbolXml("fill", "g", Layer("GradientFill", {"color=0,0,0,255", "gradient_color2=255,255,255,255"})),
          "k2 b8355711 p8355711/0 -500,500 500,-500", 1000, "pattern"},
-        {"unknown layer named",
-         SymbolXml("fill", "s", Layer("ShapeburstFill", {})), "", 0, "layer"},
+        {"unknown layer named", SymbolXml("fill", "s", Layer("ShapeburstFill", {})), "", 0, "layer"},
     };
     for (const TCase& c : cases) {
         const TImportResult r = ReadQgisStyleBytes(Style(c.Xml), "t.xml");
@@ -252,8 +254,8 @@ TEST(QgisImport, NewerOptionMapsAndSvgMarkers)
                             "<Option name='joinstyle' value='round' type='QString'/></Option></layer>";
     const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
                            "<rect width='10' height='10' fill='param(fill) #000'/></svg>";
-    const QString marker = Layer("SvgMarker", {"name=base64:" + QString::fromLatin1(svg.toBase64()), "size=4",
-                                               "color=255,0,0,255"});
+    const QString marker =
+        Layer("SvgMarker", {"name=base64:" + QString::fromLatin1(svg.toBase64()), "size=4", "color=255,0,0,255"});
     const QString missing = Layer("SvgMarker", {"name=no/such/marker.svg", "size=4"});
     const TImportResult r = ReadQgisStyleBytes(
         Style(SymbolXml("marker", "a", options) + SymbolXml("marker", "b", marker) + SymbolXml("marker", "c", missing)),

@@ -99,8 +99,8 @@ QByteArray OneSymbol(const QByteArray& sheet, const QString& rootStyle, const QS
                .arg(c.y() - side / 2, 0, 'g', 12)
                .arg(side, 0, 'g', 12)
                .arg(rootStyle)
-               .toUtf8()
-           + sheet.mid(at) + QString("</defs><use xlink:href='#%1'/></svg>").arg(id).toUtf8();
+               .toUtf8() +
+           sheet.mid(at) + QString("</defs><use xlink:href='#%1'/></svg>").arg(id).toUtf8();
 }
 
 QImage Rsvg(const QByteArray& svg)
