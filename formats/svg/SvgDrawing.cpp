@@ -338,10 +338,7 @@ private:
             if (style.Linejoin != "round" && (name != "line"))
                 Out.Note("joins", QString("%1 joins drawn round").arg(style.Linejoin));
         }
-        if (shape.Fill && shape.Outline.size() > 1)
-            Out.Note("holes", style.FillRule == "evenodd"
-                                  ? "a shape of several rings filled by the even-odd rule: each ring drawn filled"
-                                  : "a shape of several rings: each ring drawn filled, holes filled too");
+        shape.EvenOdd = style.FillRule == "evenodd";
         TransformOutline(shape.Outline, map);
         const bool circle = ellipse && std::abs(bw - bh) <= 1e-12 * std::max(bw, bh);
         if (circle && map.KeepsCircles() && !map.KeepsAxes()) {

@@ -25,6 +25,7 @@ struct TSvgShape {
     std::optional<QColor> Fill;
     std::optional<QColor> Stroke;
     double StrokeWidth = 0;  // in user space
+    bool EvenOdd = false;  // the fill rule
 };
 
 struct TSvgDrawing {

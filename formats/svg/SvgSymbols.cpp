@@ -74,6 +74,155 @@ int32_t WindowsColor(const QColor& c)
     return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+struct TBuildNotes {
+    bool Flattened = false;  // curves were flattened
+    bool HolesJoined = false;  // rings joined into one outline
+    bool HolesFilled = false;  // rings drawn each filled
+};
+
+// Winding number of `ring` about `p`.
+int Winding(const std::vector<TPoint>& ring, TPoint p)
+{
+    int w = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const TPoint a = ring[i], b = ring[(i + 1) % ring.size()];
+        const double cross = double(b.X - a.X) * (p.Y - a.Y) - double(p.X - a.X) * (b.Y - a.Y);
+        if (a.Y <= p.Y) {
+            if (b.Y > p.Y && cross > 0)
+                ++w;
+        } else if (b.Y <= p.Y && cross < 0) {
+            --w;
+        }
+    }
+    return w;
+}
+
+double SignedArea(const std::vector<TPoint>& ring)
+{
+    double a = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const TPoint p = ring[i], q = ring[(i + 1) % ring.size()];
+        a += double(p.X) * q.Y - double(q.X) * p.Y;
+    }
+    return a / 2;
+}
+
+// Whether the non-zero rule fills the rings as the even-odd rule does: on
+// both sides of every ring, judged at a point of it (rings that cross each
+// other are not looked into). Large drawings are not tried.
+bool EvenOddAgrees(const std::vector<std::vector<TPoint>>& rings)
+{
+    std::size_t points = 0;
+    for (const auto& r : rings)
+        points += r.size();
+    if (rings.size() > 200 || points * rings.size() > 4000000)
+        return false;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const TPoint probe = rings[i].front();
+        int winding = 0;
+        int inside = 0;
+        for (std::size_t j = 0; j < rings.size(); ++j) {
+            if (j == i)
+                continue;
+            const int w = Winding(rings[j], probe);
+            winding += w;
+            inside += w != 0;
+        }
+        const int own = SignedArea(rings[i]) > 0 ? 1 : -1;
+        // Just outside ring i, and just inside it.
+        if ((winding != 0) != (inside % 2 == 1) || ((winding + own) != 0) != (inside % 2 == 0))
+            return false;
+    }
+    return true;
+}
+
+// One outline through every ring: each ring entered from the point of the
+// outline so far that is nearest to it and left back to that point; the
+// even-odd rule cancels the two passes of each join.
+std::vector<TPoint> JoinRings(const std::vector<std::vector<TPoint>>& rings)
+{
+    std::vector<TPoint> out = rings.front();
+    out.push_back(rings.front().front());
+    for (std::size_t k = 1; k < rings.size(); ++k) {
+        const std::vector<TPoint>& ring = rings[k];
+        // Sampled, so that joining stays quick on large rings.
+        const std::size_t strideOut = std::max<std::size_t>(1, out.size() / 512);
+        const std::size_t strideRing = std::max<std::size_t>(1, ring.size() / 512);
+        std::size_t bestOut = 0, bestRing = 0;
+        double best = INFINITY;
+        for (std::size_t i = 0; i < out.size(); i += strideOut)
+            for (std::size_t j = 0; j < ring.size(); j += strideRing) {
+                const double d = std::hypot(double(out[i].X) - ring[j].X, double(out[i].Y) - ring[j].Y);
+                if (d < best) {
+                    best = d;
+                    bestOut = i;
+                    bestRing = j;
+                }
+            }
+        std::vector<TPoint> loop;
+        for (std::size_t n = 0; n <= ring.size(); ++n)
+            loop.push_back(ring[(bestRing + n) % ring.size()]);
+        loop.push_back(out[bestOut]);
+        out.insert(out.begin() + std::ptrdiff_t(bestOut) + 1, loop.begin(), loop.end());
+    }
+    return out;
+}
+
+bool IsAxisBox(const std::vector<TPoint>& p);
+
+// The filled rings of one shape as polygons. Our polygons fill by the
+// even-odd rule: an outer ring joined with the holes directly inside it
+// keeps them open wherever that rule and the drawing's agree (the joins are
+// drawn by the pen); rings side by side stay polygons of their own.
+template <class TStyleStroke> void AddRings(const std::vector<std::vector<TPoint>>& rings, bool evenOdd,
+                                            TGisSymbol& symbol, TBuildNotes& notes, const TStyleStroke& styled)
+{
+    auto single = [&](const std::vector<TPoint>& ring) {
+        if (IsAxisBox(ring))
+            AppendStroke(symbol, styled(MakeStroke(skRectangle, {ring[0], ring[2]})));
+        else
+            AppendStroke(symbol, styled(MakeStroke(skPolygon, ring)));
+    };
+    const bool agree = evenOdd || EvenOddAgrees(rings);
+    std::vector<int> depth(rings.size(), 0);
+    std::vector<int> parent(rings.size(), -1);
+    if (rings.size() > 1 && rings.size() <= 200) {
+        for (std::size_t i = 0; i < rings.size(); ++i)
+            for (std::size_t j = 0; j < rings.size(); ++j)
+                if (j != i && Winding(rings[j], rings[i].front()) != 0)
+                    ++depth[i];
+        for (std::size_t i = 0; i < rings.size(); ++i)
+            for (std::size_t j = 0; j < rings.size() && depth[i] % 2 == 1; ++j)
+                if (j != i && depth[j] == depth[i] - 1 && Winding(rings[j], rings[i].front()) != 0)
+                    parent[i] = int(j);
+    }
+    const bool nested = std::any_of(parent.begin(), parent.end(), [](int p) { return p >= 0; });
+    if (!nested || !agree) {
+        for (const std::vector<TPoint>& ring : rings)
+            single(ring);
+        // Rings that all turn one way fill alike under either rule.
+        bool oneWay = true;
+        for (const std::vector<TPoint>& ring : rings)
+            oneWay = oneWay && (SignedArea(ring) > 0) == (SignedArea(rings.front()) > 0);
+        notes.HolesFilled = notes.HolesFilled || (nested && !(oneWay && !evenOdd));
+        return;
+    }
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        if (depth[i] % 2 == 1 && parent[i] >= 0)
+            continue;
+        std::vector<std::vector<TPoint>> group{rings[i]};
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            if (parent[k] == int(i))
+                group.push_back(rings[k]);
+        if (group.size() == 1) {
+            single(rings[i]);
+        } else {
+            AppendStroke(symbol, styled(MakeStroke(skPolygon, JoinRings(group))));
+            notes.HolesJoined = true;
+        }
+    }
+}
+
 // Four corners of an axis-parallel box, in either turn: a rectangle.
 bool IsAxisBox(const std::vector<TPoint>& p)
 {
@@ -100,7 +249,7 @@ public:
         return RoundHalfEven(v);
     }
 
-    void Add(const TSvgShape& shape, TGisSymbol& symbol, bool& flattened)
+    void Add(const TSvgShape& shape, TGisSymbol& symbol, TBuildNotes& notes)
     {
         const int32_t pen = Coord(shape.StrokeWidth * Scale);
         const int32_t fill = shape.Fill ? WindowsColor(*shape.Fill) : 0;
@@ -123,8 +272,9 @@ public:
             }
         }
         const double tolerance = SvgFlatteningHmm / Scale;
+        std::vector<std::vector<TPoint>> rings;  // the filled closed rings
         for (const TSvgSubpath& path : shape.Outline) {
-            flattened = flattened || path.HasCurves();
+            notes.Flattened = notes.Flattened || path.HasCurves();
             std::vector<TPoint> points;
             for (const QPointF& p : FlattenSubpath(path, tolerance, Budget)) {
                 const TPoint q = Map(p);
@@ -141,16 +291,24 @@ public:
             if (points.size() < 2)
                 continue;
             const bool polygon = shape.Fill && points.size() >= 3;
-            if (polygon && closed && IsAxisBox(points))
+            if (polygon && shape.Outline.size() > 1) {
+                rings.push_back(points);
+                if (!closed)
+                    rings.back().push_back(points.front());
+            } else if (polygon && closed && IsAxisBox(points)) {
                 AppendStroke(symbol, styled(MakeStroke(skRectangle, {points[0], points[2]}), true, bool(shape.Stroke)));
-            else if (polygon)
+            } else if (polygon) {
                 AppendStroke(symbol, styled(MakeStroke(skPolygon, points), true, shape.Stroke && closed));
+            }
             if (shape.Stroke && !(polygon && closed)) {
                 if (closed)
                     points.push_back(points.front());
                 AppendStroke(symbol, styled(MakeStroke(skPolyline, points), false, true));
             }
         }
+        if (!rings.empty())
+            AddRings(rings, shape.EvenOdd, symbol, notes,
+                     [&](TGisStroke stroke) { return styled(std::move(stroke), true, bool(shape.Stroke)); });
     }
 
 private:
@@ -266,11 +424,17 @@ TImportResult ReadSvgBytes(const QByteArray& bytes, const QString& source, const
             symbol.Number = symbol.Code;
             symbol.Length = builder.Coord(frame.W * scale);
             symbol.Height = builder.Coord(frame.H * scale);
-            bool flattened = false;
+            TBuildNotes notes;
             for (const TSvgShape& shape : drawing.Shapes)
-                builder.Add(shape, symbol, flattened);
-            if (flattened)
+                builder.Add(shape, symbol, notes);
+            if (notes.Flattened)
                 entry.Add("curves", "curves and arcs flattened into segments within 0.005 mm");
+            if (notes.HolesJoined)
+                entry.Add("holes", "a shape of several rings joined into one outline, so that its holes stay open; "
+                                   "the joins show as hairlines of its outline colour");
+            if (notes.HolesFilled)
+                entry.Add("holes", "a shape of several rings whose fill rule differs from ours: each ring drawn "
+                                   "filled, holes filled too");
             for (const TLoss& loss : drawing.Losses)
                 entry.Add(loss.Tag, loss.Detail);
             result.Losses.Symbols.push_back(entry);

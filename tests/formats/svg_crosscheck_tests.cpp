@@ -174,7 +174,7 @@ TEST(SvgCrossCheck, InkscapeSheetsAgreeWithRsvg)
         for (std::size_t i = 0; i < std::min<std::size_t>(8, scores.size()); ++i)
             std::printf(" %s %.3f;", scores[i].Name.toUtf8().constData(), scores[i].Iou);
         std::printf("\n");
-        EXPECT_GE(mean, 0.93) << sheet;
-        EXPECT_GE(scores.front().Iou, 0.65) << sheet << " " << scores.front().Name.toStdString();
+        EXPECT_GE(mean, 0.95) << sheet;
+        EXPECT_GE(scores.front().Iou, 0.85) << sheet << " " << scores.front().Name.toStdString();
     }
 }

@@ -272,7 +272,7 @@ TEST(SvgImport, WhatStrokesCannotHoldIsNamed)
         const char* Tag;
     };
     const TCase cases[] = {
-        {"<path d='M0 0h20v20h-20z M5 5h10v10h-10z'/>", "holes"},
+        {"<path d='M0 0h20v20h-20z M5 5v10h10v-10z'/>", "holes"},
         {"<path fill-rule='evenodd' d='M0 0h20v20h-20z M5 5h10v10h-10z'/>", "holes"},
         {"<rect width='10' height='10' opacity='0.5'/>", "effect"},
         {"<rect width='10' height='10' fill-opacity='0.5'/>", "effect"},
@@ -297,6 +297,15 @@ TEST(SvgImport, WhatStrokesCannotHoldIsNamed)
         for (const TLoss& l : r.Losses.Symbols.at(0).Losses)
             EXPECT_TRUE(IsLossTag(l.Tag));
     }
+    // A hole stays open: outer ring and hole joined into one outline, which
+    // our polygons fill by the even-odd rule. Two rings turning the same
+    // way fill both under the non-zero rule, as two polygons do.
+    const TGisSymbol holed = Only(Read(Mm100(cases[1].Body)));
+    ASSERT_EQ(holed.Strokes.size(), 1u);
+    EXPECT_EQ(holed.Strokes[0].Points.size(), 11u);
+    const TImportResult nested = Read(Mm100("<path d='M0 0h20v20h-20z M5 5h10v10h-10z'/>"));
+    EXPECT_EQ(Only(nested).Strokes.size(), 2u);
+    EXPECT_TRUE(nested.Losses.Symbols.at(0).Exact());
     // The gradient's nearest solid colour is the mean of its stops.
     const TImportResult g = Read(Mm100(cases[4].Body));
     EXPECT_EQ(Only(g).Strokes.at(0).BrushColor, 0x808080);
