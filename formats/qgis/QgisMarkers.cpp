@@ -1,5 +1,6 @@
 #include "QgisMarkers.h"
 
+#include "SvgDrawing.h"
 #include "SvgSymbols.h"
 
 #include "GisMapTypes.h"
@@ -200,7 +201,8 @@ QByteArray SvgMarkerBytes(const QString& name, QString& where)
     return file.readAll();
 }
 
-void SvgMarker(const QHash<QString, QString>& props, std::vector<TGisStroke>& out, TSymbolLosses& losses)
+void SvgMarker(const QHash<QString, QString>& props, std::vector<TGisStroke>& out, TSymbolLosses& losses,
+               TSvgBudget& budget)
 {
     QString where;
     QByteArray svg = SvgMarkerBytes(props.value("name"), where);
@@ -214,7 +216,7 @@ void SvgMarker(const QHash<QString, QString>& props, std::vector<TGisStroke>& ou
     text.replace(QRegularExpression(R"(param\(outline\)[^"';]*)"), HexColor(props.value("outline_color", "0,0,0,255")));
     TImportOptions options;
     options.SizeMm = QgisMm(props.value("size", "4"), props.value("size_unit", "MM"), losses);
-    const TImportResult read = ReadSvgBytes(text.toUtf8(), where, "marker", options);
+    const TImportResult read = ReadSvgBytes(text.toUtf8(), where, "marker", options, nullptr, &budget);
     if (!read.Ok || read.Library.Items.empty()) {
         losses.Add("layer", QString("the SVG marker could not be read (%1); left out").arg(read.Error));
         return;
@@ -298,7 +300,7 @@ double QgisMm(const QString& value, const QString& unit, TSymbolLosses& losses)
     return v;
 }
 
-std::vector<TGisStroke> MarkerStrokes(const TQgisSymbolDef& marker, TSymbolLosses& losses)
+std::vector<TGisStroke> MarkerStrokes(const TQgisSymbolDef& marker, TSymbolLosses& losses, TSvgBudget& budget)
 {
     std::vector<TGisStroke> out;
     for (const TQgisLayerDef& layer : marker.Layers) {
@@ -307,7 +309,7 @@ std::vector<TGisStroke> MarkerStrokes(const TQgisSymbolDef& marker, TSymbolLosse
         if (layer.Class == "SimpleMarker")
             SimpleMarker(layer.Props, out, losses);
         else if (layer.Class == "SvgMarker")
-            SvgMarker(layer.Props, out, losses);
+            SvgMarker(layer.Props, out, losses, budget);
         else
             losses.Add("layer", QString("the %1 layer was left out").arg(layer.Class));
     }

@@ -24,5 +24,8 @@ bool ParseQgisColor(const QString& text, int32_t& color, int& alpha);
 // named.
 double QgisMm(const QString& value, const QString& unit, TSymbolLosses& losses);
 
-// The strokes of the marker symbol's enabled layers, in 0.01 mm, Y up.
-std::vector<TGisStroke> MarkerStrokes(const TQgisSymbolDef& marker, TSymbolLosses& losses);
+struct TSvgBudget;
+
+// The strokes of the marker symbol's enabled layers, in 0.01 mm, Y up. SVG
+// markers spend from `budget`, shared by a whole style.
+std::vector<TGisStroke> MarkerStrokes(const TQgisSymbolDef& marker, TSymbolLosses& losses, TSvgBudget& budget);

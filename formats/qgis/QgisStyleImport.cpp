@@ -2,6 +2,7 @@
 
 #include "QgisMarkers.h"
 #include "QgisStyleTree.h"
+#include "SvgDrawing.h"
 #include "SvgSymbols.h"
 
 #include "AreaCommon.h"
@@ -153,7 +154,7 @@ struct TMarkerLine {
     std::vector<TGisStroke> Strokes;
 };
 
-bool ReadMarkerLine(const TQgisLayerDef& layer, TMarkerLine& marker, TSymbolLosses& losses)
+bool ReadMarkerLine(const TQgisLayerDef& layer, TMarkerLine& marker, TSymbolLosses& losses, TSvgBudget& budget)
 {
     const QHash<QString, QString>& props = layer.Props;
     const QString placement = props.value("placement", props.value("placements", "interval")).toLower();
@@ -165,7 +166,7 @@ bool ReadMarkerLine(const TQgisLayerDef& layer, TMarkerLine& marker, TSymbolLoss
     if (props.value("rotate", "1") == "0")
         losses.Add("mid-symbols", "markers that keep upright turn with the line here");
     if (layer.SubSymbol)
-        marker.Strokes = MarkerStrokes(*layer.SubSymbol, losses);
+        marker.Strokes = MarkerStrokes(*layer.SubSymbol, losses, budget);
     return !marker.Strokes.empty();
 }
 
@@ -212,7 +213,7 @@ void FrameFromStrokes(TGisSymbol& symbol)
     symbol.Height = int32_t(std::min<int64_t>(2 * y, INT32_MAX));
 }
 
-void ReadLineSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses& losses, bool own)
+void ReadLineSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses& losses, bool own, TSvgBudget& budget)
 {
     struct TLayer {
         bool IsMarker = false;
@@ -232,7 +233,7 @@ void ReadLineSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses
                 length = Period(l.Simple);
         } else if (layer.Class == "MarkerLine") {
             l.IsMarker = true;
-            if (!ReadMarkerLine(layer, l.Marker, losses))
+            if (!ReadMarkerLine(layer, l.Marker, losses, budget))
                 continue;
             if (length <= 0 && l.Marker.Interval > 0)
                 length = l.Marker.Interval;
@@ -306,7 +307,8 @@ void AddHatch(double angle, double spacing, int32_t color, int32_t width, TTile&
     }
 }
 
-void ReadFillSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses& losses, std::size_t index)
+void ReadFillSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses& losses, std::size_t index,
+                    TSvgBudget& budget)
 {
     TTile tile;
     std::vector<TGisStroke> strokes;
@@ -373,7 +375,7 @@ void ReadFillSymbol(const TQgisSymbolDef& def, TGisSymbol& symbol, TSymbolLosses
                 losses.Add("area", "the pattern's displacement of every other row or column dropped");
             if (dx > 0 && dy > 0 && layer.SubSymbol) {
                 SetTile(tile, dx, dy, losses);
-                const std::vector<TGisStroke> marks = MarkerStrokes(*layer.SubSymbol, losses);
+                const std::vector<TGisStroke> marks = MarkerStrokes(*layer.SubSymbol, losses, budget);
                 strokes.insert(strokes.end(), marks.begin(), marks.end());
             }
         } else if (layer.Class == "GradientFill") {
@@ -430,6 +432,9 @@ TImportResult ReadQgisStyleBytes(const QByteArray& bytes, const QString& source)
         return result;
     }
     result.Losses.Source = source;
+    // The SVG markers of the whole style spend from one budget, so that many
+    // small bombs cannot add up.
+    TSvgBudget budget;
     for (const TQgisSymbolDef& def : defs) {
         TSymbolLosses entry;
         entry.Name = def.Name;
@@ -458,15 +463,15 @@ TImportResult ReadQgisStyleBytes(const QByteArray& bytes, const QString& source)
         entry.Type = SymbolTypeName(symbol.Kind);
         SetSymbolName(symbol, name, entry);
         if (def.Type == "marker") {
-            SetStrokes(symbol, MarkerStrokes(def, entry));
+            SetStrokes(symbol, MarkerStrokes(def, entry, budget));
             FrameFromStrokes(symbol);
             if (own)
                 entry.Add("attributes", "the nominal frame (Length × Height) is not in the style; taken from the "
                                         "drawing");
         } else if (def.Type == "line") {
-            ReadLineSymbol(def, symbol, entry, own);
+            ReadLineSymbol(def, symbol, entry, own, budget);
         } else {
-            ReadFillSymbol(def, symbol, entry, index);
+            ReadFillSymbol(def, symbol, entry, index, budget);
         }
         Deduplicate(entry);
         result.Losses.Symbols.push_back(entry);

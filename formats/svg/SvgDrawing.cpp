@@ -15,8 +15,6 @@ void TSvgDrawing::Note(const QString& tag, const QString& detail)
 
 namespace {
 
-// Elements a drawing may reach through <use> before it counts as a bomb.
-constexpr long long MaxDrawnElements = 1000000;
 constexpr int MaxUseDepth = 64;
 
 // The inherited properties, as text until a shape needs them.
@@ -103,7 +101,10 @@ double Opacity(const QString& text)
 
 class TCollector {
 public:
-    TCollector(const TSvgTree& tree, TSvgDrawing& drawing) : Tree(tree), Out(drawing) {}
+    TCollector(const TSvgTree& tree, TSvgDrawing& drawing, TSvgBudget& budget)
+        : Tree(tree), Out(drawing), Budget(budget)
+    {
+    }
 
     void Children(int node, const TAffine& map, const TStyle& style, int useDepth)
     {
@@ -114,13 +115,13 @@ public:
 private:
     const TSvgTree& Tree;
     TSvgDrawing& Out;
-    long long Drawn = 0;
+    TSvgBudget& Budget;
     std::vector<int> Uses;  // the <use> elements being expanded
 
     void Element(int index, const TAffine& outer, const TStyle& parent, int useDepth)
     {
-        if (++Drawn > MaxDrawnElements)
-            throw TSvgError(QString("the drawing expands to more than %1 elements").arg(MaxDrawnElements));
+        if (--Budget.Elements < 0)
+            throw TSvgError("the drawing expands to more elements than may be read (a <use> bomb?)");
         const TSvgNode& node = Tree.Nodes[std::size_t(index)];
         const QString& name = node.Name;
         static const QStringList hidden = {
@@ -366,10 +367,10 @@ private:
 
 }  // namespace
 
-TSvgDrawing CollectShapes(const TSvgTree& tree, int node)
+TSvgDrawing CollectShapes(const TSvgTree& tree, int node, TSvgBudget& budget)
 {
     TSvgDrawing drawing;
-    TCollector collector(tree, drawing);
+    TCollector collector(tree, drawing, budget);
     // The root's and the symbol's own properties reach their children.
     std::vector<int> chain;
     for (int up = node; up >= 0; up = tree.Nodes[std::size_t(up)].Parent)

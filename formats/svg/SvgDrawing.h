@@ -42,6 +42,14 @@ public:
     QString Text;
 };
 
+// What reading may spend, shared by every drawing of one file (and by the
+// SVG markers of one QGIS style): elements reached, counting each <use>
+// expansion again, and points flattened.
+struct TSvgBudget {
+    long long Elements = 1000000;
+    long long Points = 4000000;
+};
+
 // The shapes drawn by the children of `node` (a symbol, or the root for the
 // whole drawing). Throws TSvgError.
-TSvgDrawing CollectShapes(const TSvgTree& tree, int node);
+TSvgDrawing CollectShapes(const TSvgTree& tree, int node, TSvgBudget& budget);

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Points all the symbols of one drawing may flatten to.
-constexpr long long MaxPoints = 4000000;
-
 struct TFrame {
     bool Known = false;
     double X = 0, Y = 0, W = 0, H = 0;
@@ -282,7 +279,7 @@ public:
                     points.push_back(q);
             }
             if (Budget <= 0)
-                throw TSvgError(QString("the drawing flattens to more than %1 points").arg(MaxPoints));
+                throw TSvgError("the drawing flattens to more points than may be read");
             // A path that ends where it began is closed, written with or
             // without Z (our own export writes none).
             const bool closed = path.Closed || (points.size() > 3 && points.back() == points.front());
@@ -317,7 +314,7 @@ private:
     QString Name;
 };
 
-TBox InkBox(const TSvgDrawing& drawing)
+TBox InkBox(const TSvgDrawing& drawing, long long& budget)
 {
     // A first, coarse pass: only the extent matters, within a millionth.
     TBox control;
@@ -330,11 +327,12 @@ TBox InkBox(const TSvgDrawing& drawing)
     const double tolerance =
         control.Empty() ? 1 : std::max(control.X1 - control.X0, control.Y1 - control.Y0) * 1e-6 + 1e-12;
     TBox box;
-    long long budget = MaxPoints;
     for (const TSvgShape& s : drawing.Shapes)
         for (const TSvgSubpath& p : s.Outline)
             for (const QPointF& q : FlattenSubpath(p, tolerance, budget))
                 box.Add(q);
+    if (budget <= 0)
+        throw TSvgError("the drawing flattens to more points than may be read");
     return box;
 }
 
@@ -370,8 +368,10 @@ void SetSymbolName(TGisSymbol& symbol, const QString& name, TSymbolLosses& losse
 }
 
 TImportResult ReadSvgBytes(const QByteArray& bytes, const QString& source, const QString& fallbackName,
-                           const TImportOptions& options, std::vector<QRectF>* frames)
+                           const TImportOptions& options, std::vector<QRectF>* frames, TSvgBudget* shared)
 {
+    TSvgBudget own;
+    TSvgBudget& spend = shared ? *shared : own;
     TImportResult result;
     TSvgTree tree;
     QString error;
@@ -397,14 +397,13 @@ TImportResult ReadSvgBytes(const QByteArray& bytes, const QString& source, const
         sources.push_back({0, name.isEmpty() ? fallbackName : name, rootFrame});
     }
     result.Losses.Source = source;
-    long long budget = MaxPoints;
     const int32_t kind = options.Kind.value_or(1);
     try {
         for (const TSource& src : sources) {
-            const TSvgDrawing drawing = CollectShapes(tree, src.Node);
+            const TSvgDrawing drawing = CollectShapes(tree, src.Node, spend);
             TFrame frame = src.Frame;
             if (!frame.Known) {
-                const TBox ink = InkBox(drawing);
+                const TBox ink = InkBox(drawing, spend.Points);
                 if (!ink.Empty())
                     frame = {true, ink.X0, ink.Y0, ink.X1 - ink.X0, ink.Y1 - ink.Y0};
             }
@@ -412,7 +411,7 @@ TImportResult ReadSvgBytes(const QByteArray& bytes, const QString& source, const
                 frames->push_back(QRectF(frame.X, frame.Y, frame.W, frame.H));
             const double side = std::max(frame.W, frame.H);
             const double scale = options.SizeMm > 0 && side > 0 ? options.SizeMm * 100 / side : mmPerUnit * 100;
-            TSymbolBuilder builder(scale, frame.X + frame.W / 2, frame.Y + frame.H / 2, budget, src.Name);
+            TSymbolBuilder builder(scale, frame.X + frame.W / 2, frame.Y + frame.H / 2, spend.Points, src.Name);
             TGisSymbol symbol;
             TSymbolLosses entry;
             entry.Code = QString::number(result.Library.Items.size() + 1);

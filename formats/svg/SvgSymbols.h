@@ -19,9 +19,12 @@ constexpr double SvgFlatteningHmm = 0.5;
 // `source` names the drawing in messages and the loss report; `fallbackName`
 // names a drawing with neither <title> nor symbols. `frames`, when given,
 // receives each symbol's frame in the drawing's user units (the box centred
-// on the symbol's origin).
+// on the symbol's origin). `budget`, when given, is what reading may spend,
+// shared with other reads (SvgDrawing.h); otherwise this read has its own.
+struct TSvgBudget;
 TImportResult ReadSvgBytes(const QByteArray& bytes, const QString& source, const QString& fallbackName,
-                           const TImportOptions& options, std::vector<QRectF>* frames = nullptr);
+                           const TImportOptions& options, std::vector<QRectF>* frames = nullptr,
+                           TSvgBudget* budget = nullptr);
 
 // The file at `path`, refused when it is not a readable regular file.
 TImportResult ReadSvgFile(const QString& path, const TImportOptions& options);

@@ -82,7 +82,8 @@ TEST_F(SymbolWindow, ImportOfABadFileIsSaidAndChangesNothing)
     Open(MakeLibrary(2));
     Main->SwitchToSymbol(0);
     const TGisSymbols before = Main->SymbolLibrary;
-    const QString loop = Write(Dir, "loop.svg", "<svg xmlns='http://www.w3.org/2000/svg'><use id='u' href='#u'/></svg>");
+    const QString loop =
+        Write(Dir, "loop.svg", "<svg xmlns='http://www.w3.org/2000/svg'><use id='u' href='#u'/></svg>");
     const QString page = Write(Dir, "page.xml", "<html/>");
     Prompts.OpenAnswers = {loop};
     Main->aImportDrawing->trigger();

@@ -1,5 +1,6 @@
 // The SVG reader on small drawings written here, one rule or refusal each,
 // and on Inkscape's symbol sheets where Debian installs them.
+#include "SvgDrawing.h"
 #include "SvgSymbols.h"
 
 #include "Cp1251.h"
@@ -395,7 +396,7 @@ TEST(SvgImport, BadDrawingsAreRefusedWithAReason)
         {Mm100("<use id='me' href='#me'/>"), "refers to itself"},
         {Mm100("<g id='a'><use href='#b'/></g><g id='b'><use href='#a'/></g>"), "refers to"},
         {Mm100(deep), "nests elements more than"},
-        {Mm100(uses), "expands to more than"},
+        {Mm100(uses), "expands to more elements"},
         {Mm100("<path d='M0 0 L1e40 0 0 1z'/>"), "32-bit range"},
         {Mm100("<rect width='1e9' height='1'/>"), "32-bit range"},
     };
@@ -406,6 +407,19 @@ TEST(SvgImport, BadDrawingsAreRefusedWithAReason)
         EXPECT_TRUE(r.Error.contains(c.Reason, Qt::CaseInsensitive)) << c.Reason << " / " << r.Error.toStdString();
         EXPECT_TRUE(r.Error.startsWith("cannot read test.svg: ")) << r.Error.toStdString();
     }
+}
+
+TEST(SvgImport, ReadsSharingABudgetStopWhenItIsSpent)
+{
+    // Many small drawings (the SVG markers of one QGIS style) cannot add up
+    // to more than one budget.
+    TSvgBudget budget;
+    budget.Elements = 5;
+    const QByteArray three = Mm100("<g><rect width='1' height='1'/><rect width='2' height='2'/></g>");
+    EXPECT_TRUE(ReadSvgBytes(three, "a.svg", "a", {}, nullptr, &budget).Ok);
+    const TImportResult second = ReadSvgBytes(three, "b.svg", "b", {}, nullptr, &budget);
+    EXPECT_FALSE(second.Ok);
+    EXPECT_TRUE(second.Error.contains("expands to more elements")) << second.Error.toStdString();
 }
 
 TEST(SvgImport, InkscapeSymbolSheets)
