@@ -32,8 +32,8 @@ TFileFormat SvgPictureFormat()
     // becomes a drawing; the two never compete, since convert asks for a
     // reader of IN and export for a per-symbol writer.
     TFileFormat format = PictureFormat("svg", "SVG",
-                                       "a sign's drawing, vector, hatches drawn as shapes; read: every <symbol> of "
-                                       "a sheet, or the whole drawing, as a symbol",
+                                       "read: each <symbol> of a sheet, or the whole drawing, as a symbol; "
+                                       "written: a sign's drawing, hatches as shapes",
                                        TExportFormat::Svg);
     format.Read = ReadSvgFile;
     return format;

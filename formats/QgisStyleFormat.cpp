@@ -26,7 +26,7 @@ TFileFormat QgisStyleFormat()
     format.Id = "qgis-style";
     format.Title = "QGIS style";
     format.Extensions = {"xml"};
-    format.Carries = "signs, line styles and area fills as QGIS symbols, attributes as tags";
+    format.Carries = "QGIS markers, lines and fills; we write signs, line styles and area fills, attributes as tags";
     format.Sniff = [](const QByteArray& head) { return head.contains("<qgis_style"); };
     format.Read = ReadQgisStyleFile;
     format.Write = WriteStyle;

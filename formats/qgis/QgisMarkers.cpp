@@ -230,7 +230,7 @@ void SvgMarker(const QHash<QString, QString>& props, std::vector<TGisStroke>& ou
     const double dx = QgisMm(offset.value(0, "0"), unit, losses) * 100;
     const double dy = -QgisMm(offset.value(1, "0"), unit, losses) * 100;
     for (TGisStroke s : read.Library.Items.front().Strokes) {
-        const bool turnable = s.Kind != skOval;
+        const bool turnable = s.Kind != skOval || s.Points.size() != 2;
         if (!turnable && angle != 0 && s.Points.size() == 2 &&
             std::abs(s.Points[0].X - s.Points[1].X) != std::abs(s.Points[0].Y - s.Points[1].Y))
             losses.Add("layer", "an ellipse of a turned SVG marker kept upright");
