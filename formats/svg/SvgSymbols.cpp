@@ -398,6 +398,8 @@ TImportResult ReadSvgBytes(const QByteArray& bytes, const QString& source, const
     }
     result.Losses.Source = source;
     const int32_t kind = options.Kind.value_or(1);
+    const bool styleSheet =
+        std::any_of(tree.Nodes.begin(), tree.Nodes.end(), [](const TSvgNode& n) { return n.Name == "style"; });
     try {
         for (const TSource& src : sources) {
             const TSvgDrawing drawing = CollectShapes(tree, src.Node, spend);
@@ -436,6 +438,9 @@ TImportResult ReadSvgBytes(const QByteArray& bytes, const QString& source, const
                                    "filled, holes filled too");
             for (const TLoss& loss : drawing.Losses)
                 entry.Add(loss.Tag, loss.Detail);
+            if (styleSheet)
+                entry.Add("colour", "a style sheet (<style>) is not applied: elements keep the colours of their "
+                                    "attributes and style=\"\"");
             result.Losses.Symbols.push_back(entry);
             AppendSymbol(result.Library, std::move(symbol));
         }

@@ -290,6 +290,8 @@ TEST(SvgImport, WhatStrokesCannotHoldIsNamed)
         {"<rect width='10' height='10' style='filter:url(#f)'/>", "effect"},
         {"<path d='M0 0 10 0' stroke='black'/>", "caps"},
         {"<path d='M0 0 10 0 10 10' stroke='black' stroke-linecap='round'/>", "joins"},
+        {"<style>.a { fill: red }</style><rect class='a' width='10' height='10'/>", "colour"},
+        {"<path d='M0 0 10 0' stroke='black' marker-end='url(#arrow)'/>", "end-symbols"},
     };
     for (const TCase& c : cases) {
         const TImportResult r = Read(Mm100(c.Body));
