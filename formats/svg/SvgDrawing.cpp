@@ -159,7 +159,7 @@ private:
         } else if (name == "foreignObject") {
             Out.Note("effect", "foreign content (foreignObject) was left out");
         } else {
-            Shape(node, map, style, props);
+            Shape(node, map, style);
         }
     }
 
@@ -272,7 +272,7 @@ private:
         return color;
     }
 
-    void Shape(const TSvgNode& node, const TAffine& map, const TStyle& style, const QHash<QString, QString>&)
+    void Shape(const TSvgNode& node, const TAffine& map, const TStyle& style)
     {
         const QString& name = node.Name;
         TSvgShape shape;
