@@ -350,6 +350,16 @@ public:
     QAction* NExportMapper = nullptr;
     TFileDialogOptions MapperDialog;
     TLossWindow* LossWindow = nullptr;
+    // ---- Import (TMainImport.cpp) ----
+    // "Импорт рисунка…" (Ctrl+I): an SVG's strokes into the shown symbol;
+    // "Импорт символов…": a foreign file's symbols as new symbols.
+    void ConnectImport();
+    void aImportDrawingExecute();
+    void NImportSymbolsClick();
+    QAction* aImportDrawing = nullptr;
+    QAction* NImportSymbols = nullptr;
+    TFileDialogOptions ImportDialog;
+    TFileDialogOptions ImportSymbolsDialog;
 
     // ---- Catalogue (TMainCatalogue.cpp) ----
     // "Каталог в PDF…" of the list's context menu: the unmarked symbols

@@ -22,6 +22,7 @@ void TMain::ConnectExport()
     ConnectGuarded(this, NExportQgis, &QAction::triggered, &TMain::NExportQgisClick);
     ConnectCatalogue();
     ConnectMapper();
+    ConnectImport();
 }
 
 void TMain::NExportQgisClick()

@@ -36,7 +36,9 @@ const std::vector<TLossTag>& LossVocabulary()
         {"attributes", "catalogue attributes (group, scale range, kind, size) not carried or derived"},
         {"order", "drawing order changed by the target's colour priorities"},
         {"outline", "an area without an outline drawn with the thinnest outline (0.1 mm) in its fill colour"},
-        {"name", "a name cut to 100 bytes, or with characters that the other side cannot hold"},
+        {"name", "a name cut to 100 bytes, or with characters that the other side (or Windows-1251) cannot hold, "
+                 "replaced by '?'"},
+        {"layer", "a layer of a QGIS symbol, or a marker's shape, left out or drawn only approximately"},
     };
     return tags;
 }
