@@ -22,41 +22,40 @@ namespace {
 constexpr int Problems = 1;
 constexpr int Trouble = 2;
 
-const char kHelp[] =
-    "usage: glbtool check [--rules RULES.json] [--json FILE] LIBRARY\n"
-    "\n"
-    "Checks the symbol library LIBRARY (any format glbtool convert reads) and\n"
-    "prints one line per problem: the sign, the stroke and a sentence, with the\n"
-    "rule's id in brackets. The rules:\n"
-    "\n"
-    "  duplicate-code, duplicate-name   a code or name that an earlier sign has\n"
-    "  no-strokes                       a sign that draws nothing\n"
-    "  unknown-kind, degenerate         a stroke kind no renderer knows; an oval\n"
-    "                                   or rectangle without two points, a polygon\n"
-    "                                   with fewer than three, zero area or\n"
-    "                                   length, repeated points\n"
-    "  outside-frame                    a stroke outside Length x Height\n"
-    "  thin-pen, small-dot, narrow-gap  a pen, an oval dot or the gap between\n"
-    "                                   parallel lines below the minimum\n"
-    "  white-on-nothing                 a white stroke over nothing drawn before\n"
-    "  scale-range                      an empty or inverted scale range\n"
-    "  line-no-length, area-no-height   a line sign without Length, an area sign\n"
-    "                                   whose pattern has no Height\n"
-    "  stale-box                        a stored stroke box that is not its points'\n"
-    "\n"
-    "The minimums are millimetres on the map (the sign's real size): by default\n"
-    "a line of 0.1, a gap of 0.2 and a dot of 0.3. --rules reads them from a\n"
-    "JSON file, per group, code range and scale range:\n"
-    "\n"
-    "  {\"defaults\": {\"lineWidth\": 0.1, \"gap\": 0.2, \"dot\": 0.3},\n"
-    "   \"rules\": [{\"group\": 7, \"lineWidth\": 0.08},\n"
-    "             {\"codes\": \"3000-3999\", \"gap\": 0.25},\n"
-    "             {\"scales\": \"1-5000\", \"dot\": 0.4}]}\n"
-    "\n"
-    "Of the entries that apply to a sign, the last to set a minimum gives it.\n"
-    "--json writes the problems as JSON to FILE.\n"
-    "\n"
-    "Exit code 0 when there is no problem, 1 when there are, 2 on error.\n";
+const char kHelp[] = "usage: glbtool check [--rules RULES.json] [--json FILE] LIBRARY\n"
+                     "\n"
+                     "Checks the symbol library LIBRARY (any format glbtool convert reads) and\n"
+                     "prints one line per problem: the sign, the stroke and a sentence, with the\n"
+                     "rule's id in brackets. The rules:\n"
+                     "\n"
+                     "  duplicate-code, duplicate-name   a code or name that an earlier sign has\n"
+                     "  no-strokes                       a sign that draws nothing\n"
+                     "  unknown-kind, degenerate         a stroke kind no renderer knows; an oval\n"
+                     "                                   or rectangle without two points, a polygon\n"
+                     "                                   with fewer than three, zero area or\n"
+                     "                                   length, repeated points\n"
+                     "  outside-frame                    a stroke outside Length x Height\n"
+                     "  thin-pen, small-dot, narrow-gap  a pen, an oval dot or the gap between\n"
+                     "                                   parallel lines below the minimum\n"
+                     "  white-on-nothing                 a white stroke over nothing drawn before\n"
+                     "  scale-range                      an empty or inverted scale range\n"
+                     "  line-no-length, area-no-height   a line sign without Length, an area sign\n"
+                     "                                   whose pattern has no Height\n"
+                     "  stale-box                        a stored stroke box that is not its points'\n"
+                     "\n"
+                     "The minimums are millimetres on the map (the sign's real size): by default\n"
+                     "a line of 0.1, a gap of 0.2 and a dot of 0.3. --rules reads them from a\n"
+                     "JSON file, per group, code range and scale range:\n"
+                     "\n"
+                     "  {\"defaults\": {\"lineWidth\": 0.1, \"gap\": 0.2, \"dot\": 0.3},\n"
+                     "   \"rules\": [{\"group\": 7, \"lineWidth\": 0.08},\n"
+                     "             {\"codes\": \"3000-3999\", \"gap\": 0.25},\n"
+                     "             {\"scales\": \"1-5000\", \"dot\": 0.4}]}\n"
+                     "\n"
+                     "Of the entries that apply to a sign, the last to set a minimum gives it.\n"
+                     "--json writes the problems as JSON to FILE.\n"
+                     "\n"
+                     "Exit code 0 when there is no problem, 1 when there are, 2 on error.\n";
 
 int Trouble2(const QString& message)
 {
@@ -69,11 +68,8 @@ QByteArray ProblemsJson(const QString& file, const TGisSymbols& library, const s
     QJsonArray list;
     for (const TProblem& p : problems) {
         const TGisSymbol& s = library.Items[size_t(p.SymbolIndex)];
-        list.append(QJsonObject{{"sign", p.SymbolIndex},
-                                {"code", s.Code},
-                                {"stroke", p.StrokeIndex},
-                                {"rule", p.Rule},
-                                {"text", p.Text}});
+        list.append(QJsonObject{
+            {"sign", p.SymbolIndex}, {"code", s.Code}, {"stroke", p.StrokeIndex}, {"rule", p.Rule}, {"text", p.Text}});
     }
     return QJsonDocument(QJsonObject{{"file", file}, {"signs", int(library.Items.size())}, {"problems", list}})
         .toJson(QJsonDocument::Indented);
@@ -149,8 +145,8 @@ bool DrawsWith(const QStringList& args)
 
 TCommand CheckCommand()
 {
-    TCommand command{"check", "list the problems of a library (duplicates, degenerate strokes, print minimums)",
-                     kHelp, RunCheck, false};
+    TCommand command{"check", "list the problems of a library (duplicates, degenerate strokes, print minimums)", kHelp,
+                     RunCheck, false};
     command.DrawsWith = DrawsWith;
     return command;
 }

@@ -17,25 +17,24 @@ namespace {
 constexpr int Differ = 1;
 constexpr int Trouble = 2;
 
-const char kHelp[] =
-    "usage: glbtool diff [--json FILE] [--mapping FILE.csv] [--html FILE] OLD NEW\n"
-    "\n"
-    "Compares the symbol libraries OLD and NEW (any format glbtool convert reads)\n"
-    "sign by sign and prints a short summary: the counts of added, removed,\n"
-    "renumbered and changed signs, then one line per such sign with what changed\n"
-    "(attributes old -> new; strokes added, removed, moved or restyled).\n"
-    "\n"
-    "Signs are paired by code (with the same name or drawing), then by name, then\n"
-    "by identical drawing, then by code alone; so a sign that only got another\n"
-    "code is found as renumbered, not as removed and added.\n"
-    "\n"
-    "  --json FILE      the whole comparison as JSON, for scripts\n"
-    "  --mapping FILE   the renumbered signs as a table old_code,new_code (CSV),\n"
-    "                   which glbtool edit --renumber reads\n"
-    "  --html FILE      one self-contained page: every differing sign old and new\n"
-    "                   side by side at one scale, the changed strokes marked\n"
-    "\n"
-    "Exit code 0 when the libraries are the same, 1 when they differ, 2 on error.\n";
+const char kHelp[] = "usage: glbtool diff [--json FILE] [--mapping FILE.csv] [--html FILE] OLD NEW\n"
+                     "\n"
+                     "Compares the symbol libraries OLD and NEW (any format glbtool convert reads)\n"
+                     "sign by sign and prints a short summary: the counts of added, removed,\n"
+                     "renumbered and changed signs, then one line per such sign with what changed\n"
+                     "(attributes old -> new; strokes added, removed, moved or restyled).\n"
+                     "\n"
+                     "Signs are paired by code (with the same name or drawing), then by name, then\n"
+                     "by identical drawing, then by code alone; so a sign that only got another\n"
+                     "code is found as renumbered, not as removed and added.\n"
+                     "\n"
+                     "  --json FILE      the whole comparison as JSON, for scripts\n"
+                     "  --mapping FILE   the renumbered signs as a table old_code,new_code (CSV),\n"
+                     "                   which glbtool edit --renumber reads\n"
+                     "  --html FILE      one self-contained page: every differing sign old and new\n"
+                     "                   side by side at one scale, the changed strokes marked\n"
+                     "\n"
+                     "Exit code 0 when the libraries are the same, 1 when they differ, 2 on error.\n";
 
 int Trouble2(const QString& message)
 {

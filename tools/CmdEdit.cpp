@@ -19,33 +19,32 @@ namespace {
 const char kUsage[] = "[--force] [--codes A-B] [--group G] [--scale F] [--recolour OLD=NEW]... "
                       "[--renumber FROM=TO | --renumber FILE.csv]... [--set-group G] FILE OUT";
 
-const char kHelp[] =
-    "usage: glbtool edit [--force] [--codes A-B] [--group G] [--scale F]\n"
-    "                    [--recolour OLD=NEW]... [--renumber FROM=TO|FILE.csv]...\n"
-    "                    [--set-group G] FILE OUT\n"
-    "\n"
-    "Reads the library FILE (any format glbtool convert reads), edits the chosen\n"
-    "signs and writes the library to OUT (.glb, through the library writer: OUT\n"
-    "is replaced only once it is complete; it may be FILE itself).\n"
-    "\n"
-    "Choosing: --codes A-B (codes A to B, or one code) and/or --group G; every\n"
-    "sign when neither is given, the signs that satisfy both when both are.\n"
-    "\n"
-    "Edits, applied in this order:\n"
-    "  --scale F          points, pen widths, Length and Height (and the stored\n"
-    "                     boxes) times F about each sign's origin, rounded half to\n"
-    "                     even; F may be a fraction A/B, so 1.5 and then 1/1.5\n"
-    "                     give the original back where no rounding was needed\n"
-    "  --recolour OLD=NEW pen and fill colours OLD become NEW (decimal, as glbtool\n"
-    "                     dump writes them, or 0x hexadecimal); repeatable, all at\n"
-    "                     once, so A=B and B=A swap\n"
-    "  --renumber FROM=TO code FROM becomes TO; or a table old_code,new_code as\n"
-    "                     glbtool diff --mapping writes it; repeatable\n"
-    "  --set-group G      the topographic group (-1 or 0..15)\n"
-    "\n"
-    "The report on standard output counts what changed and names every value the\n"
-    "scale had to round. An OUT whose owner may not write it is refused unless\n"
-    "--force is given.\n";
+const char kHelp[] = "usage: glbtool edit [--force] [--codes A-B] [--group G] [--scale F]\n"
+                     "                    [--recolour OLD=NEW]... [--renumber FROM=TO|FILE.csv]...\n"
+                     "                    [--set-group G] FILE OUT\n"
+                     "\n"
+                     "Reads the library FILE (any format glbtool convert reads), edits the chosen\n"
+                     "signs and writes the library to OUT (.glb, through the library writer: OUT\n"
+                     "is replaced only once it is complete; it may be FILE itself).\n"
+                     "\n"
+                     "Choosing: --codes A-B (codes A to B, or one code) and/or --group G; every\n"
+                     "sign when neither is given, the signs that satisfy both when both are.\n"
+                     "\n"
+                     "Edits, applied in this order:\n"
+                     "  --scale F          points, pen widths, Length and Height (and the stored\n"
+                     "                     boxes) times F about each sign's origin, rounded half to\n"
+                     "                     even; F may be a fraction A/B, so 1.5 and then 1/1.5\n"
+                     "                     give the original back where no rounding was needed\n"
+                     "  --recolour OLD=NEW pen and fill colours OLD become NEW (decimal, as glbtool\n"
+                     "                     dump writes them, or 0x hexadecimal); repeatable, all at\n"
+                     "                     once, so A=B and B=A swap\n"
+                     "  --renumber FROM=TO code FROM becomes TO; or a table old_code,new_code as\n"
+                     "                     glbtool diff --mapping writes it; repeatable\n"
+                     "  --set-group G      the topographic group (-1 or 0..15)\n"
+                     "\n"
+                     "The report on standard output counts what changed and names every value the\n"
+                     "scale had to round. An OUT whose owner may not write it is refused unless\n"
+                     "--force is given.\n";
 
 constexpr int ShownRoundings = 100;
 
@@ -227,10 +226,8 @@ int RunEdit(const QStringList& arguments)
         done << QString("%1 renumbered").arg(report.Renumbered);
     if (edits.SetGroup)
         done << QString("%1 moved to group %2").arg(report.Regrouped).arg(*edits.SetGroup);
-    QString text = QString("%1 of %2 sign(s) chosen: %3\n")
-                       .arg(report.Chosen)
-                       .arg(library.Items.size())
-                       .arg(done.join(", "));
+    QString text =
+        QString("%1 of %2 sign(s) chosen: %3\n").arg(report.Chosen).arg(library.Items.size()).arg(done.join(", "));
     if (edits.Scale) {
         text += QString("rounding moved %1 value(s)\n").arg(report.Roundings.size());
         for (std::size_t i = 0; i < report.Roundings.size() && i < ShownRoundings; ++i)

@@ -77,7 +77,8 @@ TMinimums MinimumsFor(const TCheckRules& rules, const TGisSymbol& sign)
             continue;
         if (e.Codes && !e.Codes->Contains(sign.Code))
             continue;
-        if (e.Scales && !e.Scales->Meets(std::min(sign.ScaleFrom, sign.ScaleTo), std::max(sign.ScaleFrom, sign.ScaleTo)))
+        if (e.Scales &&
+            !e.Scales->Meets(std::min(sign.ScaleFrom, sign.ScaleTo), std::max(sign.ScaleFrom, sign.ScaleTo)))
             continue;
         m.LineWidthMm = e.LineWidthMm.value_or(m.LineWidthMm);
         m.GapMm = e.GapMm.value_or(m.GapMm);
@@ -142,7 +143,8 @@ bool ParseCheckRules(const QByteArray& json, TCheckRules& rules, QString& error)
             }
             if (o.contains("group")) {
                 const QJsonValue g = o["group"];
-                if (!g.isDouble() || g.toDouble() != std::floor(g.toDouble()) || g.toDouble() < -1 || g.toDouble() > 15) {
+                if (!g.isDouble() || g.toDouble() != std::floor(g.toDouble()) || g.toDouble() < -1 ||
+                    g.toDouble() > 15) {
                     error = place + ".group: expected a group number from -1 to 15";
                     return false;
                 }

@@ -78,9 +78,8 @@ QString Picture(const TGisSymbol& sign, int32_t halfSide, const std::map<int32_t
     const double width = 2.0 * own * perUnit;
     const double offset = (halfSide - own) * perUnit;
     const QByteArray svg = SymbolSvgBytes(sign);
-    QString out = QString("<div class=\"pic\" data-role=\"%1\" style=\"width:%2px;height:%2px\">")
-                      .arg(role)
-                      .arg(DiffPictureSide);
+    QString out =
+        QString("<div class=\"pic\" data-role=\"%1\" style=\"width:%2px;height:%2px\">").arg(role).arg(DiffPictureSide);
     if (!svg.isEmpty())
         out += QString("<img alt=\"\" src=\"data:image/svg+xml;base64,%1\" style=\"left:%2px;top:%2px;width:%3px;"
                        "height:%3px\">")
@@ -149,7 +148,8 @@ QByteArray DiffHtml(const TLibraryDiff& diff, const TDiffSides& sides)
             items += QString("<li class=\"%1\">%2</li>").arg(StrokeChangeName(c.Kind), Esc(StrokeChangeText(c)));
         }
         const QString card =
-            QString("<div class=\"sign\" data-kind=\"%1\">%2%3<div class=\"changes\"><b>%4</b><ul>%5</ul></div></div>\n")
+            QString(
+                "<div class=\"sign\" data-kind=\"%1\">%2%3<div class=\"changes\"><b>%4</b><ul>%5</ul></div></div>\n")
                 .arg(PairKindName(p.Kind))
                 .arg(Side(olds, p.OldIndex, half, oldMarks, "old"))
                 .arg(Side(news, p.NewIndex, half, newMarks, "new"))

@@ -196,9 +196,8 @@ QByteArray DiffJson(const TLibraryDiff& diff, const TDiffSides& sides)
                                  {"oldBox", BoxJson(p.OldBox)},
                                  {"newBox", BoxJson(p.NewBox)}});
     }
-    const QJsonObject root{{"old", sides.OldName}, {"new", sides.NewName}, {"same", diff.Same()},
-                           {"counts", counts},     {"added", added},       {"removed", removed},
-                           {"pairs", pairs}};
+    const QJsonObject root{{"old", sides.OldName}, {"new", sides.NewName}, {"same", diff.Same()}, {"counts", counts},
+                           {"added", added},       {"removed", removed},   {"pairs", pairs}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -103,7 +103,11 @@ bool CheckShape(const TGisStroke& s, int32_t k, const TReporter& report)
     for (std::size_t i = 1; i < n; ++i)
         if (s.Points[i] == s.Points[i - 1]) {
             report(k, "degenerate",
-                   QString("Point %1 repeats point %2 at (%3, %4).").arg(i).arg(i - 1).arg(s.Points[i].X).arg(s.Points[i].Y));
+                   QString("Point %1 repeats point %2 at (%3, %4).")
+                       .arg(i)
+                       .arg(i - 1)
+                       .arg(s.Points[i].X)
+                       .arg(s.Points[i].Y));
             break;
         }
     const TBox b = PointsBox(s);
@@ -170,8 +174,10 @@ void CheckGaps(const TGisSymbol& sign, double minGap, const TReporter& report)
             const TSegment& b = segments[j];
             if (b.Stroke == a.Stroke)
                 continue;
-            if (std::min(b.X0, b.X1) > std::max(a.X0, a.X1) + reach || std::max(b.X0, b.X1) < std::min(a.X0, a.X1) - reach ||
-                std::min(b.Y0, b.Y1) > std::max(a.Y0, a.Y1) + reach || std::max(b.Y0, b.Y1) < std::min(a.Y0, a.Y1) - reach)
+            if (std::min(b.X0, b.X1) > std::max(a.X0, a.X1) + reach ||
+                std::max(b.X0, b.X1) < std::min(a.X0, a.X1) - reach ||
+                std::min(b.Y0, b.Y1) > std::max(a.Y0, a.Y1) + reach ||
+                std::max(b.Y0, b.Y1) < std::min(a.Y0, a.Y1) - reach)
                 continue;
             const std::optional<double> gap = SideBySideGap(a, b);
             if (!gap || *gap <= 0 || *gap >= minGap)
@@ -193,10 +199,10 @@ void CheckGaps(const TGisSymbol& sign, double minGap, const TReporter& report)
 
 const std::vector<QString>& CheckRuleIds()
 {
-    static const std::vector<QString> ids = {
-        "duplicate-code", "duplicate-name",   "no-strokes",  "unknown-kind",   "degenerate",
-        "outside-frame",  "thin-pen",         "small-dot",   "narrow-gap",     "white-on-nothing",
-        "scale-range",    "line-no-length",   "area-no-height", "stale-box"};
+    static const std::vector<QString> ids = {"duplicate-code", "duplicate-name",   "no-strokes",  "unknown-kind",
+                                             "degenerate",     "outside-frame",    "thin-pen",    "small-dot",
+                                             "narrow-gap",     "white-on-nothing", "scale-range", "line-no-length",
+                                             "area-no-height", "stale-box"};
     return ids;
 }
 
@@ -230,12 +236,16 @@ void CheckSign(const TGisSymbol& sign, int32_t index, const TCheckRules& rules, 
         const double pen = DrawnPen(s);
         if (pen < min.LineWidthMm * 100 - 1e-9)
             report(k, "thin-pen",
-                   QString("The pen prints %1 wide, thinner than the minimum %2.").arg(Mm(pen)).arg(Mm(min.LineWidthMm * 100)));
+                   QString("The pen prints %1 wide, thinner than the minimum %2.")
+                       .arg(Mm(pen))
+                       .arg(Mm(min.LineWidthMm * 100)));
         if (s.Kind == skOval && s.Points.size() == 2) {
             const double diameter = double(std::min(box.MaxX - box.MinX, box.MaxY - box.MinY)) + pen;
             if (diameter < min.DotMm * 100 - 1e-9)
                 report(k, "small-dot",
-                       QString("The dot prints %1 across, smaller than the minimum %2.").arg(Mm(diameter)).arg(Mm(min.DotMm * 100)));
+                       QString("The dot prints %1 across, smaller than the minimum %2.")
+                           .arg(Mm(diameter))
+                           .arg(Mm(min.DotMm * 100)));
         }
         const TBox inked = PointsBox(s, DrawnPen(s) / 2);
         if (DrawsWhite(s)) {
@@ -247,8 +257,7 @@ void CheckSign(const TGisSymbol& sign, int32_t index, const TCheckRules& rules, 
         } else {
             visible.push_back(inked);
         }
-        if (!s.Points.empty() &&
-            (s.MinX != box.MinX || s.MinY != box.MinY || s.MaxX != box.MaxX || s.MaxY != box.MaxY))
+        if (!s.Points.empty() && (s.MinX != box.MinX || s.MinY != box.MinY || s.MaxX != box.MaxX || s.MaxY != box.MaxY))
             report(k, "stale-box",
                    QString("The stored box (%1, %2)..(%3, %4) is not the points' box (%5, %6)..(%7, %8).")
                        .arg(s.MinX)
@@ -265,8 +274,7 @@ void CheckSign(const TGisSymbol& sign, int32_t index, const TCheckRules& rules, 
         report(-1, "scale-range",
                QString("The scale range %1..%2 is empty (no upper scale).").arg(sign.ScaleFrom).arg(sign.ScaleTo));
     else if (sign.ScaleFrom > sign.ScaleTo)
-        report(-1, "scale-range",
-               QString("The scale range %1..%2 is inverted.").arg(sign.ScaleFrom).arg(sign.ScaleTo));
+        report(-1, "scale-range", QString("The scale range %1..%2 is inverted.").arg(sign.ScaleFrom).arg(sign.ScaleTo));
     if (sign.Kind == 2 && sign.Length <= 0)
         report(-1, "line-no-length",
                QString("A line sign needs a Length to repeat along the line; it has %1.").arg(sign.Length));
@@ -293,8 +301,8 @@ std::vector<TProblem> CheckLibrary(const TGisSymbols& library, const TCheckRules
         if (!name.empty()) {
             const auto [named, newName] = firstWithName.emplace(name, index);
             if (!newName)
-                out.push_back({index, -1, "duplicate-name",
-                               QString("The name is also that of sign %1.").arg(named->second)});
+                out.push_back(
+                    {index, -1, "duplicate-name", QString("The name is also that of sign %1.").arg(named->second)});
         }
         CheckSign(sign, index, rules, out);
     }

@@ -118,9 +118,9 @@ TStrokeChange Change(TStrokeChangeKind kind, int32_t oldIndex, int32_t newIndex)
 
 // Pairs the strokes of two versions of a sign, most alike first, each pair
 // taken in stroke order: `match` is asked of every stroke still unpaired.
-template <typename Match, typename Take>
-void PairStrokes(const TGisSymbol& a, const TGisSymbol& b, std::vector<int32_t>& partnerOfOld,
-                 std::vector<int32_t>& partnerOfNew, Match match, Take take)
+template <typename Match, typename Take> void PairStrokes(const TGisSymbol& a, const TGisSymbol& b,
+                                                          std::vector<int32_t>& partnerOfOld,
+                                                          std::vector<int32_t>& partnerOfNew, Match match, Take take)
 {
     for (std::size_t i = 0; i < a.Strokes.size(); ++i) {
         if (partnerOfOld[i] >= 0)
@@ -191,13 +191,11 @@ void CompareSigns(const TGisSymbol& a, const TGisSymbol& b, TSignPair& pair)
     std::vector<int32_t> partnerOfNew(b.Strokes.size(), -1);
     std::vector<TStrokeChange> changes;
     PairStrokes(a, b, partnerOfOld, partnerOfNew, SameStroke, [](int32_t, int32_t) {});
-    PairStrokes(
-        a, b, partnerOfOld, partnerOfNew, SameGeometry,
-        [&](int32_t i, int32_t j) {
-            TStrokeChange c = Change(TStrokeChangeKind::Restyled, i, j);
-            c.Fields = StyleChanges(a.Strokes[size_t(i)], b.Strokes[size_t(j)]);
-            changes.push_back(c);
-        });
+    PairStrokes(a, b, partnerOfOld, partnerOfNew, SameGeometry, [&](int32_t i, int32_t j) {
+        TStrokeChange c = Change(TStrokeChangeKind::Restyled, i, j);
+        c.Fields = StyleChanges(a.Strokes[size_t(i)], b.Strokes[size_t(j)]);
+        changes.push_back(c);
+    });
     PairStrokes(a, b, partnerOfOld, partnerOfNew, SameStyle, [&](int32_t i, int32_t j) {
         const auto& p = a.Strokes[size_t(i)].Points;
         const auto& q = b.Strokes[size_t(j)].Points;
@@ -302,13 +300,17 @@ TLibraryDiff DiffLibraries(const TGisSymbols& oldLibrary, const TGisSymbols& new
     const auto code = [&](bool isNew, std::size_t k) { return sign(isNew, k).Code; };
     const auto name = [&](bool isNew, std::size_t k) { return NameKey(sign(isNew, k)); };
     const auto drawing = [&](bool isNew, std::size_t k) { return isNew ? newHashes[k] : oldHashes[k]; };
-    pass(code, [&](std::size_t i, std::size_t j) { return NameKey(olds[i]) == NameKey(news[j]) || sameDrawing(i, j); },
-         TPairedBy::Code);
-    pass(name, [&](std::size_t i, std::size_t) { return olds[i].Name[0] != 0; }, TPairedBy::Name);
+    pass(
+        code, [&](std::size_t i, std::size_t j) { return NameKey(olds[i]) == NameKey(news[j]) || sameDrawing(i, j); },
+        TPairedBy::Code);
+    pass(
+        name, [&](std::size_t i, std::size_t) { return olds[i].Name[0] != 0; }, TPairedBy::Name);
     pass(drawing, sameDrawing, TPairedBy::Drawing);
-    pass(code, [](std::size_t, std::size_t) { return true; }, TPairedBy::Code);
+    pass(
+        code, [](std::size_t, std::size_t) { return true; }, TPairedBy::Code);
 
-    std::sort(pairs.begin(), pairs.end(), [](const TSignPair& x, const TSignPair& y) { return x.OldIndex < y.OldIndex; });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const TSignPair& x, const TSignPair& y) { return x.OldIndex < y.OldIndex; });
     for (TSignPair& pair : pairs)
         CompareSigns(olds[size_t(pair.OldIndex)], news[size_t(pair.NewIndex)], pair);
 
