@@ -10,6 +10,7 @@
 #include "Numbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -161,6 +162,16 @@ QString RoundingText(const TGisSymbols& library, const TRounding& r)
     return QString("%1: %2 %3 -> %4").arg(where, r.What, QString::number(r.Exact, 'g', 12)).arg(r.Rounded);
 }
 
+// The format other than .glb whose extension `path` has, if any.
+const TFileFormat* OtherFormatNamed(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    for (const TFileFormat& format : AllFormats())
+        if (format.Id != "glb" && format.Extensions.contains(extension))
+            return &format;
+    return nullptr;
+}
+
 int RunEdit(const QStringList& arguments)
 {
     QStringList args = arguments;
@@ -195,7 +206,8 @@ int RunEdit(const QStringList& arguments)
     const QString out = options.Positional()[1];
     // The library writer writes .glb; a name another format claims would
     // get bytes its readers do not expect.
-    if (const TFileFormat* format = FormatForFile(out, true); format && format->Id != "glb")
+    const TFileFormat* format = OtherFormatNamed(out);
+    if (format)
         return Fail(QString("edit: %1 is named as a %2 file; edit writes .glb libraries (glbtool convert carries "
                             "them to other formats)")
                         .arg(out, format->Title));

@@ -99,7 +99,7 @@ bool ParseCheckRules(const QByteArray& json, TCheckRules& rules, QString& error)
         return false;
     }
     if (!doc.isObject()) {
-        error = "the top level: expected an object with \"defaults\" and/or \"rules\"";
+        error = "top level: expected an object with \"defaults\" and/or \"rules\"";
         return false;
     }
     const QJsonObject root = doc.object();

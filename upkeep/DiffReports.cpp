@@ -86,10 +86,13 @@ QString StrokeChangeText(const TStrokeChange& c)
     switch (c.Kind) {
     case TStrokeChangeKind::Added: return QString("stroke %1 added").arg(c.NewIndex);
     case TStrokeChangeKind::Removed: return QString("stroke %1 removed").arg(c.OldIndex);
-    case TStrokeChangeKind::Moved:
-        if (c.Shifted)
-            return QString("stroke %1 moved by (%2, %3)").arg(c.OldIndex).arg(c.Dx).arg(c.Dy);
-        return QString("stroke %1 reshaped").arg(c.OldIndex);
+    case TStrokeChangeKind::Moved: {
+        QString text = c.Shifted ? QString("stroke %1 moved by (%2, %3)").arg(c.OldIndex).arg(c.Dx).arg(c.Dy)
+                                 : QString("stroke %1 reshaped").arg(c.OldIndex);
+        if (!c.Fields.empty())
+            text += " and restyled: " + FieldsText(c.Fields);
+        return text;
+    }
     case TStrokeChangeKind::Restyled:
         return QString("stroke %1 restyled: %2").arg(c.OldIndex).arg(FieldsText(c.Fields));
     }
@@ -183,7 +186,7 @@ QByteArray DiffJson(const TLibraryDiff& diff, const TDiffSides& sides)
             QJsonObject s{{"change", StrokeChangeName(c.Kind)}, {"old", c.OldIndex}, {"new", c.NewIndex}};
             if (c.Kind == TStrokeChangeKind::Moved && c.Shifted)
                 s["by"] = QJsonArray{c.Dx, c.Dy};
-            if (c.Kind == TStrokeChangeKind::Restyled)
+            if (!c.Fields.empty())
                 s["fields"] = FieldsJson(c.Fields);
             strokes.append(s);
         }

@@ -107,6 +107,21 @@ std::vector<TAttributeChange> StyleChanges(const TGisStroke& a, const TGisStroke
     return out;
 }
 
+// Whether the points' boxes of two strokes meet.
+bool BoxesMeet(const TGisStroke& x, const TGisStroke& y)
+{
+    if (x.Points.empty() || y.Points.empty())
+        return false;
+    const auto box = [](const TGisStroke& s) {
+        TGisSymbol one;
+        one.Strokes = {s};
+        return SignBox(one);
+    };
+    const TSignBox p = box(x);
+    const TSignBox q = box(y);
+    return p.MinX <= q.MaxX && q.MinX <= p.MaxX && p.MinY <= q.MaxY && q.MinY <= p.MaxY;
+}
+
 TStrokeChange Change(TStrokeChangeKind kind, int32_t oldIndex, int32_t newIndex)
 {
     TStrokeChange c;
@@ -213,6 +228,17 @@ void CompareSigns(const TGisSymbol& a, const TGisSymbol& b, TSignPair& pair)
         // still a move: the box follows the points.
         changes.push_back(c);
     });
+    // Last, a stroke of the same kind over the same place, both moved and
+    // restyled (a scale changes points and pen together).
+    PairStrokes(
+        a, b, partnerOfOld, partnerOfNew,
+        [](const TGisStroke& x, const TGisStroke& y) { return x.Kind == y.Kind && BoxesMeet(x, y); },
+        [&](int32_t i, int32_t j) {
+            TStrokeChange c = Change(TStrokeChangeKind::Moved, i, j);
+            c.Fields = StyleChanges(a.Strokes[size_t(i)], b.Strokes[size_t(j)]);
+            std::erase_if(c.Fields, [](const TAttributeChange& f) { return f.Field == "box"; });
+            changes.push_back(c);
+        });
     for (std::size_t i = 0; i < a.Strokes.size(); ++i)
         if (partnerOfOld[i] < 0)
             changes.push_back(Change(TStrokeChangeKind::Removed, int32_t(i), -1));

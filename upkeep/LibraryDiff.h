@@ -22,7 +22,7 @@ struct TAttributeChange {
 enum class TStrokeChangeKind {
     Added,  // only in the new sign (NewIndex)
     Removed,  // only in the old sign (OldIndex)
-    Moved,  // same kind and style, other points
+    Moved,  // same kind, other points (Fields: the style that changed with them)
     Restyled,  // same points, other colour, width, fill or stored box
 };
 
