@@ -241,11 +241,11 @@ int RunEdit(const QStringList& arguments)
     QString text =
         QString("%1 of %2 sign(s) chosen: %3\n").arg(report.Chosen).arg(library.Items.size()).arg(done.join(", "));
     if (edits.Scale) {
-        text += QString("rounding moved %1 value(s)\n").arg(report.Roundings.size());
+        text += QString("rounding moved %1 value(s)\n").arg(report.RoundedValues);
         for (std::size_t i = 0; i < report.Roundings.size() && i < ShownRoundings; ++i)
             text += "  " + RoundingText(library, report.Roundings[i]) + "\n";
-        if (report.Roundings.size() > ShownRoundings)
-            text += QString("  ... and %1 more\n").arg(report.Roundings.size() - ShownRoundings);
+        if (report.RoundedValues > int64_t(ShownRoundings))
+            text += QString("  ... and %1 more\n").arg(report.RoundedValues - int64_t(ShownRoundings));
     }
     std::fputs(text.toUtf8().constData(), stdout);
     for (const QString& w : report.Warnings)

@@ -23,16 +23,21 @@ std::vector<int32_t> ChooseSigns(const TGisSymbols& library, const TSignChoice& 
 namespace {
 
 // Scales one value; false when it leaves the int32 range.
-bool ScaleValue(int32_t& v, const TScale& scale, TRounding where, std::vector<TRounding>& roundings)
+struct TRoundings {
+    int64_t Count = 0;
+    std::vector<TRounding> Kept;
+};
+
+bool ScaleValue(int32_t& v, const TScale& scale, TRounding where, TRoundings& roundings)
 {
     const double exact = scale.Apply(double(v));
     if (!(exact > -2147483648.5 && exact < 2147483647.5))
         return false;
     const int32_t rounded = RoundHalfEven(exact);
-    if (double(rounded) != exact) {
+    if (double(rounded) != exact && roundings.Count++ < int64_t(MaxRoundingsKept)) {
         where.Exact = exact;
         where.Rounded = rounded;
-        roundings.push_back(where);
+        roundings.Kept.push_back(where);
     }
     v = rounded;
     return true;
@@ -49,7 +54,7 @@ bool ScaleBoxValue(int32_t& v, const TScale& scale)
     return true;
 }
 
-bool ScaleSign(TGisSymbol& sign, int32_t index, const TScale& scale, std::vector<TRounding>& roundings)
+bool ScaleSign(TGisSymbol& sign, int32_t index, const TScale& scale, TRoundings& roundings)
 {
     bool ok = ScaleValue(sign.Length, scale, {index, -1, -1, "length"}, roundings) &&
               ScaleValue(sign.Height, scale, {index, -1, -1, "height"}, roundings);
@@ -76,10 +81,11 @@ bool ApplyBatchEdits(TGisSymbols& library, const std::vector<int32_t>& chosen, c
     edited.reserve(chosen.size());
     TEditReport r;
     r.Chosen = int32_t(chosen.size());
+    TRoundings roundings;
     for (int32_t index : chosen) {
         TGisSymbol sign = library.Items[size_t(index)];
         if (edits.Scale) {
-            if (!ScaleSign(sign, index, *edits.Scale, r.Roundings)) {
+            if (!ScaleSign(sign, index, *edits.Scale, roundings)) {
                 error = QString("scaling sign %1 (code %2) takes a coordinate or size beyond 32 bits")
                             .arg(index)
                             .arg(sign.Code);
@@ -111,6 +117,8 @@ bool ApplyBatchEdits(TGisSymbols& library, const std::vector<int32_t>& chosen, c
     }
     for (std::size_t i = 0; i < chosen.size(); ++i)
         library.Items[size_t(chosen[i])] = std::move(edited[i]);
+    r.RoundedValues = roundings.Count;
+    r.Roundings = std::move(roundings.Kept);
     if (r.Renumbered > 0) {
         std::unordered_map<int32_t, int32_t> uses;
         for (const TGisSymbol& s : library.Items)

@@ -48,13 +48,18 @@ struct TRounding {
     int32_t Rounded = 0;
 };
 
+// The report keeps this many roundings in detail and counts the rest: a
+// scale of a whole library by an odd factor rounds millions of values.
+inline constexpr std::size_t MaxRoundingsKept = 10000;
+
 struct TEditReport {
     int32_t Chosen = 0;
     int32_t Scaled = 0;  // signs
     int32_t RecolouredStrokes = 0;
     int32_t Renumbered = 0;  // signs
     int32_t Regrouped = 0;  // signs whose group changed
-    std::vector<TRounding> Roundings;
+    int64_t RoundedValues = 0;  // every value the scale rounded
+    std::vector<TRounding> Roundings;  // the first MaxRoundingsKept of them
     std::vector<QString> Warnings;  // e.g. a code that the renumbering made twice
 };
 

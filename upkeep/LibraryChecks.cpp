@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -130,28 +131,39 @@ bool DrawsWhite(const TGisStroke& s)
 
 struct TSegment {
     double X0, Y0, X1, Y1;
+    double Ux, Uy, Length;  // unit direction and length
+    double Angle;  // direction as DiamondAngle
     int32_t Stroke;
     int32_t Pen;
 };
 
-// The gap between two segments of different strokes when they run side by
-// side (nearly parallel and overlapping along their length), edge to edge
-// with the drawn pens; nothing when they do not.
+// A direction as a number that grows with its angle, in [0, 2) for the
+// half turn [0, pi) (a line has no sense), without trigonometry: the
+// "diamond angle". It changes at most as fast as the angle in radians, so
+// directions within an angle a of each other lie within a of each other here.
+double DiamondAngle(double ux, double uy)
+{
+    if (uy < 0 || (uy == 0 && ux < 0)) {
+        ux = -ux;
+        uy = -uy;
+    }
+    return ux >= 0 ? uy / (ux + uy) : 1 + -ux / (-ux + uy);
+}
+
+// The gap between two nearly parallel segments of different strokes when
+// they run side by side (overlapping along their length), edge to edge with
+// the drawn pens; nothing when they do not overlap.
 std::optional<double> SideBySideGap(const TSegment& a, const TSegment& b)
 {
-    const double ax = a.X1 - a.X0, ay = a.Y1 - a.Y0;
-    const double bx = b.X1 - b.X0, by = b.Y1 - b.Y0;
-    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-    if (la == 0 || lb == 0 || std::abs(ax * by - ay * bx) > ParallelSine * la * lb)
+    if (std::abs(a.Ux * b.Uy - a.Uy * b.Ux) > ParallelSine)
         return std::nullopt;
-    const double ux = ax / la, uy = ay / la;
-    const double t0 = (b.X0 - a.X0) * ux + (b.Y0 - a.Y0) * uy;
-    const double t1 = (b.X1 - a.X0) * ux + (b.Y1 - a.Y0) * uy;
-    const double overlap = std::min(la, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
+    const double t0 = (b.X0 - a.X0) * a.Ux + (b.Y0 - a.Y0) * a.Uy;
+    const double t1 = (b.X1 - a.X0) * a.Ux + (b.Y1 - a.Y0) * a.Uy;
+    const double overlap = std::min(a.Length, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
     if (overlap <= 0)
         return std::nullopt;
-    const double d0 = std::abs((b.X0 - a.X0) * uy - (b.Y0 - a.Y0) * ux);
-    const double d1 = std::abs((b.X1 - a.X0) * uy - (b.Y1 - a.Y0) * ux);
+    const double d0 = std::abs((b.X0 - a.X0) * a.Uy - (b.Y0 - a.Y0) * a.Ux);
+    const double d1 = std::abs((b.X1 - a.X0) * a.Uy - (b.Y1 - a.Y0) * a.Ux);
     return (d0 + d1) / 2 - (a.Pen + b.Pen) / 2.0;
 }
 
@@ -162,36 +174,54 @@ void CheckGaps(const TGisSymbol& sign, double minGap, const TReporter& report)
         const TGisStroke& s = sign.Strokes[k];
         if (s.Kind != skPolyline)
             continue;
-        for (std::size_t i = 1; i < s.Points.size(); ++i)
-            segments.push_back({double(s.Points[i - 1].X), double(s.Points[i - 1].Y), double(s.Points[i].X),
-                                double(s.Points[i].Y), int32_t(k), DrawnPen(s)});
-    }
-    std::vector<std::pair<int32_t, int32_t>> told;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const TSegment& a = segments[i];
-        const double reach = minGap + a.Pen + 2000;
-        for (std::size_t j = i + 1; j < segments.size(); ++j) {
-            const TSegment& b = segments[j];
-            if (b.Stroke == a.Stroke)
+        for (std::size_t i = 1; i < s.Points.size(); ++i) {
+            TSegment g{double(s.Points[i - 1].X),
+                       double(s.Points[i - 1].Y),
+                       double(s.Points[i].X),
+                       double(s.Points[i].Y),
+                       0,
+                       0,
+                       0,
+                       0,
+                       int32_t(k),
+                       DrawnPen(s)};
+            g.Length = std::sqrt((g.X1 - g.X0) * (g.X1 - g.X0) + (g.Y1 - g.Y0) * (g.Y1 - g.Y0));
+            if (g.Length == 0)
                 continue;
-            if (std::min(b.X0, b.X1) > std::max(a.X0, a.X1) + reach ||
-                std::max(b.X0, b.X1) < std::min(a.X0, a.X1) - reach ||
-                std::min(b.Y0, b.Y1) > std::max(a.Y0, a.Y1) + reach ||
-                std::max(b.Y0, b.Y1) < std::min(a.Y0, a.Y1) - reach)
-                continue;
-            const std::optional<double> gap = SideBySideGap(a, b);
-            if (!gap || *gap <= 0 || *gap >= minGap)
-                continue;
-            const std::pair<int32_t, int32_t> key{a.Stroke, b.Stroke};
-            if (std::find(told.begin(), told.end(), key) != told.end())
-                continue;
-            told.push_back(key);
-            report(b.Stroke, "narrow-gap",
-                   QString("The gap to the parallel stroke %1 is %2, below the minimum %3.")
-                       .arg(a.Stroke)
-                       .arg(Mm(*gap))
-                       .arg(Mm(minGap)));
+            g.Ux = (g.X1 - g.X0) / g.Length;
+            g.Uy = (g.Y1 - g.Y0) / g.Length;
+            g.Angle = DiamondAngle(g.Ux, g.Uy);
+            segments.push_back(g);
         }
+    }
+    // Only segments of nearly the same direction can run side by side: in
+    // the order of their directions each is compared with those within the
+    // angle, also across the half turn back to 0.
+    std::sort(segments.begin(), segments.end(), [](const TSegment& x, const TSegment& y) { return x.Angle < y.Angle; });
+    const double window = std::asin(ParallelSine) + 1e-9;
+    std::vector<std::pair<int32_t, int32_t>> told;
+    const auto compare = [&](const TSegment& a, const TSegment& b) {
+        if (a.Stroke == b.Stroke)
+            return;
+        const std::optional<double> gap = SideBySideGap(a, b);
+        if (!gap || *gap <= 0 || *gap >= minGap)
+            return;
+        const std::pair<int32_t, int32_t> key{std::min(a.Stroke, b.Stroke), std::max(a.Stroke, b.Stroke)};
+        if (std::find(told.begin(), told.end(), key) != told.end())
+            return;
+        told.push_back(key);
+        report(key.second, "narrow-gap",
+               QString("The gap to the parallel stroke %1 is %2, below the minimum %3.")
+                   .arg(key.first)
+                   .arg(Mm(*gap))
+                   .arg(Mm(minGap)));
+    };
+    const std::size_t n = segments.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n && segments[j].Angle - segments[i].Angle <= window; ++j)
+            compare(segments[i], segments[j]);
+        for (std::size_t j = 0; j < i && segments[j].Angle + 2 - segments[i].Angle <= window; ++j)
+            compare(segments[i], segments[j]);
     }
 }
 

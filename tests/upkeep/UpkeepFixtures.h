@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,11 +21,18 @@ inline TGisStroke Stroke(uint8_t kind, std::vector<TPoint> points, int32_t pen =
     return s;
 }
 
+// The name's bytes, zero padded (a 100-byte name has no terminator).
+inline void SetName(TGisSymbol& s, const char* name)
+{
+    std::memset(s.Name, 0, sizeof s.Name);
+    std::memcpy(s.Name, name, std::min(std::strlen(name), sizeof s.Name));
+}
+
 inline TGisSymbol Sign(int32_t code, const char* name, std::vector<TGisStroke> strokes = {}, uint8_t kind = 1,
                        int32_t length = 400, int32_t height = 400)
 {
     TGisSymbol s;
-    std::strncpy(s.Name, name, sizeof s.Name);
+    SetName(s, name);
     s.Kind = kind;
     s.Code = code;
     s.Number = code;

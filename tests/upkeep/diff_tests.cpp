@@ -56,7 +56,7 @@ TGisSymbols NewSide()
     s[3].Strokes[0].PenColor = 0x00FF00;
     s[3].Strokes[0].PenWidth = 40;
     std::swap(s[4].Code, s[5].Code);
-    std::strncpy(s[7].Name, "new name", sizeof s[7].Name);
+    SetName(s[7], "new name");
     s[7].Code = 80;
     s.erase(s.begin() + 6);
     s.push_back(Sign(9, "added", {Stroke(skOval, {{-30, -30}, {30, 30}})}));
