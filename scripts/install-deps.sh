@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-dejavu-core
   poppler-utils libmagickcore-6.q16-6-extra qt6-translations-l10n xdotool
   python3-qgis
+  chromium
   dpkg-dev desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db
 )
 

@@ -130,74 +130,73 @@ bool DrawsWhite(const TGisStroke& s)
 }
 
 struct TSegment {
-    double X0, Y0, X1, Y1;
-    double Ux, Uy, Length;  // unit direction and length
-    double Angle;  // direction as DiamondAngle
+    double X0, Y0, Dx, Dy;
     int32_t Stroke;
     int32_t Pen;
 };
 
-// A direction as a number that grows with its angle, in [0, 2) for the
-// half turn [0, pi) (a line has no sense), without trigonometry: the
+// A direction (dx, dy) as a number that grows with its angle, in [0, 2) for
+// the half turn [0, pi) (a line has no sense), without trigonometry: the
 // "diamond angle". It changes at most as fast as the angle in radians, so
 // directions within an angle a of each other lie within a of each other here.
-double DiamondAngle(double ux, double uy)
+double DiamondAngle(double dx, double dy)
 {
-    if (uy < 0 || (uy == 0 && ux < 0)) {
-        ux = -ux;
-        uy = -uy;
+    if (dy < 0 || (dy == 0 && dx < 0)) {
+        dx = -dx;
+        dy = -dy;
     }
-    return ux >= 0 ? uy / (ux + uy) : 1 + -ux / (-ux + uy);
+    return dx >= 0 ? dy / (dx + dy) : 1 + -dx / (-dx + dy);
 }
 
-// The gap between two nearly parallel segments of different strokes when
-// they run side by side (overlapping along their length), edge to edge with
-// the drawn pens; nothing when they do not overlap.
+// The gap between two segments of different strokes when they run side by
+// side (within the parallel angle and overlapping along their length), edge
+// to edge with the drawn pens; nothing when they do not.
 std::optional<double> SideBySideGap(const TSegment& a, const TSegment& b)
 {
-    if (std::abs(a.Ux * b.Uy - a.Uy * b.Ux) > ParallelSine)
+    const double la = std::sqrt(a.Dx * a.Dx + a.Dy * a.Dy);
+    const double lb = std::sqrt(b.Dx * b.Dx + b.Dy * b.Dy);
+    if (std::abs(a.Dx * b.Dy - a.Dy * b.Dx) > ParallelSine * la * lb)
         return std::nullopt;
-    const double t0 = (b.X0 - a.X0) * a.Ux + (b.Y0 - a.Y0) * a.Uy;
-    const double t1 = (b.X1 - a.X0) * a.Ux + (b.Y1 - a.Y0) * a.Uy;
-    const double overlap = std::min(a.Length, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
+    const double ux = a.Dx / la, uy = a.Dy / la;
+    const double bx1 = b.X0 + b.Dx, by1 = b.Y0 + b.Dy;
+    const double t0 = (b.X0 - a.X0) * ux + (b.Y0 - a.Y0) * uy;
+    const double t1 = (bx1 - a.X0) * ux + (by1 - a.Y0) * uy;
+    const double overlap = std::min(la, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
     if (overlap <= 0)
         return std::nullopt;
-    const double d0 = std::abs((b.X0 - a.X0) * a.Uy - (b.Y0 - a.Y0) * a.Ux);
-    const double d1 = std::abs((b.X1 - a.X0) * a.Uy - (b.Y1 - a.Y0) * a.Ux);
+    const double d0 = std::abs((b.X0 - a.X0) * uy - (b.Y0 - a.Y0) * ux);
+    const double d1 = std::abs((bx1 - a.X0) * uy - (by1 - a.Y0) * ux);
     return (d0 + d1) / 2 - (a.Pen + b.Pen) / 2.0;
 }
 
 void CheckGaps(const TGisSymbol& sign, double minGap, const TReporter& report)
 {
-    std::vector<TSegment> segments;
+    // Kept between calls: a library is checked sign after sign.
+    thread_local std::vector<TSegment> segments;
+    thread_local std::vector<std::pair<double, int32_t>> byAngle;
+    segments.clear();
+    byAngle.clear();
     for (std::size_t k = 0; k < sign.Strokes.size(); ++k) {
         const TGisStroke& s = sign.Strokes[k];
         if (s.Kind != skPolyline)
             continue;
         for (std::size_t i = 1; i < s.Points.size(); ++i) {
-            TSegment g{double(s.Points[i - 1].X),
-                       double(s.Points[i - 1].Y),
-                       double(s.Points[i].X),
-                       double(s.Points[i].Y),
-                       0,
-                       0,
-                       0,
-                       0,
-                       int32_t(k),
-                       DrawnPen(s)};
-            g.Length = std::sqrt((g.X1 - g.X0) * (g.X1 - g.X0) + (g.Y1 - g.Y0) * (g.Y1 - g.Y0));
-            if (g.Length == 0)
+            const TSegment g{double(s.Points[i - 1].X),
+                             double(s.Points[i - 1].Y),
+                             double(s.Points[i].X) - s.Points[i - 1].X,
+                             double(s.Points[i].Y) - s.Points[i - 1].Y,
+                             int32_t(k),
+                             DrawnPen(s)};
+            if (g.Dx == 0 && g.Dy == 0)
                 continue;
-            g.Ux = (g.X1 - g.X0) / g.Length;
-            g.Uy = (g.Y1 - g.Y0) / g.Length;
-            g.Angle = DiamondAngle(g.Ux, g.Uy);
+            byAngle.push_back({DiamondAngle(g.Dx, g.Dy), int32_t(segments.size())});
             segments.push_back(g);
         }
     }
     // Only segments of nearly the same direction can run side by side: in
     // the order of their directions each is compared with those within the
     // angle, also across the half turn back to 0.
-    std::sort(segments.begin(), segments.end(), [](const TSegment& x, const TSegment& y) { return x.Angle < y.Angle; });
+    std::sort(byAngle.begin(), byAngle.end());
     const double window = std::asin(ParallelSine) + 1e-9;
     std::vector<std::pair<int32_t, int32_t>> told;
     const auto compare = [&](const TSegment& a, const TSegment& b) {
@@ -216,12 +215,13 @@ void CheckGaps(const TGisSymbol& sign, double minGap, const TReporter& report)
                    .arg(Mm(*gap))
                    .arg(Mm(minGap)));
     };
-    const std::size_t n = segments.size();
+    const std::size_t n = byAngle.size();
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n && segments[j].Angle - segments[i].Angle <= window; ++j)
-            compare(segments[i], segments[j]);
-        for (std::size_t j = 0; j < i && segments[j].Angle + 2 - segments[i].Angle <= window; ++j)
-            compare(segments[i], segments[j]);
+        const auto& [angle, at] = byAngle[i];
+        for (std::size_t j = i + 1; j < n && byAngle[j].first - angle <= window; ++j)
+            compare(segments[size_t(at)], segments[size_t(byAngle[j].second)]);
+        for (std::size_t j = 0; j < i && byAngle[j].first + 2 - angle <= window; ++j)
+            compare(segments[size_t(at)], segments[size_t(byAngle[j].second)]);
     }
 }
 

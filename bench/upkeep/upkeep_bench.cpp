@@ -172,6 +172,51 @@ void BM_Scale(benchmark::State& state)
     }
 }
 
+// The example library's 67 real signs repeated to 100 000: what a check of a
+// real library costs, where problems are few.
+const std::string& TiledExample()
+{
+    static const std::string path = [] {
+        TGisSymbols example;
+        ReadLibrary(GLYPHSMITH_SOURCE_DIR "/resources/examples/Symbols.glb", example, false);
+        std::vector<TGisSymbol> signs;
+        signs.reserve(Symbols);
+        for (int i = 0; i < Symbols; ++i) {
+            signs.push_back(example.Items[size_t(i) % example.Items.size()]);
+            signs.back().Code = i + 1;
+        }
+        TGisSymbols tiled;
+        std::memcpy(tiled.Signature, "GISSYMBOL6", 10);
+        AppendSymbols(tiled, signs);
+        const std::string file = (std::filesystem::temp_directory_path() / "bench_upkeep_example.glb").string();
+        WriteLibrary(file, tiled);
+        return file;
+    }();
+    return path;
+}
+
+void BM_ReadExampleTiled(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TGisSymbols a;
+        ReadLibrary(TiledExample(), a, false);
+        benchmark::DoNotOptimize(a.Items.data());
+    }
+}
+
+void BM_CheckExampleTiled(benchmark::State& state)
+{
+    TGisSymbols a;
+    ReadLibrary(TiledExample(), a, false);
+    for (auto _ : state) {
+        const std::vector<TProblem> problems = CheckLibrary(a, {});
+        benchmark::DoNotOptimize(problems.data());
+        state.counters["problems"] = double(problems.size());
+    }
+}
+
+BENCHMARK(BM_ReadExampleTiled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckExampleTiled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBoth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Diff)->Unit(benchmark::kMillisecond);
