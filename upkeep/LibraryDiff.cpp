@@ -327,7 +327,10 @@ TLibraryDiff DiffLibraries(const TGisSymbols& oldLibrary, const TGisSymbols& new
     const auto name = [&](bool isNew, std::size_t k) { return NameKey(sign(isNew, k)); };
     const auto drawing = [&](bool isNew, std::size_t k) { return isNew ? newHashes[k] : oldHashes[k]; };
     pass(
-        code, [&](std::size_t i, std::size_t j) { return NameKey(olds[i]) == NameKey(news[j]) || sameDrawing(i, j); },
+        code,
+        [&](std::size_t i, std::size_t j) {
+            return (olds[i].Name[0] != 0 && NameKey(olds[i]) == NameKey(news[j])) || sameDrawing(i, j);
+        },
         TPairedBy::Code);
     pass(
         name, [&](std::size_t i, std::size_t) { return olds[i].Name[0] != 0; }, TPairedBy::Name);

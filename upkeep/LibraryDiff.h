@@ -78,7 +78,7 @@ struct TLibraryDiff {
 
 // Pairs the signs and compares each pair. Pairing, each step among the signs
 // still unpaired, in library order where a key occurs more than once:
-//   1. the same Code and also the same name or the same drawing;
+//   1. the same Code and also the same non-empty name or the same drawing;
 //   2. the same non-empty name;
 //   3. the same drawing (at least one stroke);
 //   4. the same Code.

@@ -175,6 +175,21 @@ TEST(LibraryDiff, StrokeChangesOfOneSign)
     EXPECT_EQ(pair.Kind, TPairKind::Changed);
 }
 
+TEST(LibraryDiff, NamelessSignsShiftedByAnInsertionAreFoundByDrawing)
+{
+    // A sign inserted at code 2 pushes the nameless signs 2 and 3 to 3 and 4:
+    // found as renumbered, not as code 2 and 3 changed beyond recognition.
+    const TGisSymbols a = Library({Sign(1, "", {Line({{0, 0}, {1, 1}})}), Sign(2, "", {Line({{0, 0}, {2, 2}})}),
+                                   Sign(3, "", {Line({{0, 0}, {3, 3}})})});
+    const TGisSymbols b = Library({Sign(1, "", {Line({{0, 0}, {1, 1}})}), Sign(2, "", {Line({{0, 0}, {9, 9}})}),
+                                   Sign(3, "", {Line({{0, 0}, {2, 2}})}), Sign(4, "", {Line({{0, 0}, {3, 3}})})});
+    const TLibraryDiff diff = DiffLibraries(a, b);
+    EXPECT_EQ(diff.Added, std::vector<int32_t>{1});
+    EXPECT_TRUE(diff.Removed.empty());
+    EXPECT_EQ(diff.Count(TPairKind::Renumbered), 2);
+    EXPECT_EQ(diff.Count(TPairKind::Equal), 1);
+}
+
 TEST(LibraryDiff, DuplicateCodesPairInLibraryOrder)
 {
     const TGisSymbols a = Library({Sign(5, "", {Line({{0, 0}, {1, 1}})}), Sign(5, "", {Line({{0, 0}, {2, 2}})})});
