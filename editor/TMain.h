@@ -56,6 +56,7 @@ class QScrollBar;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
+class TCheckWindow;
 class TDrawGrid;
 class TImageView;
 enum class TPreviewMode;
@@ -402,6 +403,15 @@ public:
     void NCatalogueClick();
     QAction* NCatalogue = nullptr;
     TFileDialogOptions CatalogueDialog;
+
+    // ---- Check (TMainCheck.cpp) ----
+    // "Проверка…" of the list's context menu: the library's problems in a
+    // window; a double-click shows the sign and selects the stroke.
+    void ConnectCheck();
+    void NCheckClick();
+    void ShowProblem(int32_t symbol, int32_t stroke);
+    QAction* NCheck = nullptr;
+    TCheckWindow* CheckWindow = nullptr;
 
     // ---- History (TMainHistory.cpp) and find (TMainFind.cpp) ----
     // Every edit of the library or the marks runs inside one scope: the

@@ -23,6 +23,7 @@ void TMain::ConnectExport()
     NExportQgis->setObjectName("NExportQgis");
     ConnectGuarded(this, NExportQgis, &QAction::triggered, &TMain::NExportQgisClick);
     ConnectCatalogue();
+    ConnectCheck();
 }
 
 void TMain::NExportQgisClick()
