@@ -24,8 +24,7 @@ TCheckWindow::TCheckWindow(QWidget* parent) : QDialog(parent)
     Summary = new QLabel(this);
     Table = new QTableWidget(0, 3, this);
     Table->setObjectName("CheckTable");
-    Table->setHorizontalHeaderLabels(
-        {QStringLiteral("Знак"), QStringLiteral("Объект"), QStringLiteral("Замечание")});
+    Table->setHorizontalHeaderLabels({QStringLiteral("Знак"), QStringLiteral("Объект"), QStringLiteral("Замечание")});
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);

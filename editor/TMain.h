@@ -57,9 +57,13 @@ class QSplitter;
 class QTableWidget;
 class QToolButton;
 class TCheckWindow;
+class QRect;
 class TDrawGrid;
 class TImageView;
 enum class TPreviewMode;
+
+// How a sign differs from the file it was compared with ("Сравнить с…").
+enum class TCompareMark : uint8_t { None, Added, Changed, Renumbered };
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -412,6 +416,19 @@ public:
     void ShowProblem(int32_t symbol, int32_t stroke);
     QAction* NCheck = nullptr;
     TCheckWindow* CheckWindow = nullptr;
+
+    // ---- Compare (TMainCompare.cpp) ----
+    // "Сравнить с…" of the list's context menu: the library compared with
+    // another file; the thumbnails of added, changed and renumbered signs
+    // get a coloured frame until the choice is cancelled.
+    void ConnectCompare();
+    void NCompareClick();
+    TCompareMark CompareMarkOf(int32_t index) const;
+    void DrawCompareMark(QPainter& painter, int32_t index, const QRect& rect) const;
+    QAction* NCompare = nullptr;
+    TFileDialogOptions CompareDialog;
+    std::vector<TCompareMark> CompareMarks;  // by symbol index
+    QString CompareLibraryFile;  // the library the marks were made for
 
     // ---- History (TMainHistory.cpp) and find (TMainFind.cpp) ----
     // Every edit of the library or the marks runs inside one scope: the

@@ -24,6 +24,7 @@ void TMain::ConnectExport()
     ConnectGuarded(this, NExportQgis, &QAction::triggered, &TMain::NExportQgisClick);
     ConnectCatalogue();
     ConnectCheck();
+    ConnectCompare();
 }
 
 void TMain::NExportQgisClick()
