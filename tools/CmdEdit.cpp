@@ -4,15 +4,14 @@
 #include "ToolFiles.h"
 
 #include "AnyLibrary.h"
+#include "BatchEditText.h"
 #include "BatchEdits.h"
 #include "DiffReports.h"
 #include "FormatRegistry.h"
-#include "Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -49,71 +48,27 @@ const char kHelp[] = "usage: glbtool edit [--force] [--codes A-B] [--group G] [-
 
 constexpr int ShownRoundings = 100;
 
-int32_t ParseInt(const QString& option, const QString& text)
+// The typed forms, refused as a usage error naming the option.
+void Check(bool ok, const QString& option, const QString& error)
 {
-    try {
-        return StrToIntStrict(text);
-    } catch (const EConvertError& e) {
-        throw EUsageError(QString("%1: %2").arg(option, e.EnglishMessage()).toStdString());
-    }
-}
-
-int32_t ParseColour(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.startsWith("0x", Qt::CaseInsensitive)) {
-        bool ok = false;
-        const uint v = t.mid(2).toUInt(&ok, 16);
-        if (!ok)
-            throw EUsageError(QString("--recolour: '%1' is not a colour").arg(text).toStdString());
-        return int32_t(v);
-    }
-    // Dump writes the signed 32 bits; the unsigned form of the same bits is
-    // taken too.
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok || v < INT32_MIN || v > qlonglong(UINT32_MAX))
-        throw EUsageError(QString("--recolour: '%1' is not a colour").arg(text).toStdString());
-    return int32_t(uint32_t(v));
-}
-
-std::pair<QString, QString> SplitPair(const QString& option, const QString& text)
-{
-    const int at = text.indexOf('=');
-    if (at <= 0 || at == text.size() - 1)
-        throw EUsageError(QString("%1: expected OLD=NEW, got '%2'").arg(option, text).toStdString());
-    return {text.left(at), text.mid(at + 1)};
-}
-
-double ParseNumber(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v <= 0)
-        throw EUsageError(QString("--scale: '%1' is not a positive number").arg(text).toStdString());
-    return v;
+    if (!ok)
+        throw EUsageError(QString("%1: %2").arg(option, error).toStdString());
 }
 
 TScale ParseScale(const QString& text)
 {
-    const int slash = text.indexOf('/');
-    if (slash < 0)
-        return {ParseNumber(text), 1};
-    return {ParseNumber(text.left(slash)), ParseNumber(text.mid(slash + 1))};
+    TScale scale;
+    QString error;
+    Check(ParseScaleText(text, scale, error), "--scale", error);
+    return scale;
 }
 
 TRange ParseCodes(const QString& text)
 {
-    // "A-B", also with negative codes ("-5--1"): the dash between two numbers.
-    const int dash = text.indexOf('-', 1);
-    if (dash < 0) {
-        const int32_t c = ParseInt("--codes", text);
-        return {c, c};
-    }
-    const TRange r{ParseInt("--codes", text.left(dash)), ParseInt("--codes", text.mid(dash + 1))};
-    if (r.From > r.To)
-        throw EUsageError(QString("--codes: '%1' runs backwards").arg(text).toStdString());
-    return r;
+    TRange range;
+    QString error;
+    Check(ParseCodeRangeText(text, range, error), "--codes", error);
+    return range;
 }
 
 // Takes every "--name value" of a repeatable option out of `args`.
@@ -135,18 +90,16 @@ QStringList TakeAll(QStringList& args, const QString& name)
 
 void AddRenumbering(const QString& value, std::map<int32_t, int32_t>& renumber)
 {
-    std::map<int32_t, int32_t> more;
+    QString error;
     if (value.contains('=')) {
-        const auto [from, to] = SplitPair("--renumber", value);
-        more[ParseInt("--renumber", from)] = ParseInt("--renumber", to);
-    } else {
-        QFile file(value);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EUsageError(QString("--renumber: cannot open %1: %2").arg(value, file.errorString()).toStdString());
-        QString error;
-        if (!ParseRenumberingCsv(file.read(64 << 20), more, error))
-            throw EUsageError(QString("--renumber: %1: %2").arg(value, error).toStdString());
+        Check(ParsePairsText(value, false, renumber, error), "--renumber", error);
+        return;
     }
+    QFile file(value);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EUsageError(QString("--renumber: cannot open %1: %2").arg(value, file.errorString()).toStdString());
+    std::map<int32_t, int32_t> more;
+    Check(ParseRenumberingCsv(file.read(64 << 20), more, error), "--renumber", value + ": " + error);
     for (const auto& [from, to] : more)
         if (!renumber.emplace(from, to).second && renumber[from] != to)
             throw EUsageError(QString("--renumber: code %1 is given two new codes").arg(from).toStdString());
@@ -178,10 +131,8 @@ int RunEdit(const QStringList& arguments)
     const bool force = TakeForce(args);
     TBatchEdits edits;
     for (const QString& v : TakeAll(args, "--recolour")) {
-        const auto [from, to] = SplitPair("--recolour", v);
-        const int32_t a = ParseColour(from);
-        if (!edits.Recolour.emplace(a, ParseColour(to)).second)
-            throw EUsageError(QString("--recolour: colour %1 is given twice").arg(a).toStdString());
+        QString error;
+        Check(ParsePairsText(v, true, edits.Recolour, error), "--recolour", error);
     }
     for (const QString& v : TakeAll(args, "--renumber"))
         AddRenumbering(v, edits.Renumber);
