@@ -56,6 +56,7 @@ class QScrollBar;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
+class TBatchEditWindow;
 class TCheckWindow;
 class QRect;
 class TDrawGrid;
@@ -416,6 +417,16 @@ public:
     void ShowProblem(int32_t symbol, int32_t stroke);
     QAction* NCheck = nullptr;
     TCheckWindow* CheckWindow = nullptr;
+
+    // ---- Batch edits (TMainBatchEdit.cpp) ----
+    // "Правка знаков…" of the list's context menu: scale, recolour,
+    // renumber and regroup the signs chosen in the list, as one undo step.
+    void ConnectBatchEdit();
+    void NBatchEditClick();
+    void ApplyBatchEdit();
+    std::vector<int32_t> ChosenListSymbols() const;
+    QAction* NBatchEdit = nullptr;
+    TBatchEditWindow* BatchEditWindow = nullptr;
 
     // ---- Compare (TMainCompare.cpp) ----
     // "Сравнить с…" of the list's context menu: the library compared with

@@ -25,6 +25,7 @@ void TMain::ConnectExport()
     ConnectCatalogue();
     ConnectCheck();
     ConnectCompare();
+    ConnectBatchEdit();
 }
 
 void TMain::NExportQgisClick()

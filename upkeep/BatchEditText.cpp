@@ -39,7 +39,8 @@ bool ParseScaleText(const QString& text, TScale& scale, QString& error)
         scale.Denominator = 1;
         return Positive(text, scale.Numerator, error);
     }
-    return Positive(text.left(slash), scale.Numerator, error) && Positive(text.mid(slash + 1), scale.Denominator, error);
+    return Positive(text.left(slash), scale.Numerator, error) &&
+           Positive(text.mid(slash + 1), scale.Denominator, error);
 }
 
 bool ParseColourText(const QString& text, int32_t& colour, QString& error)
@@ -72,8 +73,9 @@ bool ParsePairsText(const QString& text, bool colours, std::map<int32_t, int32_t
         }
         int32_t from = 0;
         int32_t to = 0;
-        const bool ok = colours ? ParseColourText(pair.left(at), from, error) && ParseColourText(pair.mid(at + 1), to, error)
-                                : Code(pair.left(at), from, error) && Code(pair.mid(at + 1), to, error);
+        const bool ok =
+            colours ? ParseColourText(pair.left(at), from, error) && ParseColourText(pair.mid(at + 1), to, error)
+                    : Code(pair.left(at), from, error) && Code(pair.mid(at + 1), to, error);
         if (!ok)
             return false;
         const auto [it, added] = pairs.emplace(from, to);

@@ -36,8 +36,8 @@ TEST_F(CompareCommand, FramesTheAddedChangedAndRenumberedSigns)
     Open(Library({Sign(1, "kept", {line(0)}), Sign(20, "renumbered", {line(10)}), Sign(3, "changed", {line(40)}),
                   Sign(4, "added", {line(30)})}));
     const QString older = Dir.filePath("older.glb");
-    Save(older, Library({Sign(1, "kept", {line(0)}), Sign(2, "renumbered", {line(10)}),
-                         Sign(3, "changed", {line(20)}), Sign(5, "removed", {line(50)})}));
+    Save(older, Library({Sign(1, "kept", {line(0)}), Sign(2, "renumbered", {line(10)}), Sign(3, "changed", {line(20)}),
+                         Sign(5, "removed", {line(50)})}));
     QAction* item = Item();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QString::fromUtf8("Сравнить с…"));
@@ -48,8 +48,7 @@ TEST_F(CompareCommand, FramesTheAddedChangedAndRenumberedSigns)
     EXPECT_EQ(Main->CompareMarks, (std::vector<TCompareMark>{TCompareMark::None, TCompareMark::Renumbered,
                                                              TCompareMark::Changed, TCompareMark::Added}));
     ASSERT_FALSE(Prompts.Messages.isEmpty());
-    EXPECT_EQ(Prompts.Messages.last(),
-              QString::fromUtf8("Добавлено: 1, удалено: 1, перенумеровано: 1, изменено: 1"));
+    EXPECT_EQ(Prompts.Messages.last(), QString::fromUtf8("Добавлено: 1, удалено: 1, перенумеровано: 1, изменено: 1"));
     EXPECT_GT(PixelsOf(QColor(0, 160, 0)), 100) << "the added sign's frame";
     EXPECT_GT(PixelsOf(QColor(0, 90, 255)), 100) << "the renumbered sign's frame";
     EXPECT_GT(PixelsOf(QColor(255, 140, 0)), 100) << "the changed sign's frame";
