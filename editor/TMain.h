@@ -15,6 +15,8 @@
 //   TMainPrint.cpp    printing
 //   TMainHistory.cpp  undo and redo
 //   TMainFind.cpp     finding a symbol
+//   TMainCheck.cpp, TMainCompare.cpp, TMainBatchEdit.cpp  the library's
+//                     problems, the comparison with another file, batch edits
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
