@@ -54,8 +54,7 @@ void TMain::ApplyBatchEdit()
     // with this step otherwise: a drag under way ends first.
     Tools.DropPresses();
     Tools.Path.Cancel(ToolContext());
-    TBatchEditOutcome outcome =
-        ApplyBatchEditsStep(EditModel(), chosen, edits, QStringLiteral("правка знаков"));
+    TBatchEditOutcome outcome = ApplyBatchEditsStep(EditModel(), chosen, edits, QStringLiteral("правка знаков"));
     if (!outcome.Ok) {
         BatchEditWindow->ShowOutcome(outcome.Error, true);
         return;

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <cctype>
+
 QString PairKindName(TPairKind kind)
 {
     switch (kind) {

@@ -38,7 +38,8 @@ protected:
     {
         std::vector<TGisSymbol> signs;
         for (int32_t code = 1; code <= 4; ++code)
-            signs.push_back(Sign(code, ("s" + std::to_string(code)).c_str(), {Stroke(skPolyline, {{-50, 10}, {50, -10}})}));
+            signs.push_back(
+                Sign(code, ("s" + std::to_string(code)).c_str(), {Stroke(skPolyline, {{-50, 10}, {50, -10}})}));
         return Library(signs);
     }
 };
@@ -64,7 +65,8 @@ TEST_F(BatchEditCommand, AppliesToTheSelectedCellsAsOneUndoStep)
     EXPECT_EQ(items[2].Length, 800);
     EXPECT_EQ(items[0].Strokes[0].Points[0], original.Items[0].Strokes[0].Points[0]) << "not selected";
     EXPECT_EQ(items[3].Group, 0) << "not selected";
-    EXPECT_TRUE(window->ErrorLabel->text().contains(QString::fromUtf8("Знаков: 2"))) << window->ErrorLabel->text().toStdString();
+    EXPECT_TRUE(window->ErrorLabel->text().contains(QString::fromUtf8("Знаков: 2")))
+        << window->ErrorLabel->text().toStdString();
     ASSERT_EQ(Main->History.Count(), steps + 1);
     EXPECT_EQ(Main->History.UndoLabel(), QString::fromUtf8("правка знаков"));
 
@@ -84,7 +86,8 @@ TEST_F(BatchEditCommand, TextThatIsNotAnEditIsSaidInTheWindow)
     const std::size_t steps = Main->History.Count();
     window->ScaleField->setText("abc");
     window->ApplyButton->click();
-    EXPECT_TRUE(window->ErrorLabel->text().startsWith(QString::fromUtf8("Масштаб"))) << window->ErrorLabel->text().toStdString();
+    EXPECT_TRUE(window->ErrorLabel->text().startsWith(QString::fromUtf8("Масштаб")))
+        << window->ErrorLabel->text().toStdString();
     window->ScaleField->clear();
     window->ApplyButton->click();
     EXPECT_EQ(window->ErrorLabel->text(), QString::fromUtf8("Не задано ни одной правки."));
