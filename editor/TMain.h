@@ -20,6 +20,8 @@
 //   TMainZoom.cpp     zoom and pan of the edit view
 //   TMainExport.cpp   the QGIS export
 //   TMainCatalogue.cpp  the catalogue in PDF
+//   TMainCheck.cpp, TMainCompare.cpp, TMainBatchEdit.cpp  the library's
+//                     problems, the comparison with another file, batch edits
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
@@ -59,6 +61,9 @@ class QScrollBar;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
+class TBatchEditWindow;
+class TCheckWindow;
+class QRect;
 class TDrawGrid;
 class TImageView;
 class TLossWindow;
@@ -67,6 +72,9 @@ class TObjectPanel;
 class TSymbolPanel;
 class TTopPanel;
 enum class TPreviewMode;
+
+// How a sign differs from the file it was compared with ("Сравнить с…").
+enum class TCompareMark : uint8_t { None, Added, Changed, Renumbered };
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -368,6 +376,38 @@ public:
     void NCatalogueClick();
     QAction* NCatalogue = nullptr;
     TFileDialogOptions CatalogueDialog;
+
+    // ---- Check (TMainCheck.cpp) ----
+    // "Проверка…" of the list's context menu: the library's problems in a
+    // window; a double-click shows the sign and selects the stroke.
+    void ConnectCheck();
+    void NCheckClick();
+    void ShowProblem(int32_t symbol, int32_t stroke);
+    QAction* NCheck = nullptr;
+    TCheckWindow* CheckWindow = nullptr;
+
+    // ---- Batch edits (TMainBatchEdit.cpp) ----
+    // "Правка знаков…" of the list's context menu: scale, recolour,
+    // renumber and regroup the signs chosen in the list, as one undo step.
+    void ConnectBatchEdit();
+    void NBatchEditClick();
+    void ApplyBatchEdit();
+    std::vector<int32_t> ChosenListSymbols() const;
+    QAction* NBatchEdit = nullptr;
+    TBatchEditWindow* BatchEditWindow = nullptr;
+
+    // ---- Compare (TMainCompare.cpp) ----
+    // "Сравнить с…" of the list's context menu: the library compared with
+    // another file; the thumbnails of added, changed and renumbered signs
+    // get a coloured frame until the choice is cancelled.
+    void ConnectCompare();
+    void NCompareClick();
+    TCompareMark CompareMarkOf(int32_t index) const;
+    void DrawCompareMark(QPainter& painter, int32_t index, const QRect& rect) const;
+    QAction* NCompare = nullptr;
+    TFileDialogOptions CompareDialog;
+    std::vector<TCompareMark> CompareMarks;  // by symbol index
+    QString CompareLibraryFile;  // the library the marks were made for
 
     // ---- History (TMainHistory.cpp) and find (TMainFind.cpp) ----
     void EditUndo();  // Ctrl+Z, "Отменить"

@@ -23,6 +23,9 @@ void TMain::ConnectExport()
     ConnectCatalogue();
     ConnectMapper();
     ConnectImport();
+    ConnectCheck();
+    ConnectCompare();
+    ConnectBatchEdit();
 }
 
 void TMain::NExportQgisClick()

@@ -42,6 +42,7 @@ void TMain::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRec
         painter.drawLine(rect.topLeft(), rect.bottomRight());
         painter.drawLine(rect.bottomLeft(), rect.topRight());
     }
+    DrawCompareMark(painter, index, rect);
 }
 
 void TMain::DrawGrid1Click()

@@ -16,6 +16,7 @@ PACKAGES=(
   python3-qgis qgis-providers-common
   openorienteering-mapper
   librsvg2-bin inkscape
+  chromium
   dpkg-dev desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db
   acl attr libcap2-bin
 )
