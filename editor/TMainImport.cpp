@@ -69,15 +69,7 @@ QString ImportFilter()
 
 void TMain::ConnectImport()
 {
-    aImportDrawing = new QAction(QStringLiteral("Импорт рисунка…"), this);
-    aImportDrawing->setObjectName("aImportDrawing");
-    aImportDrawing->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    aImportDrawing->setShortcutContext(Qt::WindowShortcut);
-    addAction(aImportDrawing);
-    PopupMenu1->addAction(aImportDrawing);
     ConnectGuarded(this, aImportDrawing, &QAction::triggered, &TMain::aImportDrawingExecute);
-    NImportSymbols = PopupMenu1->addAction(QStringLiteral("Импорт символов…"));
-    NImportSymbols->setObjectName("NImportSymbols");
     ConnectGuarded(this, NImportSymbols, &QAction::triggered, &TMain::NImportSymbolsClick);
 }
 
