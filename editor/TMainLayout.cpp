@@ -228,8 +228,8 @@ void TMain::BuildActions()
     };
     const TMenuItem listItems[] = {
         {&NExportQgis, "NExportQgis", "Экспорт в QGIS…"},
-        {&NExportMapper, "NExportMapper", "Экспорт в Mapper…"},
         {&NCatalogue, "NCatalogue", "Каталог в PDF…"},
+        {&NExportMapper, "NExportMapper", "Экспорт в Mapper…"},
         {nullptr, nullptr, nullptr},
         {&aImportDrawing, "aImportDrawing", "Импорт рисунка…"},
         {&NImportSymbols, "NImportSymbols", "Импорт символов…"},
