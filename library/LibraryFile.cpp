@@ -501,19 +501,54 @@ private:
     bool Ok = false;
 };
 
+// The bytes of a symbol block in the current version.
+qint64 BlockSize(const TGisSymbol& symbol)
+{
+    qint64 size = qint64(sizeof(TGisSymbolRecord)) + qint64(symbol.Strokes.size() * kStrokeSize);
+    for (const TGisStroke& stroke : symbol.Strokes)
+        size += qint64(stroke.Points.size() * kPointSize);
+    return size;
+}
+
+// The bytes from `begin` to `end` into the cache, ahead of their use.
+void Prefetch(const void* begin, const void* end)
+{
+    for (auto* p = static_cast<const char*>(begin); p < static_cast<const char*>(end); p += 64)
+        __builtin_prefetch(p);
+}
+
+// Symbols taken out of library order (the re-sort) sit at scattered places,
+// each with its strokes and points in blocks of their own, so every one
+// would wait for memory three times in turn. Symbol i + 3d is asked for
+// while the strokes of i + 2d and the points of i + d are, each level read
+// only once the one before it has had time to arrive.
+void PrefetchAhead(std::size_t i, std::size_t count, const std::function<const TGisSymbol&(std::size_t)>& symbolAt)
+{
+    constexpr std::size_t kAhead = 6;
+    if (i + 3 * kAhead < count) {
+        const TGisSymbol& s = symbolAt(i + 3 * kAhead);
+        Prefetch(&s, &s + 1);
+    }
+    if (i + 2 * kAhead < count) {
+        const TGisSymbol& s = symbolAt(i + 2 * kAhead);
+        Prefetch(s.Strokes.data(), s.Strokes.data() + s.Strokes.size());
+    }
+    if (i + kAhead < count)
+        for (const TGisStroke& k : symbolAt(i + kAhead).Strokes)
+            Prefetch(k.Points.data(), k.Points.data() + std::min<std::size_t>(k.Points.size(), 64));
+}
+
 // Writes `count` symbols, the i-th given by symbolAt(i), in the current
-// version.
+// version; `total` is the size of the whole file when the caller knows it.
 TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
-                         const std::function<const TGisSymbol&(std::size_t)>& symbolAt)
+                         const std::function<const TGisSymbol&(std::size_t)>& symbolAt, qint64 total = -1)
 {
     if (count > std::size_t(INT32_MAX))
         return CannotWrite(fileName, "too many symbols");
-    qint64 total = qint64(kHeaderSize);
-    for (std::size_t i = 0; i < count; ++i) {
-        const TGisSymbol& symbol = symbolAt(i);
-        total += qint64(sizeof(TGisSymbolRecord)) + qint64(symbol.Strokes.size() * kStrokeSize);
-        for (const TGisStroke& stroke : symbol.Strokes)
-            total += qint64(stroke.Points.size() * kPointSize);
+    if (total < 0) {
+        total = qint64(kHeaderSize);
+        for (std::size_t i = 0; i < count; ++i)
+            total += BlockSize(symbolAt(i));
     }
     TByteWriter out(fileName);
     if (!out.Good())
@@ -537,6 +572,7 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
     for (std::size_t i = 0; i < count && out.Good(); ++i) {
         CheckCancel();
         ReportProgress(qint64(i), qint64(count));
+        PrefetchAhead(i, count, symbolAt);
         const TGisSymbol& symbol = symbolAt(i);
         if (symbol.Strokes.size() > std::size_t(INT32_MAX))
             return CannotWrite(fileName, "too many strokes");
@@ -656,20 +692,41 @@ TFileResult WriteLibrary(const std::string& fileName, const TGisSymbols& library
 
 std::vector<int32_t> ResortedOrder(const TGisSymbols& library)
 {
+    // The keys and the index packed into one number, so that the sort reads
+    // 16 contiguous bytes per symbol instead of three fields of scattered
+    // 160-byte records, and the index as the last key makes a plain sort
+    // stable. Number is never negative here; the other two are biased so
+    // that unsigned order is signed order.
+    __extension__ typedef unsigned __int128 TKey;
+    const auto biased = [](int32_t v) { return TKey(uint32_t(v) ^ 0x80000000u); };
+    std::vector<TKey> keys;
+    keys.reserve(library.Items.size());
+    for (std::size_t i = 0; i < library.Items.size(); ++i) {
+        const TGisSymbol& s = library.Items[i];
+        if (s.Number >= 0)
+            keys.push_back(biased(s.Number) << 96 | biased(s.ScaleFrom) << 64 | biased(s.Code) << 32 | TKey(i));
+    }
+    // Two halves sorted side by side, then merged: the sort is most of the
+    // command's own work, and a second core is usually there.
+    const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
+    std::future<void> firstHalf;
+    if (keys.size() >= (std::size_t(1) << 16)) {
+        try {
+            firstHalf = std::async(std::launch::async, [&] { std::sort(keys.begin(), middle); });
+        } catch (const std::system_error&) {  // no thread to be had: sorted here below
+        }
+    }
+    if (firstHalf.valid()) {
+        std::sort(middle, keys.end());
+        firstHalf.get();
+        std::inplace_merge(keys.begin(), middle, keys.end());
+    } else {
+        std::sort(keys.begin(), keys.end());
+    }
     std::vector<int32_t> order;
-    order.reserve(library.Items.size());
-    for (std::size_t i = 0; i < library.Items.size(); ++i)
-        if (library.Items[i].Number >= 0)
-            order.push_back(int32_t(i));
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        const TGisSymbol& x = library.Items[std::size_t(a)];
-        const TGisSymbol& y = library.Items[std::size_t(b)];
-        if (x.Number != y.Number)
-            return x.Number < y.Number;
-        if (x.ScaleFrom != y.ScaleFrom)
-            return x.ScaleFrom < y.ScaleFrom;
-        return x.Code < y.Code;
-    });
+    order.reserve(keys.size());
+    for (const TKey k : keys)
+        order.push_back(int32_t(uint32_t(k)));
     return order;
 }
 
@@ -687,6 +744,13 @@ TGisSymbols ResortedLibrary(const TGisSymbols& library)
 TFileResult ResortLibrary(const std::string& fileName, const TGisSymbols& library)
 {
     const std::vector<int32_t> order = ResortedOrder(library);
-    return WriteSymbols(fileName, order.size(),
-                        [&](std::size_t i) -> const TGisSymbol& { return library.Items[std::size_t(order[i])]; });
+    // The size does not depend on the order: summed in library order, where
+    // the symbols lie one after the other in memory.
+    qint64 total = qint64(kHeaderSize);
+    for (const TGisSymbol& s : library.Items)
+        if (s.Number >= 0)
+            total += BlockSize(s);
+    return WriteSymbols(
+        fileName, order.size(),
+        [&](std::size_t i) -> const TGisSymbol& { return library.Items[std::size_t(order[i])]; }, total);
 }

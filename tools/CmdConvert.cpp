@@ -14,13 +14,6 @@
 
 #include <cstdio>
 
-// The library read, kept to the end of the process: freeing a million point
-// arrays one by one takes a good part of the time of reading them, and the
-// process ends right after the write anyway. Reachable through this pointer,
-// so leak checkers do not count it; outside the anonymous namespace, so the
-// compiler cannot drop the pointer as never read.
-TGisSymbols* KeptLibrary = nullptr;
-
 namespace {
 
 const char kUsage[] = "[--force] [--losses FILE.json] [--size MM] [--kind point|line|area] IN OUT";
