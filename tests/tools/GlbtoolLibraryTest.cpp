@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 struct TRun {
@@ -267,6 +269,39 @@ TEST_F(GlbtoolTest, ResortOrdersByNumberScaleAndCode)
     expected.Symbol(TS{"c", 0, 0, 0, 0, 4, 0, 0, 500, 0});
     expected.Symbol(TS{"huge", 0, 0, 0, 0, 1, 2000000000, 0, 0, 0});
     EXPECT_EQ(ReadWholeFile(StdPath("out.glb")), expected.Bytes);
+}
+
+// convert reads its input twice, so an OUT that is IN itself, by name, by a
+// symbolic link or by a hard link, must still come out whole.
+TEST_F(GlbtoolTest, ConvertOntoItsOwnInput)
+{
+    TGlbBytes old;
+    old.Header("GISSYMBOLS", 2);
+    old.OldSymbol("first", 1, 1, 3, 4);
+    old.Stroke(TK{2, 8, 9, 1, 5, 6, 7, 2, 0, 0, 1, 1}).Point(0, 0).Point(1, 1);
+    old.OldSymbol("second", 2, 0, 5, 6);
+    TGlbBytes expected;
+    expected.Header("GISSYMBOL6", 2);
+    expected.Symbol(TS{"first", 1, 1, 3, 4, 0, 0, 0, 0, 0});
+    expected.Stroke(TK{2, 8, 9, 1, 5, 6, 7, 2, 0, 0, 1, 1}).Point(0, 0).Point(1, 1);
+    expected.Symbol(TS{"second", 2, 0, 5, 6, 1, 1, 0, 0, 0});
+
+    old.Save(StdPath("self.glb"));
+    TRun r = Glbtool({"convert", Path("self.glb"), Path("self.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadWholeFile(StdPath("self.glb")), expected.Bytes);
+
+    old.Save(StdPath("target.glb"));
+    ASSERT_TRUE(QFile::link(Path("target.glb"), Path("symlink.glb")));
+    r = Glbtool({"convert", Path("target.glb"), Path("symlink.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadWholeFile(StdPath("target.glb")), expected.Bytes);
+
+    old.Save(StdPath("linked.glb"));
+    ASSERT_EQ(::link(StdPath("linked.glb").c_str(), StdPath("hardlink.glb").c_str()), 0);
+    r = Glbtool({"convert", Path("linked.glb"), Path("hardlink.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadWholeFile(StdPath("hardlink.glb")), expected.Bytes);
 }
 
 TEST_F(GlbtoolTest, DamagedInputFailsOnOneLineAndLeavesOutputAlone)
