@@ -88,10 +88,11 @@ for c in "${commands[@]}"; do
     row+=("$n:$t")
     printf '%11ss' "$t"
   done
-  printf '%s\n' "${row[@]}" | awk -F: '
+  printf '%s\n' "${row[@]}" | awk -F: -v sizes="${#SIZES[@]}" '
     {n[NR] = log($1); t[NR] = log($2)}
     END {
       for (i = 2; i <= NR; i++) printf "%20.2f", (t[i] - t[i-1]) / (n[i] - n[i-1])
+      for (i = NR + 1; i <= sizes; i++) printf "%20s", "-"
       for (i = 1; i <= NR; i++) {sx += n[i]; sy += t[i]; sxx += n[i] * n[i]; sxy += n[i] * t[i]}
       printf "%10.2f\n", (NR * sxy - sx * sy) / (NR * sxx - sx * sx)
     }'
