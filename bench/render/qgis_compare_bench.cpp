@@ -3,8 +3,8 @@
 // figure enlarged to fill a 3000 x 2000 picture, antialiased: a point sign
 // on each vertex, a line style along the figure, an area fill inside it
 // (copies, the first form). Timed: recording by the renderer and playing
-// the record onto the picture; the picture itself is made and cleared
-// outside the timing, as on the QGIS side.
+// the record onto the picture; the picture itself is made and cleared, and
+// the painter opened and closed, outside the timing, as on the QGIS side.
 //
 //   bench_qgis_compare [--benchmark_filter=...] (GLYPHSMITH_EXAMPLES: another library)
 #include "LibraryFile.h"
@@ -77,18 +77,22 @@ void BM_Draw(benchmark::State& state, int32_t index)
 {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
+        // As on the QGIS side, the painter is opened on the cleared picture
+        // before the timing starts and closed after it ends.
         state.PauseTiming();
         image.fill(Qt::white);
-        state.ResumeTiming();
-        const TMetafile picture = Record(index);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        state.ResumeTiming();
+        const TMetafile picture = Record(index);
         {
             TPainterCanvas canvas(painter, picture.Reference());
             picture.Play(canvas);
         }
+        state.PauseTiming();
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
+        state.ResumeTiming();
     }
 }
 
