@@ -333,27 +333,21 @@ bool ReadStrokes(TByteReader& in, TGisSymbol& symbol, int32_t symbolNo, int64_t 
     return true;
 }
 
-// Reads a whole library from `in` into `out`; false with `failure` set when
-// the file is refused.
-// `limit`: the symbols read at most; the counts of those read are still
-// checked against everything the header promises.
-// `pointsLeft`: as for ReadStrokes, over all the symbols read.
-bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TFileResult& failure,
-              int32_t limit = std::numeric_limits<int32_t>::max(), int64_t* pointsLeft = nullptr)
+// Reads and checks the header; false with `failure` set when the file is
+// refused. `current`: whether it is the current version.
+bool ReadHeader(TByteReader& in, TGisSymbolsHeader& header, bool& current, const std::string& fileName,
+                TFileResult& failure)
 {
-    int64_t unlimited = std::numeric_limits<int64_t>::max();
-    int64_t& points = pointsLeft ? *pointsLeft : unlimited;
     if (in.Remaining() < qint64(kHeaderSize)) {
         failure = Refuse(fileName, "он обрезан — длина файла " + Bytes(in.Remaining()) +
                                        ", а один заголовок библиотеки занимает " + Bytes(kHeaderSize));
         return false;
     }
-    TGisSymbolsHeader header;
     if (!in.Read(&header, kHeaderSize)) {
         failure = Refuse(fileName, in.Error);
         return false;
     }
-    const bool current = std::memcmp(header.Signature, kSignature6, 10) == 0;
+    current = std::memcmp(header.Signature, kSignature6, 10) == 0;
     const bool older = std::memcmp(header.Signature, kSignatureS, 10) == 0;
     if (!current && !older) {
         failure = Refuse(fileName, "это не библиотека символов — сигнатура \"" + ShowSignature(header.Signature) +
@@ -373,7 +367,60 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
                                        Num(int64_t(header.Count) * recordSize) + ")");
         return false;
     }
+    return true;
+}
 
+// Reads symbol i of `count` into `symbol`, whatever it held before (its
+// arrays' room is reused); false with `failure` set when the file is refused.
+// `pointsLeft`: the points it may still read (a bounded read); nullptr for
+// no bound.
+bool ReadSymbol(TByteReader& in, TGisSymbol& symbol, int32_t i, int32_t count, bool current,
+                const std::string& fileName, TFileResult& failure, int64_t* pointsLeft = nullptr)
+{
+    const int64_t recordSize = current ? int64_t(sizeof(TGisSymbolRecord)) : int64_t(sizeof(TGisSymbolRecordOld));
+    if (current) {
+        TGisSymbolRecord rec;
+        if (!in.Read(&rec, sizeof rec)) {
+            failure = Refuse(fileName, in.Error);
+            return false;
+        }
+        static_cast<TGisSymbolRecord&>(symbol) = rec;
+        if (symbol.Code == 0 && i > 0)
+            symbol.Code = i;
+    } else {
+        TGisSymbolRecordOld rec;
+        if (!in.Read(&rec, sizeof rec)) {
+            failure = Refuse(fileName, in.Error);
+            return false;
+        }
+        static_cast<TGisSymbolRecord&>(symbol) = TGisSymbolRecord();
+        std::memcpy(symbol.Name, rec.Name, sizeof rec.Name);  // the rest of Name stays zero
+        symbol.Kind = rec.Kind;
+        symbol.StrokeCount = rec.StrokeCount;
+        symbol.Length = rec.Length;
+        symbol.Height = rec.Height;
+        if (symbol.Code == 0 && i > 0)
+            symbol.Code = i;
+        if (symbol.Number == 0 && i > 0)
+            symbol.Number = i;
+    }
+    const int64_t owedAfter = int64_t(count - i - 1) * recordSize;
+    int64_t unlimited = std::numeric_limits<int64_t>::max();
+    return ReadStrokes(in, symbol, i + 1, owedAfter, fileName, failure, pointsLeft ? *pointsLeft : unlimited);
+}
+
+// Reads a whole library from `in` into `out`; false with `failure` set when
+// the file is refused.
+// `limit`: the symbols read at most; the counts of those read are still
+// checked against everything the header promises.
+// `pointsLeft`: as for ReadSymbol, over all the symbols read.
+bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TFileResult& failure,
+              int32_t limit = std::numeric_limits<int32_t>::max(), int64_t* pointsLeft = nullptr)
+{
+    TGisSymbolsHeader header;
+    bool current = false;
+    if (!ReadHeader(in, header, current, fileName, failure))
+        return false;
     static_cast<TGisSymbolsHeader&>(out) = header;
     const int32_t wanted = std::clamp(limit, 0, header.Count);
     out.Count = wanted;
@@ -388,37 +435,23 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
         // A stop drops the half-built library; the caller's stays.
         CheckCancel();
         ReportProgress(in.Offset(), fileSize);
-        TGisSymbol& symbol = out.Items[std::size_t(i)];
-        if (current) {
-            TGisSymbolRecord rec;
-            if (!in.Read(&rec, sizeof rec)) {
-                failure = Refuse(fileName, in.Error);
-                return false;
-            }
-            static_cast<TGisSymbolRecord&>(symbol) = rec;
-            if (symbol.Code == 0 && i > 0)
-                symbol.Code = i;
-        } else {
-            TGisSymbolRecordOld rec;
-            if (!in.Read(&rec, sizeof rec)) {
-                failure = Refuse(fileName, in.Error);
-                return false;
-            }
-            std::memcpy(symbol.Name, rec.Name, sizeof rec.Name);  // the rest of Name stays zero
-            symbol.Kind = rec.Kind;
-            symbol.StrokeCount = rec.StrokeCount;
-            symbol.Length = rec.Length;
-            symbol.Height = rec.Height;
-            if (symbol.Code == 0 && i > 0)
-                symbol.Code = i;
-            if (symbol.Number == 0 && i > 0)
-                symbol.Number = i;
-        }
-        const int64_t owedAfter = int64_t(header.Count - i - 1) * recordSize;
-        if (!ReadStrokes(in, symbol, i + 1, owedAfter, fileName, failure, points))
+        if (!ReadSymbol(in, out.Items[std::size_t(i)], i, header.Count, current, fileName, failure, pointsLeft))
             return false;
     }
     return true;
+}
+
+// The warning for bytes after the last point of a file read (`atEnd`
+// false), or empty.
+std::string TrailingBytesWarning(bool atEnd, qint64 offset, const TFileResult& result, const std::string& fileName,
+                                 bool backedUp)
+{
+    if (atEnd)
+        return {};
+    const qint64 extra = std::max<qint64>(result.Stamp ? result.Stamp->Size - offset : 1, 1);
+    return "Файл " + fileName + " открыт, но после последнего символа в нём лишние данные (" + Bytes(extra) +
+           "): они не будут сохранены" +
+           (backedUp ? "; исходный файл остаётся в копии " + BackupFileName(fileName) : std::string()) + ".";
 }
 
 // The writer: a big buffer in front of a TSafeFile (a temporary file in the
@@ -428,12 +461,12 @@ bool ReadBody(TByteReader& in, TGisSymbols& out, const std::string& fileName, TF
 // take about as long as the filling.
 class TByteWriter {
 public:
-    explicit TByteWriter(const std::string& fileName)
+    explicit TByteWriter(const std::string& fileName, bool mayWriteInPlace = true)
         : File(QtName(fileName)), Filling(new char[kWriteBufferSize]), Writing(new char[kWriteBufferSize])
     {
         // A folder where no temporary file can be made, holding a file that
         // may be written: the file is written over in place, not refused.
-        File.SetDirectWriteFallback(true);
+        File.SetDirectWriteFallback(mayWriteInPlace);
         Ok = File.Open();
     }
 
@@ -458,10 +491,11 @@ public:
 
     // Flushes and replaces the target; false when anything failed (the target
     // then stays as it was and the temporary file is removed).
-    bool Commit()
+    // With `keep` false the write is given up: the temporary is removed.
+    bool Commit(bool keep = true)
     {
         Flush(true);
-        if (!Ok) {
+        if (!Ok || !keep) {
             File.Cancel();
             return false;
         }
@@ -518,21 +552,53 @@ private:
     bool Ok = false;
 };
 
-// Writes `count` symbols, the i-th given by symbolAt(i), in the current
-// version.
-TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
-                         const std::function<const TGisSymbol&(std::size_t)>& symbolAt)
+// The bytes of a symbol block in the current version.
+qint64 BlockSize(const TGisSymbol& symbol)
+{
+    qint64 size = qint64(sizeof(TGisSymbolRecord)) + qint64(symbol.Strokes.size() * kStrokeSize);
+    for (const TGisStroke& stroke : symbol.Strokes)
+        size += qint64(stroke.Points.size() * kPointSize);
+    return size;
+}
+
+// The bytes from `begin` to `end` into the cache, ahead of their use.
+void Prefetch(const void* begin, const void* end)
+{
+    for (auto* p = static_cast<const char*>(begin); p < static_cast<const char*>(end); p += 64)
+        __builtin_prefetch(p);
+}
+
+// Symbols taken out of library order (the re-sort) sit at scattered places,
+// each with its strokes and points in blocks of their own, so every one
+// would wait for memory three times in turn. Symbol i + 3d is asked for
+// while the strokes of i + 2d and the points of i + d are, each level read
+// only once the one before it has had time to arrive.
+void PrefetchAhead(std::size_t i, std::size_t count, const std::function<const TGisSymbol&(std::size_t)>& symbolAt)
+{
+    constexpr std::size_t kAhead = 6;
+    if (i + 3 * kAhead < count) {
+        const TGisSymbol& s = symbolAt(i + 3 * kAhead);
+        Prefetch(&s, &s + 1);
+    }
+    if (i + 2 * kAhead < count) {
+        const TGisSymbol& s = symbolAt(i + 2 * kAhead);
+        Prefetch(s.Strokes.data(), s.Strokes.data() + s.Strokes.size());
+    }
+    if (i + kAhead < count)
+        for (const TGisStroke& k : symbolAt(i + kAhead).Strokes)
+            Prefetch(k.Points.data(), k.Points.data() + std::min<std::size_t>(k.Points.size(), 64));
+}
+
+// Writes `count` symbols in the current version, `total` bytes in all, the
+// i-th given by next(i), called once for each i in turn. A null from next
+// stops the write, the target left as it was, and gives `stopped`.
+TFileResult WriteSymbolStream(const std::string& fileName, std::size_t count, qint64 total,
+                              const std::function<const TGisSymbol*(std::size_t)>& next,
+                              const TFileResult& stopped = {}, bool mayWriteInPlace = true)
 {
     if (count > std::size_t(INT32_MAX))
         return CannotWrite(fileName, "too many symbols");
-    qint64 total = qint64(kHeaderSize);
-    for (std::size_t i = 0; i < count; ++i) {
-        const TGisSymbol& symbol = symbolAt(i);
-        total += qint64(sizeof(TGisSymbolRecord)) + qint64(symbol.Strokes.size() * kStrokeSize);
-        for (const TGisStroke& stroke : symbol.Strokes)
-            total += qint64(stroke.Points.size() * kPointSize);
-    }
-    TByteWriter out(fileName);
+    TByteWriter out(fileName, mayWriteInPlace);
     if (!out.Good())
         return CannotWrite(fileName, out.ErrorText());
     if (!out.Reserve(total)) {
@@ -554,7 +620,12 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
     for (std::size_t i = 0; i < count && out.Good(); ++i) {
         CheckCancel();
         ReportProgress(qint64(i), qint64(count));
-        const TGisSymbol& symbol = symbolAt(i);
+        const TGisSymbol* given = next(i);
+        if (!given) {
+            out.Commit(false);
+            return stopped;  // a stop: `stopped` says why
+        }
+        const TGisSymbol& symbol = *given;
         if (symbol.Strokes.size() > std::size_t(INT32_MAX))
             return CannotWrite(fileName, "too many strokes");
         TGisSymbolRecord rec = symbol;  // the file form, counts from the array
@@ -574,6 +645,22 @@ TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
     TFileResult done;
     done.Stamp = FileStampOf(fileName);
     return done;
+}
+
+// Writes `count` symbols, the i-th given by symbolAt(i), in the current
+// version; `total` is the size of the whole file when the caller knows it.
+TFileResult WriteSymbols(const std::string& fileName, std::size_t count,
+                         const std::function<const TGisSymbol&(std::size_t)>& symbolAt, qint64 total = -1)
+{
+    if (total < 0) {
+        total = qint64(kHeaderSize);
+        for (std::size_t i = 0; i < count; ++i)
+            total += BlockSize(symbolAt(i));
+    }
+    return WriteSymbolStream(fileName, count, total, [&](std::size_t i) {
+        PrefetchAhead(i, count, symbolAt);
+        return &symbolAt(i);
+    });
 }
 
 }  // namespace
@@ -618,13 +705,7 @@ TFileResult ReadLibrary(const std::string& fileName, TGisSymbols& library, bool 
     }
     // The format ends after the last point. Bytes after it are read past, as
     // the counts say, and the user is told that a save will not keep them.
-    if (!atEnd) {
-        const qint64 extra = std::max<qint64>(result.Stamp ? result.Stamp->Size - in.Offset() : 1, 1);
-        result.Warning = "Файл " + fileName + " открыт, но после последнего символа в нём лишние данные (" +
-                         Bytes(extra) + "): они не будут сохранены" +
-                         (backedUp ? "; исходный файл остаётся в копии " + BackupFileName(fileName) : std::string()) +
-                         ".";
-    }
+    result.Warning = TrailingBytesWarning(atEnd, in.Offset(), result, fileName, backedUp);
     library = std::move(fresh);
     return result;
 }
@@ -680,20 +761,41 @@ TFileResult WriteLibrary(const std::string& fileName, const TGisSymbols& library
 
 std::vector<int32_t> ResortedOrder(const TGisSymbols& library)
 {
+    // The keys and the index packed into one number, so that the sort reads
+    // 16 contiguous bytes per symbol instead of three fields of scattered
+    // 160-byte records, and the index as the last key makes a plain sort
+    // stable. Number is never negative here; the other two are biased so
+    // that unsigned order is signed order.
+    __extension__ typedef unsigned __int128 TKey;
+    const auto biased = [](int32_t v) { return TKey(uint32_t(v) ^ 0x80000000u); };
+    std::vector<TKey> keys;
+    keys.reserve(library.Items.size());
+    for (std::size_t i = 0; i < library.Items.size(); ++i) {
+        const TGisSymbol& s = library.Items[i];
+        if (s.Number >= 0)
+            keys.push_back(biased(s.Number) << 96 | biased(s.ScaleFrom) << 64 | biased(s.Code) << 32 | TKey(i));
+    }
+    // Two halves sorted side by side, then merged: the sort is most of the
+    // command's own work, and a second core is usually there.
+    const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
+    std::future<void> firstHalf;
+    if (keys.size() >= (std::size_t(1) << 16)) {
+        try {
+            firstHalf = std::async(std::launch::async, [&] { std::sort(keys.begin(), middle); });
+        } catch (const std::system_error&) {  // no thread to be had: sorted here below
+        }
+    }
+    if (firstHalf.valid()) {
+        std::sort(middle, keys.end());
+        firstHalf.get();
+        std::inplace_merge(keys.begin(), middle, keys.end());
+    } else {
+        std::sort(keys.begin(), keys.end());
+    }
     std::vector<int32_t> order;
-    order.reserve(library.Items.size());
-    for (std::size_t i = 0; i < library.Items.size(); ++i)
-        if (library.Items[i].Number >= 0)
-            order.push_back(int32_t(i));
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        const TGisSymbol& x = library.Items[std::size_t(a)];
-        const TGisSymbol& y = library.Items[std::size_t(b)];
-        if (x.Number != y.Number)
-            return x.Number < y.Number;
-        if (x.ScaleFrom != y.ScaleFrom)
-            return x.ScaleFrom < y.ScaleFrom;
-        return x.Code < y.Code;
-    });
+    order.reserve(keys.size());
+    for (const TKey k : keys)
+        order.push_back(int32_t(uint32_t(k)));
     return order;
 }
 
@@ -711,6 +813,104 @@ TGisSymbols ResortedLibrary(const TGisSymbols& library)
 TFileResult ResortLibrary(const std::string& fileName, const TGisSymbols& library)
 {
     const std::vector<int32_t> order = ResortedOrder(library);
-    return WriteSymbols(fileName, order.size(),
-                        [&](std::size_t i) -> const TGisSymbol& { return library.Items[std::size_t(order[i])]; });
+    // The size does not depend on the order: summed in library order, where
+    // the symbols lie one after the other in memory.
+    qint64 total = qint64(kHeaderSize);
+    for (const TGisSymbol& s : library.Items)
+        if (s.Number >= 0)
+            total += BlockSize(s);
+    return WriteSymbols(
+        fileName, order.size(),
+        [&](std::size_t i) -> const TGisSymbol& { return library.Items[std::size_t(order[i])]; }, total);
+}
+
+TCopyResult CopyLibrary(const std::string& inName, const std::string& outName,
+                        const std::function<void(int32_t symbols)>& writing)
+{
+    TCopyResult copy;
+    QFile file;
+    if (TFileResult opened = OpenLibraryFile(inName, file); !opened.Ok) {
+        copy.Read = opened;
+        copy.Done = true;
+        return copy;
+    }
+    copy.Read.Stamp = FileStampOfHandle(file.handle());
+    if (!copy.Read.Stamp)
+        return copy;  // nothing to tell the two files apart by
+    if (const auto there = FileStampOf(outName); there && there->SameFile(*copy.Read.Stamp))
+        return copy;  // the second reading would meet the bytes being written
+
+    // First reading: every check of the reader, and the size of the output.
+    // One symbol's room is used over and over, so no model is built.
+    TGisSymbol scratch;
+    TGisSymbolsHeader header;
+    bool current = false;
+    qint64 total = qint64(kHeaderSize);
+    {
+        TByteReader in(file, file.size());
+        copy.Done = true;
+        if (!ReadHeader(in, header, current, inName, copy.Read))
+            return copy;
+        const qint64 fileSize = in.Offset() + in.Remaining();
+        for (int32_t i = 0; i < header.Count; ++i) {
+            CheckCancel();
+            ReportProgress(in.Offset(), fileSize);
+            if (!ReadSymbol(in, scratch, i, header.Count, current, inName, copy.Read))
+                return copy;
+            total += BlockSize(scratch);
+        }
+        CheckCancel();
+        const bool atEnd = in.AtEnd();
+        copy.Read.Warning = TrailingBytesWarning(atEnd, in.Offset(), copy.Read, inName, false);
+    }
+    copy.Symbols = header.Count;
+    if (writing)
+        writing(header.Count);
+
+    // Second reading, symbol by symbol into the writer. A file that changed
+    // in between is refused, and the target stays as it was.
+    if (!file.seek(0)) {
+        copy.Done = false;
+        return copy;
+    }
+    TByteReader in(file, file.size());
+    TFileResult failure;
+    TGisSymbolsHeader again;
+    bool againCurrent = false;
+    qint64 written = qint64(kHeaderSize);
+    const auto changed = [&] {
+        failure = Refuse(inName, "он изменился во время чтения");
+        return nullptr;
+    };
+    const bool headerSame =
+        ReadHeader(in, again, againCurrent, inName, failure) && std::memcmp(&again, &header, sizeof header) == 0;
+    if (!headerSame) {
+        if (failure.Ok)
+            changed();
+        copy.Read = failure;
+        return copy;
+    }
+    TFileResult w = WriteSymbolStream(
+        outName, std::size_t(header.Count), total,
+        [&](std::size_t i) -> const TGisSymbol* {
+            if (!ReadSymbol(in, scratch, int32_t(i), header.Count, current, inName, failure))
+                return nullptr;
+            written += BlockSize(scratch);
+            if (written > total || (i + 1 == std::size_t(header.Count) && written != total))
+                return changed();
+            return &scratch;
+        },
+        failure, false);
+    if (!failure.Ok) {
+        copy.Read = failure;
+        return copy;
+    }
+    if (!w.Ok) {
+        // Written the usual way instead, which gives the same message or
+        // writes in place where no temporary file can be made.
+        copy.Done = false;
+        return copy;
+    }
+    copy.Written = w;
+    return copy;
 }

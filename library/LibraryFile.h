@@ -11,6 +11,7 @@
 #include "GisMapTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <limits>
 #include <string>
@@ -106,3 +107,21 @@ TGisSymbols ResortedLibrary(const TGisSymbols& library);
 // version; the library in memory is not changed. (Writes the symbols in
 // ResortedOrder straight from `library`, without holding a second copy.)
 TFileResult ResortLibrary(const std::string& fileName, const TGisSymbols& library);
+
+// The outcome of CopyLibrary. Done false: nothing was written and nothing is
+// to be said; the caller reads and writes the library the usual way.
+struct TCopyResult {
+    bool Done = false;
+    TFileResult Read;  // as ReadLibrary without backup would give it (its warning too)
+    TFileResult Written;  // as WriteLibrary would give it, when Read is Ok
+    int32_t Symbols = 0;  // the symbols written
+};
+
+// ReadLibrary (no backup) of `in` and WriteLibrary of it to `out`, the same
+// bytes and messages, without holding the library: the file is read twice,
+// first to check it and size the output, then symbol by symbol into the
+// writer. `writing` is told the number of symbols between the two. Left to
+// the usual way (Done false): `out` being `in`, and a failed write (so that
+// its message and the write in place stay the writer's).
+TCopyResult CopyLibrary(const std::string& in, const std::string& out,
+                        const std::function<void(int32_t symbols)>& writing = {});

@@ -41,15 +41,21 @@ int RunBuild(const QStringList& arguments)
     QFile in(args[0]);
     if (!in.open(QIODevice::ReadOnly))
         return Fail(QString("build: cannot open %1: %2").arg(args[0], in.errorString()));
-    const QByteArray json = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return Fail(QString("build: cannot read %1: %2").arg(args[0], in.errorString()));
-    in.close();
-
     TGisSymbols library;
-    std::string error;
-    if (!LibraryFromJson(json, library, error))
-        return Fail(QString("build: %1: %2").arg(args[0], QString::fromStdString(error)));
+    // A piece at a time first; what that reader is not sure of (bad input
+    // above all) is read whole, which gives the exact message.
+    if (!LibraryFromJsonPieces(in, library)) {
+        if (!in.isSequential() && !in.seek(0))
+            return Fail(QString("build: cannot read %1: %2").arg(args[0], in.errorString()));
+        const QByteArray json = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return Fail(QString("build: cannot read %1: %2").arg(args[0], in.errorString()));
+        in.close();
+        std::string error;
+        if (!LibraryFromJson(json, library, error))
+            return Fail(QString("build: %1: %2").arg(args[0], QString::fromStdString(error)));
+    }
+    in.close();
     const TFileResult r = WriteLibrary(LocalName(args[1]), library);
     if (!r.Ok)
         return FileFailure("build", args[1], r);

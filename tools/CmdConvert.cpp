@@ -14,13 +14,6 @@
 
 #include <cstdio>
 
-// The library read, kept to the end of the process: freeing a million point
-// arrays one by one takes a good part of the time of reading them, and the
-// process ends right after the write anyway. Reachable through this pointer,
-// so leak checkers do not count it; outside the anonymous namespace, so the
-// compiler cannot drop the pointer as never read.
-TGisSymbols* KeptLibrary = nullptr;
-
 namespace {
 
 const char kUsage[] = "[--force] [--losses FILE.json] [--size MM] [--kind point|line|area] IN OUT";
@@ -104,6 +97,25 @@ int WriteLossReport(const QString& path, const TLossReport& report)
 // with their messages.
 int ConvertLibrary(const QString& in, const QString& out, const QString& lossesPath)
 {
+    if (lossesPath.isEmpty()) {
+        // Without a loss report the library is never needed whole: read
+        // twice and written symbol by symbol, it costs no model's memory.
+        TTerminalProgress progress("convert");
+        progress.Stage("reading " + in);
+        const TCopyResult copy = CopyLibrary(LocalName(in), LocalName(out), [&](int32_t symbols) {
+            progress.Hide();
+            progress.Stage(QString("writing %1 symbols to %2").arg(symbols).arg(out));
+        });
+        progress.Hide();
+        if (copy.Done) {
+            if (!copy.Read.Ok)
+                return FileFailure("convert", in, copy.Read);
+            PrintReadWarning("convert", copy.Read);
+            if (!copy.Written.Ok)
+                return FileFailure("convert", out, copy.Written);
+            return 0;
+        }
+    }
     KeptLibrary = new TGisSymbols;
     TGisSymbols& library = *KeptLibrary;
     TTerminalProgress progress("convert");

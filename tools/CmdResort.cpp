@@ -24,7 +24,10 @@ int RunResort(const QStringList& arguments)
         return 1;
     if (!MayReplace("resort", args[1], force))
         return 1;
-    TGisSymbols library;
+    // Kept to the end of the process, as convert keeps its library: freeing a
+    // million arrays one by one would cost more than the sort.
+    KeptLibrary = new TGisSymbols;
+    TGisSymbols& library = *KeptLibrary;
     TFileResult r = ReadLibrary(LocalName(args[0]), library, false);
     if (!r.Ok)
         return FileFailure("resort", args[0], r);

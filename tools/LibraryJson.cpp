@@ -5,6 +5,7 @@
 #include "ModelEdits.h"
 
 #include <QJsonArray>
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -362,4 +363,227 @@ bool LibraryFromJson(const QByteArray& json, TGisSymbols& library, std::string& 
         error = e.Message;
         return false;
     }
+}
+
+// ---------------------------------------------------------------- reading in pieces
+
+namespace {
+
+// The document read a piece at a time, for a library far larger than the
+// memory a whole parsed document takes (about twenty times its text). Each
+// symbol's text is cut out by its brackets and parsed on its own by Qt's
+// parser, then checked as above. Anything this reader is not sure of takes
+// the whole-document path instead, so results and messages stay that path's.
+class TJsonPieces {
+public:
+    explicit TJsonPieces(QIODevice& in) : In(in) {}
+
+    bool Read(TGisSymbols& library)
+    {
+        if (!Skip() || !Take('{') || !Skip())
+            return false;
+        bool haveSymbols = false;
+        bool haveSignature = false;
+        TGisSymbols fresh;
+        std::memcpy(fresh.Signature, "GISSYMBOL6", 10);
+        if (!At('}')) {
+            for (;;) {
+                std::string key;
+                if (!Key(key) || !Skip() || !Take(':') || !Skip())
+                    return false;
+                if (key == "symbols" && !haveSymbols) {
+                    haveSymbols = true;
+                    if (!Symbols(fresh))
+                        return false;
+                } else if (key == "signature" && !haveSignature) {
+                    haveSignature = true;
+                    if (!Signature())
+                        return false;
+                } else {
+                    return false;  // unknown or repeated: refused, or taken as Qt takes it
+                }
+                if (!Skip())
+                    return false;
+                if (At('}'))
+                    break;
+                if (!Take(',') || !Skip())
+                    return false;
+            }
+        }
+        ++Pos;
+        if (!haveSymbols || Skip() || Failed)
+            return false;  // text after the document, or a failed read
+        library = std::move(fresh);
+        return true;
+    }
+
+private:
+    // Makes the byte at Pos available; false at the end or on a read error.
+    bool Have()
+    {
+        while (Pos >= Buf.size()) {
+            if (Eof)
+                return false;
+            // The byte before Start is kept too: the delimiter before a value
+            // is where ParseValue puts its opening bracket.
+            if (Start > 1 && Start - 1 >= Buf.size() / 2) {
+                Buf.erase(0, Start - 1);
+                Pos -= Start - 1;
+                Start = 1;
+            }
+            const std::size_t old = Buf.size();
+            Buf.resize(old + kPiece);
+            const qint64 n = In.read(Buf.data() + old, qint64(kPiece));
+            Buf.resize(old + std::size_t(std::max<qint64>(n, 0)));
+            if (n <= 0) {
+                Eof = true;
+                Failed = n < 0;
+            }
+        }
+        return true;
+    }
+
+    bool At(char c) { return Have() && Buf[Pos] == c; }
+
+    bool Take(char c)
+    {
+        if (!At(c))
+            return false;
+        ++Pos;
+        Start = Pos;
+        return true;
+    }
+
+    // Skips the whitespace JSON allows; whether something follows.
+    bool Skip()
+    {
+        while (Have()) {
+            const char c = Buf[Pos];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return true;
+            ++Pos;
+        }
+        Start = Pos;
+        return false;
+    }
+
+    // A key without escapes (the only keys of the root are plain ASCII).
+    bool Key(std::string& key)
+    {
+        if (!Take('"'))
+            return false;
+        while (Have() && Buf[Pos] != '"') {
+            if (Buf[Pos] == '\\' || static_cast<unsigned char>(Buf[Pos]) < 0x20 || key.size() > 16)
+                return false;
+            key += Buf[Pos++];
+        }
+        return Take('"');
+    }
+
+    // Moves Pos to the ',' or ']' or '}' that ends the value starting at
+    // Pos, outside strings and brackets; false at the end of the input.
+    bool SkipValue()
+    {
+        int depth = 0;
+        bool inString = false;
+        while (Have()) {
+            const char c = Buf[Pos];
+            if (inString) {
+                if (c == '\\') {
+                    ++Pos;
+                    if (!Have())
+                        return false;
+                } else if (c == '"') {
+                    inString = false;
+                }
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']' || c == ',') {
+                if (depth == 0)
+                    return true;
+                if (c != ',')
+                    --depth;
+            }
+            ++Pos;
+        }
+        return false;
+    }
+
+    // The value from `from` (one past its opening delimiter) to Pos, parsed
+    // by Qt as the one element of an array: the delimiters before and after
+    // it become that array's brackets for the moment.
+    bool ParseValue(std::size_t from, QJsonValue& value)
+    {
+        const char before = Buf[from - 1];
+        const char after = Buf[Pos];
+        Buf[from - 1] = '[';
+        Buf[Pos] = ']';
+        QJsonParseError error;
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(QByteArray::fromRawData(Buf.data() + from - 1, qsizetype(Pos - from + 2)), &error);
+        Buf[from - 1] = before;
+        Buf[Pos] = after;
+        if (doc.isNull() || !doc.isArray() || doc.array().size() != 1)
+            return false;
+        value = doc.array().at(0);
+        return true;
+    }
+
+    bool Signature()
+    {
+        Start = Pos - 1;  // the ':' before the value is kept for ParseValue
+        QJsonValue sig;
+        // (Reading on may move the bytes: the value starts after Start.)
+        if (!SkipValue() || !ParseValue(Start + 1, sig))
+            return false;
+        Start = Pos;
+        return sig == QJsonValue(QLatin1String("GISSYMBOL6")) || sig == QJsonValue(QLatin1String("GISSYMBOLS"));
+    }
+
+    bool Symbols(TGisSymbols& fresh)
+    {
+        if (!Take('[') || !Skip())
+            return false;
+        if (At(']')) {
+            ++Pos;
+            Start = Pos;
+            return true;
+        }
+        for (std::size_t i = 0;; ++i) {
+            Start = Pos - 1;  // the '[' or ',' before the element
+            QJsonValue symbol;
+            if (!SkipValue() || Buf[Pos] == '}' || !ParseValue(Start + 1, symbol))
+                return false;
+            try {
+                AppendSymbol(fresh, SymbolOf(symbol, "symbols[" + std::to_string(i) + "]"));
+            } catch (const TJsonError&) {
+                return false;
+            }
+            const bool last = Buf[Pos] == ']';
+            ++Pos;
+            Start = Pos;
+            if (last)
+                return true;
+        }
+    }
+
+    static constexpr std::size_t kPiece = std::size_t(1) << 20;
+    QIODevice& In;
+    std::string Buf;
+    std::size_t Pos = 0;  // the next byte to look at
+    std::size_t Start = 0;  // the first byte still needed
+    bool Eof = false;
+    bool Failed = false;
+};
+
+}  // namespace
+
+bool LibraryFromJsonPieces(QIODevice& in, TGisSymbols& library)
+{
+    if (in.isSequential())
+        return false;
+    TJsonPieces pieces(in);
+    return pieces.Read(library);
 }

@@ -14,6 +14,7 @@
 #include "GisMapTypes.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <cstdio>
 #include <string>
@@ -33,3 +34,11 @@ std::string LibraryToJson(const TGisSymbols& library);
 // with no character outside it. On failure returns false with `error` set to
 // one line that names the place in the input (e.g. "symbols[2].strokes[0].kind").
 bool LibraryFromJson(const QByteArray& json, TGisSymbols& library, std::string& error);
+
+// The same from a file, read a piece at a time so that a large library never
+// needs the whole parsed document in memory. Returns false, with `library`
+// unchanged, for input it is not sure of (anything LibraryFromJson would
+// refuse, among others, and any device that cannot be read twice): the
+// caller then reads the whole text from the start and gives it to
+// LibraryFromJson, whose result and message count.
+bool LibraryFromJsonPieces(QIODevice& in, TGisSymbols& library);

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+TGisSymbols* KeptLibrary = nullptr;
+
 std::string LocalName(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();

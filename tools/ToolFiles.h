@@ -12,6 +12,12 @@
 // The file name as the library functions take it (the local 8-bit form).
 std::string LocalName(const QString& fileName);
 
+// A library read by a command, kept to the end of the process: freeing a
+// million point arrays one by one takes a good part of the time of reading
+// them, and the process ends right after the write anyway. Reachable through
+// this pointer, so leak checkers do not count it.
+extern TGisSymbols* KeptLibrary;
+
 // Checks that `args` holds exactly the `count` file names of `usage` and no
 // option; prints the failure and returns false otherwise.
 bool CheckFileArgs(const char* command, const QStringList& args, int count, const char* usage);

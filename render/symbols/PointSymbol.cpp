@@ -61,7 +61,11 @@ void DrawPointSymbol(const TGisSymbols& library, TCanvas& canvas, std::vector<TP
             const auto transform = [&](TPoint p) {
                 int32_t x = RoundHalfEven(p.X * scaleX + hx);
                 int32_t y = RoundHalfEven(p.Y * scaleY + hy);
-                if (!oval) {
+                // Unturned, the turn gives back the integer point within far
+                // less than half a unit, so the rounding below returns it
+                // unchanged; the extended-precision sine and cosine were most
+                // of the placement's time.
+                if (!oval && angleDeg != 0) {
                     const TGisPoint3D r = RotatePoint(hx, hy, 0, x, y, 0, 0, 0, 0, -angleDeg);
                     x = RoundHalfEven(r.X);
                     y = RoundHalfEven(r.Y);

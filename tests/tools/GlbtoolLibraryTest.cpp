@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 struct TRun {
@@ -179,6 +181,54 @@ TEST_F(GlbtoolTest, BuildRefusesBadInputAndWritesNothing)
     EXPECT_FALSE(QFile::exists(Path("bad.glb")));
 }
 
+// A document larger than the pieces build reads at a time, with names that
+// hold brackets, commas and escaped quotes, odd whitespace and the signature
+// last: the same bytes as written out by hand. A fault late in it, or a
+// syntax error behind an earlier bad field, gives the message the whole
+// document would.
+TEST_F(GlbtoolTest, BuildOfALargeDocumentReadInPieces)
+{
+    const int count = 12000;  // about 3 MB of JSON
+    const auto symbol = [](int i, const std::string& kind) {
+        return "{\"name\": \"s\\\"]},[{" + std::to_string(i) + "\",\t\"kind\": " + kind +
+               ", \"length\": 1, \"height\": 2, \"code\": " + std::to_string(i + 1) +
+               ", \"number\": 3, \"group\": 4, \"scaleFrom\": 5, \"scaleTo\": 6, \"strokes\": [{\"kind\": 3, "
+               "\"reserved1\": 7, \"reserved2\": 8, \"brushStyle\": 1, \"brushColor\": 9, \"penColor\": 10, "
+               "\"penWidth\": 11, \"points\": [[" +
+               std::to_string(i) + ", -1],\r\n [2, " + std::to_string(-i) + "]]}]}";
+    };
+    const auto document = [&](int badAt, const std::string& tail) {
+        std::string json = "\n{ \"symbols\" :[";
+        for (int i = 0; i < count; ++i)
+            json += (i ? ",\n " : "") + symbol(i, i == badAt ? "300" : "1");
+        return json + "],\"signature\": \"GISSYMBOLS\"}" + tail;
+    };
+    TGlbBytes expected;
+    expected.Header("GISSYMBOL6", count);
+    for (int i = 0; i < count; ++i) {
+        expected.Symbol(TS{"s\"]},[{" + std::to_string(i), 1, 1, 1, 2, i + 1, 3, 4, 5, 6});
+        expected
+            .Stroke(TK{3, 7, 8, 1, 9, 10, 11, 2, std::min(i, 2), std::min(-1, -i), std::max(i, 2), std::max(-1, -i)})
+            .Point(i, -1)
+            .Point(2, -i);
+    }
+    WriteText("big.json", document(-1, " \n"));
+    const TRun r = Glbtool({"build", Path("big.json"), Path("big.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadWholeFile(StdPath("big.glb")), expected.Bytes);
+
+    const std::pair<std::string, std::string> bad[] = {
+        {document(count - 2, ""), "symbols[11998].kind"},
+        {document(0, " x"), "not valid JSON at line 24001, column 46"},
+        {document(-1, ","), "not valid JSON"},
+    };
+    for (const auto& [json, mentions] : bad) {
+        WriteText("bad.json", json);
+        ExpectOneLineFailure(Glbtool({"build", Path("bad.json"), Path("bad.glb")}), mentions);
+        EXPECT_FALSE(QFile::exists(Path("bad.glb")));
+    }
+}
+
 TEST_F(GlbtoolTest, ConvertWritesAnOlderFileInTheCurrentVersion)
 {
     TGlbBytes old;
@@ -219,6 +269,39 @@ TEST_F(GlbtoolTest, ResortOrdersByNumberScaleAndCode)
     expected.Symbol(TS{"c", 0, 0, 0, 0, 4, 0, 0, 500, 0});
     expected.Symbol(TS{"huge", 0, 0, 0, 0, 1, 2000000000, 0, 0, 0});
     EXPECT_EQ(ReadWholeFile(StdPath("out.glb")), expected.Bytes);
+}
+
+// convert reads its input twice, so an OUT that is IN itself, by name, by a
+// symbolic link or by a hard link, must still come out whole.
+TEST_F(GlbtoolTest, ConvertOntoItsOwnInput)
+{
+    TGlbBytes old;
+    old.Header("GISSYMBOLS", 2);
+    old.OldSymbol("first", 1, 1, 3, 4);
+    old.Stroke(TK{2, 8, 9, 1, 5, 6, 7, 2, 0, 0, 1, 1}).Point(0, 0).Point(1, 1);
+    old.OldSymbol("second", 2, 0, 5, 6);
+    TGlbBytes expected;
+    expected.Header("GISSYMBOL6", 2);
+    expected.Symbol(TS{"first", 1, 1, 3, 4, 0, 0, 0, 0, 0});
+    expected.Stroke(TK{2, 8, 9, 1, 5, 6, 7, 2, 0, 0, 1, 1}).Point(0, 0).Point(1, 1);
+    expected.Symbol(TS{"second", 2, 0, 5, 6, 1, 1, 0, 0, 0});
+
+    old.Save(StdPath("self.glb"));
+    TRun r = Glbtool({"convert", Path("self.glb"), Path("self.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadWholeFile(StdPath("self.glb")), expected.Bytes);
+
+    old.Save(StdPath("target.glb"));
+    ASSERT_TRUE(QFile::link(Path("target.glb"), Path("symlink.glb")));
+    r = Glbtool({"convert", Path("target.glb"), Path("symlink.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadWholeFile(StdPath("target.glb")), expected.Bytes);
+
+    old.Save(StdPath("linked.glb"));
+    ASSERT_EQ(::link(StdPath("linked.glb").c_str(), StdPath("hardlink.glb").c_str()), 0);
+    r = Glbtool({"convert", Path("linked.glb"), Path("hardlink.glb")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadWholeFile(StdPath("hardlink.glb")), expected.Bytes);
 }
 
 TEST_F(GlbtoolTest, DamagedInputFailsOnOneLineAndLeavesOutputAlone)
