@@ -392,7 +392,6 @@ TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
         {&TMain::sbSection, skPolyline, {-100, -50}, {80, 60}},
         {&TMain::sbEllipse, skOval, {10, 10}, {-70, 90}},
         {&TMain::sbRectangle, skRectangle, {-20, 30}, {60, -40}},
-        {&TMain::sbRectangle, skRectangle, {40, 40}, {40, 40}},  // a click: two equal points
     };
     Load({});
     int32_t count = 0;
@@ -423,6 +422,12 @@ TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
         EXPECT_EQ(SelectedStrokes(), (std::vector<int32_t>{count - 1}));
         EXPECT_EQ(Main->Edit4->text(), "400");  // the release redrew
     }
+    // A click is no shape: it adds nothing (no stroke of two equal points).
+    Tool(Main->sbRectangle);
+    Press(Px({40, 40}));
+    Release(Px({40, 40}));
+    EXPECT_EQ(Symbol().StrokeCount, count);
+    EXPECT_EQ(Symbol().Strokes.size(), std::size_t(count));
 }
 
 TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
