@@ -33,7 +33,9 @@ std::vector<TPointF> AsPolygonPoints(const TGisStroke& s)
     const TPoint a = s.Points[0];
     const TPoint b = s.Points[1];
     if (s.Kind == skRectangle)
-        return {{double(a.X), double(a.Y)}, {double(b.X), double(a.Y)}, {double(b.X), double(b.Y)},
+        return {{double(a.X), double(a.Y)},
+                {double(b.X), double(a.Y)},
+                {double(b.X), double(b.Y)},
                 {double(a.X), double(b.Y)}};
     const double cx = (double(a.X) + b.X) / 2;
     const double cy = (double(a.Y) + b.Y) / 2;
@@ -123,8 +125,8 @@ TTransformOutcome ApplyTypedTransform(TGisSymbol& symbol, const TGisSelection& s
     return outcome;
 }
 
-void ScaleSelectedStrokes(TGisSymbol& symbol, const TGisSelection& selection, TTransformCentre centre,
-                          double percentX, double percentY)
+void ScaleSelectedStrokes(TGisSymbol& symbol, const TGisSelection& selection, TTransformCentre centre, double percentX,
+                          double percentY)
 {
     TTypedTransform t;
     t.ScaleXPercent = percentX;

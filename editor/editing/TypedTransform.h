@@ -59,8 +59,8 @@ TTransformOutcome ApplyTypedTransform(TGisSymbol& symbol, const TGisSelection& s
                                       const TTypedTransform& transform, TShapeTurn shapes = TShapeTurn::AsPolygons);
 
 // The single transforms, as the menu's commands call them.
-void ScaleSelectedStrokes(TGisSymbol& symbol, const TGisSelection& selection, TTransformCentre centre,
-                          double percentX, double percentY);
+void ScaleSelectedStrokes(TGisSymbol& symbol, const TGisSelection& selection, TTransformCentre centre, double percentX,
+                          double percentY);
 TTransformOutcome RotateSelectedStrokes(TGisSymbol& symbol, const TGisSelection& selection, TTransformCentre centre,
                                         double angleDeg, TShapeTurn shapes);
 

@@ -2,6 +2,7 @@
 // selecting every stroke, on the model.
 #include "AlignStrokes.h"
 #include "LibraryFixtures.h"
+#include "SelectionCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,9 @@ TEST(AlignStrokes, DistributeLeavesEqualGapsBetweenNeighbours)
 {
     // Across, picked out of order: A 0..9, B 15..35, C 100..110, D 190..200.
     // Sizes 49 of 200: gaps of 151 / 3. B goes to 59.33, C to 129.67.
-    TGisSymbol s = Symbol({MakeStroke(skRectangle, {{100, 0}, {110, 10}}), MakeStroke(skRectangle, {{0, 0}, {9, 10}}),
-                           MakeStroke(skRectangle, {{190, 50}, {200, 60}}), MakeStroke(skPolyline, {{15, 5}, {35, 5}})});
+    TGisSymbol s =
+        Symbol({MakeStroke(skRectangle, {{100, 0}, {110, 10}}), MakeStroke(skRectangle, {{0, 0}, {9, 10}}),
+                MakeStroke(skRectangle, {{190, 50}, {200, 60}}), MakeStroke(skPolyline, {{15, 5}, {35, 5}})});
     TGisSelection all = SelectAllStrokes(s, 0);
     DistributeStrokes(s, all, TSpreadAxis::Across);
     EXPECT_EQ(Boxes(s), (std::vector<TBox>{{130, 0, 140, 10}, {0, 0, 9, 10}, {190, 50, 200, 60}, {59, 5, 79, 5}}));
@@ -77,7 +79,8 @@ TEST(AlignStrokes, DistributeLeavesEqualGapsBetweenNeighbours)
     EXPECT_EQ(Boxes(u)[1], (TBox{0, 40, 10, 60}));
 
     // Two strokes have no gap between others to share: nothing moves.
-    TGisSymbol two = Symbol({MakeStroke(skRectangle, {{0, 0}, {10, 10}}), MakeStroke(skRectangle, {{50, 0}, {60, 10}})});
+    TGisSymbol two =
+        Symbol({MakeStroke(skRectangle, {{0, 0}, {10, 10}}), MakeStroke(skRectangle, {{50, 0}, {60, 10}})});
     const std::vector<TBox> before = Boxes(two);
     DistributeStrokes(two, SelectAllStrokes(two, 0), TSpreadAxis::Across);
     EXPECT_EQ(Boxes(two), before);
@@ -86,8 +89,8 @@ TEST(AlignStrokes, DistributeLeavesEqualGapsBetweenNeighbours)
 TEST(AlignStrokes, CentreOnOriginMovesTheSelectionAsOne)
 {
     // Middle (200.5, 100): moved by (-200, -100), -200.5 rounding to even.
-    TGisSymbol s = Symbol({MakeStroke(skRectangle, {{100, 50}, {301, 120}}), MakeStroke(skPolyline, {{150, 150}, {200, 90}}),
-                           MakeStroke(skPolyline, {{7, 7}, {8, 8}})});
+    TGisSymbol s = Symbol({MakeStroke(skRectangle, {{100, 50}, {301, 120}}),
+                           MakeStroke(skPolyline, {{150, 150}, {200, 90}}), MakeStroke(skPolyline, {{7, 7}, {8, 8}})});
     TGisSelection two = SelectAllStrokes(s, 0);
     two.pop_back();
     CentreOnOrigin(s, two);
@@ -108,6 +111,35 @@ TEST(AlignStrokes, SelectAllNamesEveryStrokeInDrawingOrder)
         EXPECT_EQ(all[i].PointIndex, -1);
     }
     EXPECT_TRUE(SelectAllStrokes(Symbol({}), 0).empty());
+}
+
+TEST(AlignStrokes, TheSelectionAloneDecidesWhichCommandsApply)
+{
+    const TGisSymbol s = Three();
+    const auto item = [](int32_t i) { return TGisSelectItem{0, i, -1, 0, 0, 0, 0}; };
+    struct TCase {
+        const char* Name;
+        TGisSelection Selection;
+        bool Delete, Align, Distribute;
+    } cases[] = {
+        {"none", {}, false, false, false},
+        {"one", {item(1)}, true, false, false},
+        {"one named twice", {item(1), item(1)}, true, false, false},
+        {"two", {item(0), item(2)}, true, true, false},
+        {"all", SelectAllStrokes(s, 0), true, true, true},
+        {"a stale entry", {item(0), item(7)}, true, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TSelectionCommands commands = SelectionCommandsFor(&s, c.Selection);
+        EXPECT_EQ(commands.Delete, c.Delete);
+        EXPECT_EQ(commands.Align, c.Align);
+        EXPECT_EQ(commands.Distribute, c.Distribute);
+        EXPECT_TRUE(commands.SelectAll);
+    }
+    EXPECT_FALSE(SelectionCommandsFor(nullptr, {item(0)}).Delete);
+    const TGisSymbol empty = Symbol({});
+    EXPECT_FALSE(SelectionCommandsFor(&empty, {}).SelectAll);
 }
 
 }  // namespace

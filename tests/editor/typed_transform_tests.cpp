@@ -5,6 +5,7 @@
 #include "AlignStrokes.h"
 #include "EditHistory.h"
 #include "LibraryFixtures.h"
+#include "TransformFields.h"
 #include "TypedTransform.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST(TypedTransform, QuarterTurnsKeepOvalsAndRectanglesAsTheyAre)
 {
     for (const double angle : {90.0, -90.0, 180.0, 270.0, 0.0}) {
         SCOPED_TRACE(angle);
-        TGisSymbol s = Symbol({MakeStroke(skRectangle, {{0, 0}, {1000, 400}}), MakeStroke(skOval, {{0, 0}, {1000, 400}})});
+        TGisSymbol s =
+            Symbol({MakeStroke(skRectangle, {{0, 0}, {1000, 400}}), MakeStroke(skOval, {{0, 0}, {1000, 400}})});
         const TGisSelection all = SelectAllStrokes(s, 0);
         EXPECT_FALSE(TurnFlattensShapes(s, all, angle));
         const TTransformOutcome outcome = RotateSelectedStrokes(s, all, {500, 200}, angle, TShapeTurn::AsPolygons);
@@ -111,8 +113,8 @@ TEST(TypedTransform, ScalingHalvesEveryStrokeAboutTheMiddleAndRoundsHalvesToEven
 {
     // Select all, then 50 %: every stroke halves about the box's middle
     // (100, 0).
-    TGisSymbol s = Symbol({MakeStroke(skRectangle, {{-100, -100}, {300, 100}}), MakeStroke(skPolyline, {{0, 0}, {200, 50}}),
-                           MakeStroke(skOval, {{-50, -80}, {50, 80}})});
+    TGisSymbol s = Symbol({MakeStroke(skRectangle, {{-100, -100}, {300, 100}}),
+                           MakeStroke(skPolyline, {{0, 0}, {200, 50}}), MakeStroke(skOval, {{-50, -80}, {50, 80}})});
     const TGisSelection all = SelectAllStrokes(s, 0);
     ScaleSelectedStrokes(s, all, *SelectionMiddle(s, all), 50, 50);
     EXPECT_EQ(s.Strokes[0].Points, (TPoints{{0, -50}, {200, 50}}));
@@ -185,13 +187,20 @@ std::string Bytes(const TGisSymbols& lib)
 TEST(TypedTransform, EachCommandIsOneStepThatUndoesToTheSameBytes)
 {
     const std::pair<const char*, std::function<void(TGisSymbol&, const TGisSelection&)>> commands[] = {
-        {"move", [](TGisSymbol& s, const TGisSelection& sel) { ApplyTypedTransform(s, sel, {0, 0}, {1.5, -2}); }},
-        {"scale", [](TGisSymbol& s, const TGisSelection& sel) { ScaleSelectedStrokes(s, sel, {3, 3}, 33, 250); }},
+        {"move",
+         [](TGisSymbol& s, const TGisSelection& sel) {
+             ApplyTypedTransform(s, sel, {0, 0}, {1.5, -2});
+         }},
+        {"scale",
+         [](TGisSymbol& s, const TGisSelection& sel) {
+             ScaleSelectedStrokes(s, sel, {3, 3}, 33, 250);
+         }},
         {"turn into polygons",
          [](TGisSymbol& s, const TGisSelection& sel) {
              RotateSelectedStrokes(s, sel, *SelectionMiddle(s, sel), 30, TShapeTurn::AsPolygons);
          }},
-        {"mirror", [](TGisSymbol& s, const TGisSelection& sel) { MirrorSelectedStrokes(s, sel, TMirrorAxis::Vertical); }},
+        {"mirror",
+         [](TGisSymbol& s, const TGisSelection& sel) { MirrorSelectedStrokes(s, sel, TMirrorAxis::Vertical); }},
         {"align", [](TGisSymbol& s, const TGisSelection& sel) { AlignStrokes(s, sel, TAlignEdge::Right); }},
         {"distribute",
          [](TGisSymbol& s, const TGisSelection& sel) { DistributeStrokes(s, sel, TSpreadAxis::UpAndDown); }},
@@ -200,8 +209,9 @@ TEST(TypedTransform, EachCommandIsOneStepThatUndoesToTheSameBytes)
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
         TGisSymbols library = MakeLibrary(2);
-        library.Items[1] = Symbol({MakeStroke(skOval, {{-30, -20}, {50, 40}}), MakeStroke(skPolyline, {{0, 100}, {90, 170}}),
-                                   MakeStroke(skRectangle, {{200, 300}, {260, 333}})});
+        library.Items[1] =
+            Symbol({MakeStroke(skOval, {{-30, -20}, {50, 40}}), MakeStroke(skPolyline, {{0, 100}, {90, 170}}),
+                    MakeStroke(skRectangle, {{200, 300}, {260, 333}})});
         std::vector<int32_t> deleted;
         int32_t current = 1;
         TGisSelection selection = SelectAllStrokes(library.Items[1], 1);
@@ -221,6 +231,34 @@ TEST(TypedTransform, EachCommandIsOneStepThatUndoesToTheSameBytes)
         ASSERT_NE(history.Redo(model), nullptr);
         EXPECT_EQ(Bytes(library), bytesAfter);
     }
+}
+
+TEST(TransformFields, ReadTheDialogsTextsOrRefuseWithTheConversionError)
+{
+    const TTypedTransform empty = ReadTransformFields({});
+    EXPECT_EQ(empty.DxMm, 0);
+    EXPECT_EQ(empty.ScaleXPercent, 100);
+    EXPECT_EQ(empty.ScaleYPercent, 100);
+    EXPECT_EQ(empty.AngleDeg, 0);
+    const TTypedTransform typed = ReadTransformFields({" 1,5 ", "-2.25", "50", "", "-30"});
+    EXPECT_EQ(typed.DxMm, 1.5);
+    EXPECT_EQ(typed.DyMm, -2.25);
+    EXPECT_EQ(typed.ScaleXPercent, 50);
+    EXPECT_EQ(typed.ScaleYPercent, 100);
+    EXPECT_EQ(typed.AngleDeg, -30);
+    for (const char* bad : {"abc", "1,2,3", "12mm", "inf", "nan", "-"}) {
+        SCOPED_TRACE(bad);
+        try {
+            ReadTransformFields({"0", "0", "100", QString::fromUtf8(bad), "0"});
+            ADD_FAILURE() << "read";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Text, QString::fromUtf8(bad));
+        }
+    }
+    EXPECT_TRUE(ConvertedShapesNote({}).isEmpty());
+    EXPECT_EQ(ConvertedShapesNote({1, 2}),
+              QString::fromUtf8("Превращено в многоугольники — прямоугольников: 1, овалов: 2."));
+    EXPECT_EQ(ConvertedShapesNote({0, 1}), QString::fromUtf8("Превращено в многоугольники — овалов: 1."));
 }
 
 }  // namespace
