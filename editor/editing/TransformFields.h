@@ -3,9 +3,8 @@
 // shows the fields and the note; the reading is here, tested without it.
 #pragma once
 
-#include "TypedTransform.h"
-
 #include "Numbers.h"
+#include "TypedTransform.h"
 
 #include <QString>
 

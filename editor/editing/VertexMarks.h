@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-// Half the side of a vertex mark, and of the hovered one, in pixels.
-constexpr int32_t kVertexMarkHalfPx = 3;
-constexpr int32_t kHoveredMarkHalfPx = 5;
+// Half the side of a vertex mark, and of the hovered one, in view units
+// (0.01 mm on the screen); smaller than the selection's handles.
+constexpr int32_t kVertexMarkHalf = 40;
+constexpr int32_t kHoveredMarkHalf = 60;
 
 struct TVertexMarks {
     std::vector<TPoint> Points;  // symbol units, in point order
