@@ -1,6 +1,12 @@
-// The view's drawing of the snapping grid and of the vertex marks, recorded.
+// The view's drawing of the snapping grid and of the vertex marks,
+// recorded, and the transform dialog driven by keys.
 #include "RecordingCanvas.h"
 #include "SnapView.h"
+#include "TransformDialog.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +65,35 @@ TEST(SnapView, VertexMarksAreSmallSquaresAndTheHoveredOneIsFilled)
     EXPECT_EQ(canvas.Drawn[2].Brush.Color, clVertexMark);
     EXPECT_EQ(canvas.Drawn[2].Pen.Color, clVertexMark);
     EXPECT_EQ(canvas.Pen().Color, 0x123456);  // restored
+}
+
+TEST(TransformDialog, CollectsTheTypedTextsAndStartsFromTheDefaultsEachTime)
+{
+    TTransformDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Преобразование"));
+    const auto typeAndPress = [&](Qt::Key key) {
+        QTimer::singleShot(0, &dialog, [&dialog, key] {
+            QTest::keyClicks(dialog.edDx, "1,5");
+            dialog.edAngle->setText("30");
+            QTest::keyClick(dialog.edAngle, key);
+        });
+        return dialog.Ask();
+    };
+    const std::optional<TTransformFieldTexts> typed = typeAndPress(Qt::Key_Return);
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->DxMm, "1,5");  // typed over the selected default
+    EXPECT_EQ(typed->ScaleXPercent, "100");
+    EXPECT_EQ(typed->AngleDeg, "30");
+    const TTypedTransform read = ReadTransformFields(*typed);
+    EXPECT_EQ(read.DxMm, 1.5);
+    EXPECT_EQ(read.AngleDeg, 30);
+    EXPECT_FALSE(typeAndPress(Qt::Key_Escape).has_value());
+    // Opened again, the fields are back at their defaults.
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    const std::optional<TTransformFieldTexts> again = dialog.Ask();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->DxMm, "0");
+    EXPECT_EQ(again->AngleDeg, "0");
 }
 
 }  // namespace
