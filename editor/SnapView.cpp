@@ -6,8 +6,7 @@ namespace {
 
 // The view positions of the grid lines of `stepView` through the origin at
 // `origin` that fall within [from, to).
-template <typename F>
-void ForEachLine(int64_t origin, int64_t stepView, int64_t from, int64_t to, F&& f)
+template <typename F> void ForEachLine(int64_t origin, int64_t stepView, int64_t from, int64_t to, F&& f)
 {
     int64_t k = (from - origin) / stepView;
     for (int64_t v = origin + k * stepView; v < to; v += stepView)
