@@ -50,3 +50,23 @@ QString ConvertedShapesNote(const TTransformOutcome& outcome)
         return {};
     return QString::fromUtf8("Превращено в многоугольники — %1.").arg(parts.join(", "));
 }
+
+TTransformRun RunTypedTransform(TGisSymbol& symbol, const TGisSelection& selection, const TTransformFieldTexts& texts,
+                                std::optional<TTransformCentre> centre,
+                                const std::function<std::optional<bool>(const QString&)>& convert)
+{
+    const TTypedTransform transform = ReadTransformFields(texts);
+    if (!centre)
+        centre = SelectionMiddle(symbol, selection);
+    if (!centre)
+        return {};
+    TShapeTurn shapes = TShapeTurn::KeepCorners;
+    if (TurnFlattensShapes(symbol, selection, transform.AngleDeg)) {
+        const std::optional<bool> answer = convert(ShapeTurnQuestion());
+        if (!answer)
+            return {};
+        shapes = *answer ? TShapeTurn::AsPolygons : TShapeTurn::KeepCorners;
+    }
+    const TTransformOutcome outcome = ApplyTypedTransform(symbol, selection, *centre, transform, shapes);
+    return TTransformRun{true, ConvertedShapesNote(outcome)};
+}

@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The texts as typed: dX, dY (mm), scale X, scale Y (%), angle (degrees).
 struct TTransformFieldTexts {
     QString DxMm;
@@ -28,3 +31,18 @@ TTypedTransform ReadTransformFields(const TTransformFieldTexts& texts);
 // when none).
 QString ShapeTurnQuestion();
 QString ConvertedShapesNote(const TTransformOutcome& outcome);
+
+// The transform command after the dialog: reads the texts (EConvertError
+// before anything changes), and when the turn would flatten ovals or
+// rectangles asks `convert` (ShapeTurnQuestion): true makes them polygons,
+// false keeps their corners, nothing cancels the command. Then applies the
+// transform to the selected strokes about `centre`, or the middle of their
+// box when none is given. Applied is false when nothing was done (cancelled,
+// or no stroke selected); Note is what to tell the user afterwards.
+struct TTransformRun {
+    bool Applied = false;
+    QString Note;
+};
+TTransformRun RunTypedTransform(TGisSymbol& symbol, const TGisSelection& selection, const TTransformFieldTexts& texts,
+                                std::optional<TTransformCentre> centre,
+                                const std::function<std::optional<bool>(const QString&)>& convert);

@@ -261,4 +261,56 @@ TEST(TransformFields, ReadTheDialogsTextsOrRefuseWithTheConversionError)
     EXPECT_EQ(ConvertedShapesNote({0, 1}), QString::fromUtf8("Превращено в многоугольники — овалов: 1."));
 }
 
+TEST(TransformFields, TheCommandAsksOnlyWhenATurnWouldFlattenAndSaysWhatItMade)
+{
+    struct TCase {
+        const char* Name;
+        TTransformFieldTexts Texts;
+        std::optional<bool> Answer;
+        bool Asked, Applied;
+        uint8_t Kind;
+        QString Note;
+    } cases[] = {
+        {"a quarter turn", {"", "", "", "", "90"}, true, false, true, skRectangle, {}},
+        {"30 degrees, yes",
+         {"", "", "", "", "30"},
+         true,
+         true,
+         true,
+         skPolygon,
+         QString::fromUtf8("Превращено в многоугольники — прямоугольников: 1.")},
+        {"30 degrees, no", {"", "", "", "", "30"}, false, true, true, skRectangle, {}},
+        {"30 degrees, dismissed", {"", "", "", "", "30"}, std::nullopt, true, false, skRectangle, {}},
+        {"a move", {"1", "", "", "", ""}, true, false, true, skRectangle, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGisSymbol s = Symbol({MakeStroke(skRectangle, {{0, 0}, {1000, 1000}})});
+        const std::vector<TPoint> before = s.Strokes[0].Points;
+        bool asked = false;
+        const TTransformRun run = RunTypedTransform(s, Items({0}), c.Texts, std::nullopt, [&](const QString& q) {
+            asked = true;
+            EXPECT_EQ(q, ShapeTurnQuestion());
+            return c.Answer;
+        });
+        EXPECT_EQ(asked, c.Asked);
+        EXPECT_EQ(run.Applied, c.Applied);
+        EXPECT_EQ(run.Note, c.Note);
+        EXPECT_EQ(s.Strokes[0].Kind, c.Kind);
+        EXPECT_EQ(s.Strokes[0].Points != before, c.Applied);
+    }
+    // A text that is not a number changes nothing; nor does an empty selection.
+    TGisSymbol s = Symbol({MakeStroke(skRectangle, {{0, 0}, {1000, 1000}})});
+    const auto never = [](const QString&) -> std::optional<bool> {
+        ADD_FAILURE() << "asked";
+        return true;
+    };
+    EXPECT_THROW(RunTypedTransform(s, Items({0}), {"1", "x", "", "", "30"}, std::nullopt, never), EConvertError);
+    EXPECT_FALSE(RunTypedTransform(s, {}, {"1", "", "", "", ""}, std::nullopt, never).Applied);
+    EXPECT_EQ(s.Strokes[0].Points, (TPoints{{0, 0}, {1000, 1000}}));
+    // About a given pivot.
+    EXPECT_TRUE(RunTypedTransform(s, Items({0}), {"", "", "50", "50", ""}, TTransformCentre{0, 0}, never).Applied);
+    EXPECT_EQ(s.Strokes[0].Points, (TPoints{{0, 0}, {500, 500}}));
+}
+
 }  // namespace
