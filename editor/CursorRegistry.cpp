@@ -1,17 +1,26 @@
 #include "CursorRegistry.h"
 
 #include "CursorFile.h"
+#include "CursorNumbers.h"
 
 #include <QPixmap>
 
 const std::vector<TCursorFileEntry>& CursorFileTable()
 {
     static const std::vector<TCursorFileEntry> table = {
-        {10, "/cur/zoomin.cur"},      {11, "/cur/zoomout.cur"},     {12, "/cur/handmove.cur"},
-        {16, "/cur/pointsins.cur"},   {20, "/cur/pick.cur"},        {21, "/cur/rotate.cur"},
-        {22, "/cur/rotateleft.cur"},  {23, "/cur/rotatetop.cur"},   {30, "/cur/polygon.cur"},
-        {31, "/cur/polygonline.cur"}, {32, "/cur/polygonedit.cur"}, {33, "/cur/polygonmove.cur"},
-        {40, "/cur/pointnew.cur"},
+        {kCursorZoomIn, "/cur/zoomin.cur"},
+        {kCursorZoomOut, "/cur/zoomout.cur"},
+        {kCursorHandMove, "/cur/handmove.cur"},
+        {kCursorPointsInsert, "/cur/pointsins.cur"},
+        {kCursorPick, "/cur/pick.cur"},
+        {kCursorRotate, "/cur/rotate.cur"},
+        {kCursorRotateLeft, "/cur/rotateleft.cur"},
+        {kCursorRotateTop, "/cur/rotatetop.cur"},
+        {kCursorPolygon, "/cur/polygon.cur"},
+        {kCursorPolygonLine, "/cur/polygonline.cur"},
+        {kCursorPolygonEdit, "/cur/polygonedit.cur"},
+        {kCursorPolygonMove, "/cur/polygonmove.cur"},
+        {kCursorPointNew, "/cur/pointnew.cur"},
     };
     return table;
 }

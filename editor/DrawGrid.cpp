@@ -151,7 +151,7 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event)
 
 // A drag extends the selected range over the cells it crosses, while the
 // current cell, and so the symbol shown, stays the one pressed: showing
-// every cell crossed would redraw the canvas for each.
+// every cell crossed would redraw the edit view for each.
 void TDrawGrid::mouseMoveEvent(QMouseEvent* event)
 {
     const QPersistentModelIndex pressed = currentIndex();

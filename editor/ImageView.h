@@ -1,4 +1,4 @@
-// TImageView: the image control of the editing canvas. It shows a recorded
+// TImageView: the image control of the edit view. It shows a recorded
 // picture unscaled at its top-left corner over the white of the scroll box.
 // The picture is played once into a cached raster after each change, so
 // repaints (mouse moves, exposes) only copy pixels.

@@ -1,34 +1,36 @@
 // TMain: the main window of the symbol editor, "Редактор примитивов для GIS".
 //
-// The window owns the library being edited and the editing state; every
-// command is a handler named after its control and event. The implementation
-// is split by concern:
-//   TMainLayout.cpp   building the controls
+// The window holds one document (editing/LibraryDocument.h: the library,
+// its marks, file, current symbol, selection and history) and the view over
+// it; every command is a handler named after its control and event. The
+// implementation is split by concern:
+//   TMainLayout.cpp   building the window's controls and actions (the panels
+//                     build their own: TopPanel, SymbolPanel, ObjectPropertiesPanel)
 //   TMainFile.cpp     start-up, load, save, closing
 //   TMainList.cpp     the symbol list (thumbnails)
 //   TMainView.cpp     ShowSymbol and the view's coordinate conversions
 //   TMainCursors.cpp  the numbered cursors
-//   TMainTools.cpp    the canvas tools and mouse editing
+//   TMainTools.cpp    the edit tools and mouse editing
 //   TMainObjectPanel.cpp, TMainObjectCommands.cpp  the object panel and commands
 //   TMainSymbolPanel.cpp  the symbol panel and library commands
 //   TMainPreviews.cpp the preview buttons
 //   TMainPrint.cpp    printing
 //   TMainHistory.cpp  undo and redo
 //   TMainFind.cpp     finding a symbol
-//   TMainZoom.cpp     zoom and pan of the canvas
+//   TMainZoom.cpp     zoom and pan of the edit view
 //   TMainExport.cpp   the QGIS export
 //   TMainCatalogue.cpp  the catalogue in PDF
+//   TMainCheck.cpp, TMainCompare.cpp, TMainBatchEdit.cpp  the library's
+//                     problems, the comparison with another file, batch edits
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
-#include "CanvasTools.h"
 #include "CursorRegistry.h"
-#include "EditHistory.h"
-#include "EditSelection.h"
-#include "FileStamp.h"
+#include "EditTools.h"
 #include "GisMapTypes.h"
 #include "GisTypes.h"
+#include "LibraryDocument.h"
 #include "MouseShift.h"
 #include "SymbolFind.h"
 #include "UserPrompts.h"
@@ -59,9 +61,20 @@ class QScrollBar;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
+class TBatchEditWindow;
+class TCheckWindow;
+class QRect;
 class TDrawGrid;
 class TImageView;
+class TLossWindow;
+struct TLossReport;
+class TObjectPanel;
+class TSymbolPanel;
+class TTopPanel;
 enum class TPreviewMode;
+
+// How a sign differs from the file it was compared with ("Сравнить с…").
+enum class TCompareMark : uint8_t { None, Added, Changed, Renumbered };
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -70,23 +83,19 @@ public:
     explicit TMain(TUserPrompts& prompts, QWidget* parent = nullptr);
     ~TMain() override;
 
-    // ---- The library being edited (owned from start-up to exit) ----
-    TGisSymbols SymbolLibrary;
-    std::vector<int32_t> DeletedSymbols;  // indices marked as deleted, each once
-    std::vector<TGisStroke> StrokeClipboard;  // the internal copy buffer
+    // ---- The document being edited (owned from start-up to exit) ----
+    TLibraryDocument Document;
 
     // ---- Start-up ----
     QString StartDir;  // working directory at start-up
 
     // ---- View ----
-    int32_t CurrentSymbol = 0;
     TViewMapping View;  // ViewScale, ViewWidth/Height, origin, OriginPixel
     TViewZoom Zoom;  // the user's zoom and pan, kept across symbols and loads
     QImage CanvasSnapshot;  // the scroll box as last drawn, screen-sized
 
     // ---- Mouse editing and selection ----
-    TEditSelection Selection;  // the strokes picked on the canvas, their box and pivot
-    TCanvasTools Tools;  // the canvas tools; the checked tool button picks the active one
+    TEditTools Tools;  // the edit tools; the checked tool button picks the active one
 
     // ---- Non-visual components ----
     TFileDialogOptions OpenDialog1;  // proposes the library's file name
@@ -94,94 +103,23 @@ public:
     TCursorRegistry Cursors;
     std::vector<QImage> MapImageList;  // 16 x 16 pictures of the rotate marks
 
-    // ---- Controls: top panel ----
-    QWidget* Panel1 = nullptr;  // the top panel
-    QPushButton* BtnLoad = nullptr;  // "Загрузить"
-    QPushButton* Button2 = nullptr;  // "Сохранить"
-    QPushButton* BitBtn4 = nullptr;  // "Полигон 1": area preview
-    QPushButton* BitBtn5 = nullptr;  // "Полигон 2": area preview, second figure
-    QPushButton* BitBtn1 = nullptr;  // "Линия": line preview
-    QPushButton* BitBtn3 = nullptr;  // "Точки": point preview
-    QPushButton* BitBtn2 = nullptr;  // "Печать"
-    QLabel* Label30 = nullptr;  // "Масштаб 1:"
-    QComboBox* cbScale = nullptr;  // preview scale
-    QLabel* Label31 = nullptr;  // "Угол поворота"
-    QComboBox* cbRotate = nullptr;  // preview angle
-    QLabel* Label19 = nullptr;  // "X="
-    QLabel* Label1 = nullptr;  // mouse X in symbol units
-    QLabel* Label20 = nullptr;  // "Y="
-    QLabel* Label2 = nullptr;  // mouse Y in symbol units
-    QToolButton* sbSymbolNew = nullptr;  // new symbol
-    QToolButton* sbSymbolDel = nullptr;  // mark / unmark the symbol as deleted
-    QToolButton* sbObjectNew = nullptr;  // hidden, kept for its place
-    QToolButton* sbObjectDel = nullptr;  // delete the selected strokes
-    QToolButton* sbObjectFront = nullptr;  // bring to front
-    QToolButton* sbObjectBack = nullptr;  // send to back
-    QToolButton* SpeedButton1 = nullptr;  // mirror horizontally
-    QToolButton* SpeedButton2 = nullptr;  // mirror vertically
-    QToolButton* sbPick = nullptr;  // tool: pick, move, resize, rotate
-    QToolButton* sbEdit = nullptr;  // tool: move vertices
-    QToolButton* sbPolygon = nullptr;  // tool: polygon
-    QToolButton* sbLine = nullptr;  // tool: polyline
-    QToolButton* sbSection = nullptr;  // tool: segment
-    QToolButton* sbEllipse = nullptr;  // tool: oval
-    QToolButton* sbRectangle = nullptr;  // tool: rectangle
-    QButtonGroup* ToolGroup = nullptr;  // the seven tools, exactly one down
-
-    // ---- Controls: symbol list, splitter, canvas ----
+    // ---- Controls ----
+    TTopPanel* Panel1 = nullptr;  // the top panel
+    // ---- Controls: symbol list, splitter, edit view ----
     TDrawGrid* DrawGrid1 = nullptr;  // the symbol list, two thumbnails a row
     QMenu* PopupMenu1 = nullptr;  // the list's context menu
     QAction* N1 = nullptr;  // "проверка нумерации"
     QAction* N2 = nullptr;  // "пересортировать"
-    QSplitter* Splitter1 = nullptr;  // between the list and the canvas
-    QScrollArea* ScrollBox1 = nullptr;  // scrolls the canvas; its focus enables the object keys
-    TImageView* Image1 = nullptr;  // the canvas
+    QSplitter* Splitter1 = nullptr;  // between the list and the edit view
+    QScrollArea* ScrollBox1 = nullptr;  // scrolls the edit view; its focus enables the object keys
+    TImageView* Image1 = nullptr;  // the edit view
 
-    // ---- Controls: right column, symbol panel ----
+    // ---- Controls: right column ----
     QWidget* Panel2 = nullptr;  // the right column
-    QWidget* Panel3 = nullptr;  // the symbol panel
-    QLabel* Panel4 = nullptr;  // "Обозначение" header
-    QLabel* Label3 = nullptr;  // "Наименование"
-    QPlainTextEdit* Memo1 = nullptr;  // symbol name
-    QLabel* Label4 = nullptr;  // "Вид обозначений"
-    QComboBox* ComboBox1 = nullptr;  // symbol kind
-    QLabel* Label5 = nullptr;  // "Длинна"
-    QLineEdit* Edit3 = nullptr;  // symbol length
-    QLabel* Label6 = nullptr;  // "Высота"
-    QLineEdit* Edit4 = nullptr;  // symbol height
-    QLabel* Label25 = nullptr;  // "Код"
-    QLineEdit* Edit1 = nullptr;  // symbol code
-    QToolButton* SpeedButton3 = nullptr;  // "Код записи": next free code
-    QLabel* Label26 = nullptr;  // "Номер"
-    QLineEdit* Edit2 = nullptr;  // symbol number
-    QLabel* Label29 = nullptr;  // "Группа"
-    QComboBox* cbGroup = nullptr;  // symbol group
-    QLabel* Label27 = nullptr;  // "Масштаб (от)"
-    QLineEdit* Edit5 = nullptr;  // smallest map scale
-    QLabel* Label28 = nullptr;  // "Масштаб (до)"
-    QLineEdit* Edit6 = nullptr;  // largest map scale
-    QPushButton* Button3 = nullptr;  // "Обновить изменения" of the symbol panel
+    TSymbolPanel* Panel3 = nullptr;  // the symbol panel
+    TObjectPanel* panelObject = nullptr;  // the object panel (hidden at start)
 
-    // ---- Controls: right column, object panel (hidden at start) ----
-    QWidget* panelObject = nullptr;  // the object panel
-    QLineEdit* edMinX = nullptr;  // stroke box
-    QLineEdit* edMinY = nullptr;  // stroke box
-    QLineEdit* edMaxX = nullptr;  // stroke box
-    QLineEdit* edMaxY = nullptr;  // stroke box
-    QLineEdit* edLength = nullptr;  // stroke length (read only)
-    QLineEdit* edWidth = nullptr;  // box width
-    QLineEdit* edHeight = nullptr;  // box height
-    QLineEdit* edLeft = nullptr;  // box centre X
-    QLineEdit* edTop = nullptr;  // box centre Y
-    QLineEdit* edObject = nullptr;  // stroke kind name
-    QLineEdit* edPenColor = nullptr;  // pen colour
-    QLineEdit* edPenWidth = nullptr;  // pen width
-    QLineEdit* edBrushColor = nullptr;  // fill colour
-    QComboBox* cbBrushStyle = nullptr;  // fill style
-    QTableWidget* sPoints = nullptr;  // the point grid
-    QPushButton* Button4 = nullptr;  // "Обновить изменения" of the object panel
-
-    // ---- Actions (shortcuts of the canvas) ----
+    // ---- Actions (shortcuts of the edit view) ----
     QAction* aCopy = nullptr;
     QAction* aPaste = nullptr;
     QAction* aKeyTop = nullptr;
@@ -209,23 +147,15 @@ public:
     bool SaveLibrary();
     // "Редактор примитивов для GIS [<LibraryFile>]".
     void ShowLibraryFileInCaption();
-    // The file the library in memory came from (or was last saved to): empty
-    // until a load succeeds. A refused load leaves it as it was, so a save
-    // never lands on a file that could not be read.
-    QString LibraryFile;
-    // What LibraryFile was when it was loaded or last saved: a save over a
-    // file that has changed since asks first.
-    std::optional<TFileStamp> LibraryStamp;
     // Asks before a save would overwrite someone else's work or a file
     // protected from writing; false when the user said No.
     bool MayOverwrite(const QString& target);
-    // Whether `path` names the file the library came from (any spelling).
-    bool IsLibraryFile(const QString& path) const;
-    // The file name the library is saved to (empty: the save asks for one).
-    const QString& LibraryFileName() const { return LibraryFile; }
     // The name that copies and exports of the library are proposed beside:
     // its own file, or the open dialog's proposal before anything was loaded.
-    QString ProposedLibraryName() const { return LibraryFile.isEmpty() ? OpenDialog1.FileName : LibraryFile; }
+    QString ProposedLibraryName() const
+    {
+        return Document.LibraryFile.isEmpty() ? OpenDialog1.FileName : Document.LibraryFile;
+    }
 
     // ---- Symbol list (TMainList.cpp) ----
     void DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);
@@ -243,13 +173,24 @@ public:
     void InvalidateThumbnails();
 
     // ---- View (TMainView.cpp) ----
-    // Redraws the current symbol: the canvas and the symbol panel. It
+    // Redraws the current symbol: the edit view and the symbol panel. It
     // changes neither the current symbol, the selection nor its box.
     void ShowSymbol();
     // Makes `index` the current symbol and shows it; a change of symbol
     // ends the selection and any press. An index naming no symbol does
     // nothing.
     void SwitchToSymbol(int32_t index);
+    // What a command refreshes once it has changed the document.
+    struct TRefresh {
+        bool Box = false;  // the selection box, by the active tool's rule
+        bool View = false;  // ShowSymbol
+        bool ObjectPanel = false;  // ShowObjectProperties
+        bool Rows = false;  // the list's row count (symbols were added)
+        bool List = false;  // the list's cells
+    };
+    // The one refresh after an edit, always in this order: the box, the
+    // view, the object panel, the list's rows, its cells.
+    void RefreshAfterEdit(const TRefresh& what);
     // The list's current cell back on CurrentSymbol, now and once the event
     // that moved it has been handled.
     void KeepListOnCurrentSymbol();
@@ -257,16 +198,16 @@ public:
     void CaptureCanvasSnapshot();
     // The image changed its size (the window resized or maximized): the
     // view is drawn again at the new size, without refilling the panel.
-    void CanvasResized();
-    // A preview's picture is on the canvas, not the view's.
-    bool PreviewOnCanvas = false;
+    void EditViewResized();
+    // A preview's picture is in the edit view, not the view's own.
+    bool PreviewInEditView = false;
 
     // ---- Zoom and pan (TMainZoom.cpp) ----
     // Ctrl + wheel about the cursor, Ctrl + "+" / "-" about the centre,
     // Ctrl + 0 fits the symbol, Ctrl + 1 the designed view; the middle
     // button, the wheel (Shift: across) and the scroll bars pan.
     void SetZoom(const TViewZoom& zoom);
-    void ZoomStep(int32_t direction);  // about the canvas centre
+    void ZoomStep(int32_t direction);  // about the edit view centre
     void ZoomStepAt(int32_t direction, int32_t px, int32_t py);
     void ZoomToFit();
     void ZoomToDesigned();
@@ -277,25 +218,23 @@ public:
     bool PanMouseUp(Qt::MouseButton button);
     // The view units under pixel (px, py) of the image.
     QPoint PixelToView(int32_t px, int32_t py) const;
-    QLabel* ZoomCaption = nullptr;  // "Увеличение"
-    QLabel* ZoomLabel = nullptr;  // "×10": times the real size
     QAction* aZoomIn = nullptr;
     QAction* aZoomOut = nullptr;
     QAction* aZoomFit = nullptr;
     QAction* aZoomDesigned = nullptr;
-    // Scroll bars over the canvas's right and bottom edges, shown while the
-    // view is zoomed or panned and the symbol (with a margin) reaches beyond
-    // it; their values are view units of the picture's top-left corner from
-    // the symbol's origin.
-    QScrollBar* CanvasHScroll = nullptr;
-    QScrollBar* CanvasVScroll = nullptr;
+    // Scroll bars over the edit view's right and bottom edges, shown while
+    // the view is zoomed or panned and the symbol (with a margin) reaches
+    // beyond it; their values are view units of the picture's top-left
+    // corner from the symbol's origin.
+    QScrollBar* EditViewHScroll = nullptr;
+    QScrollBar* EditViewVScroll = nullptr;
     // Sets their ranges from the view just drawn and places them.
-    void UpdateCanvasScrollBars();
-    void CanvasScrolled();
+    void UpdateEditViewScrollBars();
+    void EditViewScrolled();
 
 private:
     void ConnectZoom();
-    void PlaceCanvasScrollBars();
+    void PlaceEditViewScrollBars();
     void ShowZoomLabel();
     std::optional<QPoint> PanPress;  // the pixel the middle button went down at
     TViewZoom PanStart;
@@ -304,16 +243,12 @@ public:
     // ---- Cursors (TMainCursors.cpp) ----
     void SetToolCursor(int32_t code);
 
-    // ---- Canvas tools and mouse editing (TMainTools.cpp) ----
+    // ---- Edit tools and mouse editing (TMainTools.cpp) ----
     // The selection box renewed by the active tool's centre rule.
     void FitSelectionBox();
-    void sbPickClick();
-    void sbEditClick();
-    void sbPolygonClick();
-    void sbLineClick();
-    void sbSectionClick();
-    void sbEllipseClick();
-    void sbRectangleClick();
+    // Any tool button (ToolTable.h): shows the cursor of the tool it made
+    // active.
+    void sbToolClick();
     void Image1MouseDown(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py);
     void Image1MouseMove(TMouseShift shift, int32_t px, int32_t py);
     void Image1MouseUp(Qt::MouseButton button, TMouseShift shift, int32_t px, int32_t py);
@@ -321,13 +256,8 @@ public:
     void Image1Click();
     // Ends the active tool's drag or shape under way without an edit.
     void CancelTool();
-    // What the tools work on: the library, the symbol shown, the selection
-    // and the view's mapping.
-    TToolContext ToolContext();
-    // The symbol on the canvas, or nullptr when CurrentSymbol names none
-    // (an empty library).
-    TGisSymbol* ShownSymbol();
-    const TGisSymbol* ShownSymbol() const;
+    // What the tools work on: the document and the view's mapping.
+    TToolContext ToolContext() { return Document.ToolContext(View); }
 
 private:
     void ActivateTool(TToolButton button);
@@ -343,9 +273,6 @@ public:
     // ---- Object panel and object commands (TMainObjectPanel.cpp, TMainObjectCommands.cpp) ----
     // Refreshes the object panel and enables the object command buttons.
     void ShowObjectProperties();
-    // The stroke (symbol, stroke index) the point grid last showed; another
-    // one scrolls the grid back to its first rows.
-    std::pair<int32_t, int32_t> PointGridStroke{-1, -1};
     // "Обновить изменения": writes the panel back into the selected stroke.
     void Button4Click();
     void cbBrushStyleClick();
@@ -368,19 +295,15 @@ public:
     void aDeleteExecute();
     void SpeedButton1Click();
     void SpeedButton2Click();
-    // Enables the canvas shortcuts exactly while ScrollBox1 is the active
+    // Enables the edit view shortcuts exactly while ScrollBox1 is the active
     // control; run at every change of the focus.
-    void CanvasFocusChanged();
+    void EditViewFocusChanged();
     // ScrollBox1 (or a widget inside it) holds the window's focus.
-    bool CanvasIsActiveControl() const;
-    // The stroke of selection item 0, or null when there is none.
-    TGisStroke* SelectedStroke();
+    bool EditViewIsActiveControl() const;
     void ConnectObjectCommands();
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
     void Button3Click();  // "Обновить изменения": apply the panel to CurrentSymbol
-    // The panel holds values typed since it was filled and not applied.
-    bool SymbolPanelEdited = false;
     // Before the panel is refilled with another symbol (or the library
     // saved): "Применить изменения ?" when it holds unapplied values. Yes
     // applies them as "Обновить изменения" does, No drops them; false when
@@ -423,6 +346,29 @@ public:
     QAction* NExportQgis = nullptr;
     TFileDialogOptions QgisDialog;
 
+    // ---- Other programs' libraries (TMainMapper.cpp) ----
+    // Opening a file of a foreign format as a new unsaved library, its loss
+    // report in a window, and "Экспорт в Mapper…" of the list's context menu.
+    bool IsForeignLibrary(const QString& path) const;
+    void OpenForeignLibrary(const QString& path);
+    bool MaySaveAsLibrary(const QString& target);
+    void ShowLosses(const TLossReport& report);
+    void ConnectMapper();
+    void NExportMapperClick();
+    QAction* NExportMapper = nullptr;
+    TFileDialogOptions MapperDialog;
+    TLossWindow* LossWindow = nullptr;
+    // ---- Import (TMainImport.cpp) ----
+    // "Импорт рисунка…" (Ctrl+I): an SVG's strokes into the shown symbol;
+    // "Импорт символов…": a foreign file's symbols as new symbols.
+    void ConnectImport();
+    void aImportDrawingExecute();
+    void NImportSymbolsClick();
+    QAction* aImportDrawing = nullptr;
+    QAction* NImportSymbols = nullptr;
+    TFileDialogOptions ImportDialog;
+    TFileDialogOptions ImportSymbolsDialog;
+
     // ---- Catalogue (TMainCatalogue.cpp) ----
     // "Каталог в PDF…" of the list's context menu: the unmarked symbols
     // printed as the library's catalogue into a PDF, through the save dialog.
@@ -431,24 +377,39 @@ public:
     QAction* NCatalogue = nullptr;
     TFileDialogOptions CatalogueDialog;
 
-    // ---- History (TMainHistory.cpp) and find (TMainFind.cpp) ----
-    // Every edit of the library or the marks runs inside one scope: the
-    // outermost scope of a command records the step its changes make.
-    class TEditScope {
-    public:
-        // `label` names the step in the undo and redo items, after their
-        // verb, so in the accusative ("Отменить пометку к удалению"); steps
-        // with the same non-empty `mergeKey` one after another become one.
-        TEditScope(TMain& main, const QString& label, const QString& mergeKey = QString());
-        ~TEditScope();
-        TEditScope(const TEditScope&) = delete;
-        TEditScope& operator=(const TEditScope&) = delete;
+    // ---- Check (TMainCheck.cpp) ----
+    // "Проверка…" of the list's context menu: the library's problems in a
+    // window; a double-click shows the sign and selects the stroke.
+    void ConnectCheck();
+    void NCheckClick();
+    void ShowProblem(int32_t symbol, int32_t stroke);
+    QAction* NCheck = nullptr;
+    TCheckWindow* CheckWindow = nullptr;
 
-    private:
-        TMain& Main;
-    };
-    TEditHistory History;
-    TEditModel EditModel();
+    // ---- Batch edits (TMainBatchEdit.cpp) ----
+    // "Правка знаков…" of the list's context menu: scale, recolour,
+    // renumber and regroup the signs chosen in the list, as one undo step.
+    void ConnectBatchEdit();
+    void NBatchEditClick();
+    void ApplyBatchEdit();
+    std::vector<int32_t> ChosenListSymbols() const;
+    QAction* NBatchEdit = nullptr;
+    TBatchEditWindow* BatchEditWindow = nullptr;
+
+    // ---- Compare (TMainCompare.cpp) ----
+    // "Сравнить с…" of the list's context menu: the library compared with
+    // another file; the thumbnails of added, changed and renumbered signs
+    // get a coloured frame until the choice is cancelled.
+    void ConnectCompare();
+    void NCompareClick();
+    TCompareMark CompareMarkOf(int32_t index) const;
+    void DrawCompareMark(QPainter& painter, int32_t index, const QRect& rect) const;
+    QAction* NCompare = nullptr;
+    TFileDialogOptions CompareDialog;
+    std::vector<TCompareMark> CompareMarks;  // by symbol index
+    QString CompareLibraryFile;  // the library the marks were made for
+
+    // ---- History (TMainHistory.cpp) and find (TMainFind.cpp) ----
     void EditUndo();  // Ctrl+Z, "Отменить"
     void EditRedo();  // Ctrl+Y, Ctrl+Shift+Z, "Повторить"
     // A new library: no step of the old one applies to it.
@@ -480,28 +441,20 @@ public:
 private:
     void ConnectHistory();
     void ConnectFind();
-    void BeginEdit(const QString& label, const QString& mergeKey);
-    void EndEdit();
     void StepHistory(bool redo);  // one step back or forward, unless an edit is under way
     void ShowHistoryStep(const TEditStep& step, bool after);
     // Forgets the thumbnails and folded names of the symbols a step changed
     // or appended, and repaints the list.
     void RefreshStepSymbols(const TEditStep& step);
     void FindFrom(int32_t start, int32_t direction);
-    int EditDepth = 0;
-    std::optional<TEditSnapshot> PendingEdit;
-    QString PendingLabel;
-    QString PendingMergeKey;
-#ifndef NDEBUG
-    std::vector<TGisSymbol> PendingWhole;  // every symbol, to check the edit kept to its scope
-#endif
+
 public:
     // Runs a command inside the error guard.
     bool Guard(const std::function<void()>& command);
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Escape in the window cancels the canvas tool's drag or shape.
+    // Escape in the window cancels the edit tool's drag or shape.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -509,19 +462,15 @@ private:
     // TMainLayout.cpp
     void BuildLayout();
     void FitDesignedSize();
-    QWidget* BuildTopPanel();
     QWidget* BuildRightColumn();
-    QWidget* BuildSymbolPanel(QWidget* parent);
-    QWidget* BuildObjectPanel(QWidget* parent);
+    // Every action and menu item of the window, the find field and the
+    // edit view's scroll bars; the Connect functions below only wire them.
     void BuildActions();
     void LoadMapImages();
-    QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top);
-
     // TMainView.cpp
-    void FillSymbolPanel(const TGisSymbol& symbol);
-    // The canvas part of ShowSymbol: the picture at the image's size.
+    // The edit view's part of ShowSymbol: the picture at the image's size.
     void DrawView(const TGisSymbol& symbol);
-    bool CanvasRedrawQueued = false;
+    bool EditViewRedrawQueued = false;
 
     // Each concern connects its own controls (called by BuildLayout).
     void ConnectTools();

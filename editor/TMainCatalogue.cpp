@@ -16,8 +16,6 @@
 
 void TMain::ConnectCatalogue()
 {
-    NCatalogue = PopupMenu1->addAction(QStringLiteral("Каталог в PDF…"));
-    NCatalogue->setObjectName("NCatalogue");
     ConnectGuarded(this, NCatalogue, &QAction::triggered, &TMain::NCatalogueClick);
 }
 
@@ -36,12 +34,13 @@ void TMain::NCatalogueClick()
     CatalogueDialog.FileName = *chosen;
     const QString path = *chosen;
     // Over the library's own file it would be a save: the same questions.
-    if (IsLibraryFile(path) && !MayOverwrite(QFileInfo(path).absoluteFilePath()))
+    if (Document.IsLibraryFile(path) && !MayOverwrite(QFileInfo(path).absoluteFilePath()))
         return;
 
     TCatalogueOptions options;
     options.Columns = 2;
-    options.Heading = LibraryFile.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(LibraryFile).fileName();
+    options.Heading =
+        Document.LibraryFile.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(Document.LibraryFile).fileName();
     options.PageDone = [](int done, int pages) { ReportProgress(done, pages); };
 
     // A stop throws out of the drawing: WriteOutput then drops the temporary
@@ -53,7 +52,7 @@ void TMain::NCatalogueClick()
                 pdf.setResolution(600);
                 pdf.setCreator("glyphsmith");
                 pdf.setTitle("Каталог условных знаков: " + options.Heading);
-                return PrintCatalogue(SymbolLibrary, DeletedSymbols, options, pdf) >= 0;
+                return PrintCatalogue(Document.SymbolLibrary, Document.DeletedSymbols.Indices, options, pdf) >= 0;
             });
         }))
         return;

@@ -1,4 +1,4 @@
-// The cursor shown over the canvas.
+// The cursor shown over the edit view.
 #include "TMain.h"
 
 #include "ImageView.h"

@@ -19,10 +19,13 @@ namespace {
 
 void TMain::ConnectExport()
 {
-    NExportQgis = PopupMenu1->addAction(QStringLiteral("Экспорт в QGIS…"));
-    NExportQgis->setObjectName("NExportQgis");
     ConnectGuarded(this, NExportQgis, &QAction::triggered, &TMain::NExportQgisClick);
     ConnectCatalogue();
+    ConnectMapper();
+    ConnectImport();
+    ConnectCheck();
+    ConnectCompare();
+    ConnectBatchEdit();
 }
 
 void TMain::NExportQgisClick()
@@ -39,23 +42,15 @@ void TMain::NExportQgisClick()
         return;
     QgisDialog.FileName = *chosen;
     // Over the library's own file it would be a save: the same questions.
-    if (IsLibraryFile(*chosen) && !MayOverwrite(QFileInfo(*chosen).absoluteFilePath()))
+    if (Document.IsLibraryFile(*chosen) && !MayOverwrite(QFileInfo(*chosen).absoluteFilePath()))
         return;
 
-    std::vector<bool> marked(SymbolLibrary.Items.size(), false);
-    for (int32_t d : DeletedSymbols)
-        if (d >= 0 && std::size_t(d) < marked.size())
-            marked[std::size_t(d)] = true;
-    std::vector<int32_t> indices;
-    for (int32_t i = 0; i < int32_t(SymbolLibrary.Items.size()); ++i) {
-        if (!marked[std::size_t(i)])
-            indices.push_back(i);
-    }
+    const std::vector<int32_t> indices = Document.UnmarkedSymbols();
     // Thousands of symbols take seconds; a stop writes nothing.
     QString error;
     bool written = true;
     if (!RunLongTask(this, QString::fromUtf8("Экспорт в QGIS…"),
-                     [&] { written = WriteQgisStyle(SymbolLibrary, indices, *chosen, &error); }))
+                     [&] { written = WriteQgisStyle(Document.SymbolLibrary, indices, *chosen, &error); }))
         return;
     if (!written)
         Prompts.ShowError(QStringLiteral("Не удалось записать стиль QGIS: ") + error);

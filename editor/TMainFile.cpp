@@ -2,6 +2,7 @@
 #include "TMain.h"
 
 #include "CommandGuard.h"
+#include "CursorNumbers.h"
 #include "CursorRegistry.h"
 #include "DataFolder.h"
 #include "DrawGrid.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include "FormatRegistry.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -60,7 +63,7 @@ void TMain::FormCreate()
 
     OpenDialog1.FileName = kDefaultFileName;
     OpenDialog1.InitialDir = StartDir;
-    OpenDialog1.Filter = "GIS Symbols (*.glb)";
+    OpenDialog1.Filter = OpenDialogFilter();
     OpenDialog1.DefaultSuffix = "glb";
     SaveDialog1.Filter = "GIS Symbols (*.glb)";
     SaveDialog1.DefaultSuffix = "glb";
@@ -75,7 +78,7 @@ void TMain::showEvent(QShowEvent* event)
         return;
     FirstShowDone = true;
     // After the window has appeared, so that the open dialog comes up over
-    // it and the canvas has its final size.
+    // it and the edit view has its final size.
     QMetaObject::invokeMethod(
         this, [this] { Guard([this] { FormShow(); }); }, Qt::QueuedConnection);
 }
@@ -83,11 +86,11 @@ void TMain::showEvent(QShowEvent* event)
 void TMain::FormShow()
 {
     BtnLoadClick();
-    SetToolCursor(20);
-    CurrentSymbol = 0;
+    SetToolCursor(kCursorPick);
+    Document.CurrentSymbol = 0;
     // Only now is the library there to choose from: the load runs its
     // reading on a worker and resets the list when it has read.
-    if (StartSymbol && *StartSymbol >= 0 && *StartSymbol < SymbolLibrary.Count) {
+    if (StartSymbol && *StartSymbol >= 0 && *StartSymbol < Document.SymbolLibrary.Count) {
         DrawGrid1->SetRow(*StartSymbol / 2);
         DrawGrid1->SetCol(*StartSymbol % 2);
         DrawGrid1->scrollTo(DrawGrid1->currentIndex());
@@ -102,15 +105,17 @@ void TMain::BtnLoadClick()
     // A library that was to be saved and could not be stays open: loading
     // over it would lose the edits the user just asked to keep. Escape or
     // the close box at the question keeps it too.
-    if (SymbolLibrary.Count > 0 && !SaveIfAsked())
+    if (Document.SymbolLibrary.Count > 0 && !SaveIfAsked())
         return;
 
     OpenDialog1.InitialDir = StartDir;
-    OpenDialog1.FileName = LibraryFile.isEmpty() ? QString(kDefaultFileName) : LibraryFile;
+    OpenDialog1.FileName = Document.LibraryFile.isEmpty() ? QString(kDefaultFileName) : Document.LibraryFile;
     const std::optional<QString> chosen = Prompts.ChooseOpenFile(OpenDialog1);
     if (!chosen)
         return;
     const QString path = QFileInfo(*chosen).absoluteFilePath();
+    if (IsForeignLibrary(path))
+        return OpenForeignLibrary(path);
 
     // A successful read also clears the deletion marks: they name positions
     // in the old library and would delete symbols of the new one. A refused
@@ -118,20 +123,15 @@ void TMain::BtnLoadClick()
     // next save must not overwrite the file that could not be read.
     // Read apart on a worker (a large library takes seconds); a stop keeps
     // the library that was held, as a refused file does, but says nothing.
-    TGisSymbols fresh;
-    TFileResult read;
+    TReadLibrary loaded;
     if (!RunLongTask(this, QString::fromUtf8("Загрузка библиотеки…"),
-                     [&] { read = ReadLibrary(FileSystemName(path), fresh); }))
+                     [&] { loaded = TLibraryDocument::Read(*chosen); }))
         return;
-    if (read.Ok) {
-        SymbolLibrary = std::move(fresh);
-        DeletedSymbols.clear();
-    }
+    const TFileResult read = loaded.Result;
     if (!read.Ok) {
         Prompts.ShowMessage(QString::fromStdString(read.Message));
     } else {
-        LibraryFile = path;
-        LibraryStamp = read.Stamp;
+        Document.Load(std::move(loaded));
         LineWmfSymbol = -1;
         ClearHistory();
         if (!read.Warning.empty())
@@ -145,10 +145,10 @@ void TMain::BtnLoadClick()
     // What follows runs whether or not the file could be read.
     InvalidateThumbnails();
     SetSymbolRowCount();
-    Selection.Clear();
+    Document.Selection.Clear();
     Tools.DropPresses();
     ShowObjectProperties();  // hides the panel and disables the object commands
-    CurrentSymbol = 0;
+    Document.CurrentSymbol = 0;
     if (read.Ok)
         ShowLibraryFileInCaption();
     DrawGrid1->SetRow(0);
@@ -159,7 +159,7 @@ void TMain::BtnLoadClick()
 
 void TMain::ShowLibraryFileInCaption()
 {
-    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(LibraryFile) + "]");
+    setWindowTitle(QString::fromUtf8(kCaption) + " [" + QDir::toNativeSeparators(Document.LibraryFile) + "]");
 }
 
 void TMain::Button2Click()
@@ -171,7 +171,7 @@ bool TMain::SaveLibrary()
 {
     // Nothing was ever loaded: the library gets its file through the save
     // dialog. Cancelling it saves nothing (and keeps the window open).
-    QString target = LibraryFile;
+    QString target = Document.LibraryFile;
     if (target.isEmpty()) {
         SaveDialog1.InitialDir = StartDir;
         SaveDialog1.FileName = kDefaultFileName;
@@ -180,36 +180,21 @@ bool TMain::SaveLibrary()
             return false;
         target = QFileInfo(*chosen).absoluteFilePath();
     }
+    if (!MaySaveAsLibrary(target))
+        return false;
     if (!MayOverwrite(target))
         return false;
     // A stop discards the new file and leaves the old one; nothing was saved.
     TFileResult written;
-    if (!RunLongTask(this, QString::fromUtf8("Сохранение библиотеки…"),
-                     [&] { written = WriteLibrary(FileSystemName(target), SymbolLibrary, DeletedSymbols); }))
+    if (!RunLongTask(this, QString::fromUtf8("Сохранение библиотеки…"), [&] { written = Document.Write(target); }))
         return false;
     if (!written.Ok) {
         Prompts.ShowError(QString::fromStdString(written.Message));
         return false;
     }
-    LibraryStamp = written.Stamp;
-    if (LibraryFile.isEmpty()) {
-        LibraryFile = target;
+    if (Document.Saved(target, written))
         ShowLibraryFileInCaption();
-    }
     return true;
-}
-
-bool TMain::IsLibraryFile(const QString& path) const
-{
-    if (LibraryFile.isEmpty() || path.isEmpty())
-        return false;
-    const QFileInfo a(path);
-    const QFileInfo b(LibraryFile);
-    if (a.absoluteFilePath() == b.absoluteFilePath())
-        return true;
-    // Another spelling of the same file: through a link, "..", a second slash.
-    const QString canonical = a.canonicalFilePath();
-    return !canonical.isEmpty() && canonical == b.canonicalFilePath();
 }
 
 bool TMain::MayOverwrite(const QString& target)
@@ -220,7 +205,7 @@ bool TMain::MayOverwrite(const QString& target)
     const QString name = QDir::toNativeSeparators(target);
     // Another editor or glbtool wrote the file since it was loaded or saved
     // here: saving would silently throw their work away.
-    if (IsLibraryFile(target) && LibraryStamp && !(*now == *LibraryStamp) &&
+    if (Document.ChangedSince(target, *now) &&
         !Prompts.AskToOverwrite(QString::fromUtf8("Файл %1 изменён на диске после того, как был загружен или "
                                                   "сохранён здесь. Перезаписать его? Изменения, сделанные в нём "
                                                   "другой программой, будут потеряны.")

@@ -49,36 +49,16 @@ private:
 
 void TMain::ConnectFind()
 {
-    aFind = new QAction(QStringLiteral("Найти"), this);
-    aFind->setObjectName("aFind");
-    aFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    aFindNext = new QAction(this);
-    aFindNext->setObjectName("aFindNext");
-    aFindNext->setShortcut(QKeySequence(Qt::Key_F3));
-    aFindPrevious = new QAction(this);
-    aFindPrevious->setObjectName("aFindPrevious");
-    aFindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    for (QAction* action : {aFind, aFindNext, aFindPrevious}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
     ConnectGuarded(this, aFind, &QAction::triggered, &TMain::FindOpen);
     connect(aFindNext, &QAction::triggered, this, [this] { Guard([this] { FindNext(1); }); });
     connect(aFindPrevious, &QAction::triggered, this, [this] { Guard([this] { FindNext(-1); }); });
 
-    // The field lies over the top of the list's cells and moves nothing. It
-    // belongs to the list, not to the cells' viewport, whose children scroll
-    // away with the cells.
-    FindField = new QLineEdit(DrawGrid1);
-    FindField->setObjectName("FindField");
-    FindField->setPlaceholderText(QStringLiteral("Найти"));
-    FindField->setClearButtonEnabled(true);
-    FindField->hide();
     FindField->installEventFilter(new TFindFieldKeys(
         FindField, [this] { Guard([this] { FindClose(); }); }, [this] { Guard([this] { FindNext(1); }); }));
     // Each keystroke looks again from the symbol shown, so a longer text
     // stays on a symbol that still matches.
-    connect(FindField, &QLineEdit::textEdited, this, [this] { Guard([this] { FindFrom(CurrentSymbol, 1); }); });
+    connect(FindField, &QLineEdit::textEdited, this,
+            [this] { Guard([this] { FindFrom(Document.CurrentSymbol, 1); }); });
 }
 
 void TMain::FindOpen()
@@ -108,12 +88,12 @@ void TMain::FindNext(int32_t direction)
     }
     if (FindField->isHidden())
         FindOpen();
-    FindFrom(CurrentSymbol + direction, direction);
+    FindFrom(Document.CurrentSymbol + direction, direction);
 }
 
 void TMain::FindFrom(int32_t start, int32_t direction)
 {
-    const int32_t found = FindSymbol(SymbolLibrary, FindNames, FindField->text(), start, direction);
+    const int32_t found = FindSymbol(Document.SymbolLibrary, FindNames, FindField->text(), start, direction);
     const bool missed = found < 0 && !FindField->text().trimmed().isEmpty();
     FindField->setStyleSheet(missed ? QStringLiteral("QLineEdit { background: #ff8080; }") : QString());
     if (found < 0)

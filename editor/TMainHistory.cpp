@@ -1,6 +1,6 @@
-// Undo and redo of the edits. The commands mark their edits with TEditScope;
-// the steps are made here by comparing the model before and after, so no
-// command knows of the history.
+// Undo and redo in the window: the keys and menu items, and what the window
+// shows after a step. The steps themselves are made and applied by the
+// document (editing/LibraryDocument.h).
 #include "TMain.h"
 
 #include "DrawGrid.h"
@@ -26,67 +26,9 @@ QString HistoryItemText(const QString& verb, const QString& label)
 
 }  // namespace
 
-// ---- Edit scopes ----
-
-TMain::TEditScope::TEditScope(TMain& main, const QString& label, const QString& mergeKey) : Main(main)
-{
-    Main.BeginEdit(label, mergeKey);
-}
-
-TMain::TEditScope::~TEditScope()
-{
-    // A command that failed half-way has still changed what it changed: its
-    // step is recorded all the same. Recording must not throw from here.
-    try {
-        Main.EndEdit();
-    } catch (...) {
-        Main.PendingEdit.reset();
-    }
-}
-
-TEditModel TMain::EditModel()
-{
-    return TEditModel{SymbolLibrary, DeletedSymbols, CurrentSymbol, Selection.Items};
-}
-
-void TMain::BeginEdit(const QString& label, const QString& mergeKey)
-{
-    if (EditDepth++ == 0) {
-        PendingEdit = CaptureEdit(EditModel());
-        PendingLabel = label;
-        PendingMergeKey = mergeKey;
-#ifndef NDEBUG
-        PendingWhole = SymbolLibrary.Items;
-#endif
-    }
-}
-
-void TMain::EndEdit()
-{
-    if (--EditDepth > 0 || !PendingEdit)
-        return;
-    const TEditSnapshot before = std::move(*PendingEdit);
-    PendingEdit.reset();
-#ifndef NDEBUG
-    // A change the snapshot did not capture would survive its undo.
-    Q_ASSERT_X(ChangesOutsideScope(before, PendingWhole, SymbolLibrary).empty(), "TMain::EndEdit",
-               "an edit changed a symbol its scope did not capture");
-    PendingWhole.clear();
-#endif
-    std::optional<TEditStep> step = MakeEditStep(before, EditModel());
-    if (!step)
-        return;
-    step->Label = PendingLabel;
-    step->MergeKey = PendingMergeKey;
-    // The thumbnails of what the step changed are drawn afresh.
-    RefreshStepSymbols(*step);
-    History.Push(std::move(*step));
-    UpdateHistoryActions();
-}
-
 void TMain::ClearHistory()
 {
-    History.Clear();
+    // The document dropped its steps with the old library.
     FindNames.Clear();
     UpdateHistoryActions();
 }
@@ -105,17 +47,16 @@ void TMain::EditRedo()
 
 void TMain::StepHistory(bool redo)
 {
-    if (EditDepth > 0)
+    if (Document.Editing())
         return;
     // Undo while a polyline or polygon is being drawn drops that shape only:
     // it is not in the history yet, and the edit before it is not what the
     // user means to take back.
-    if (!redo && Tools.Path.HasUnfinishedShape()) {
-        Tools.Path.Cancel(ToolContext());
-        ShowSymbol();
+    if (!redo && Tools.CancelUnfinishedShape(ToolContext())) {
+        RefreshAfterEdit({.View = true});
         return;
     }
-    if (const TEditStep* step = redo ? History.Redo(EditModel()) : History.Undo(EditModel()))
+    if (const TEditStep* step = redo ? Document.Redo() : Document.Undo())
         ShowHistoryStep(*step, redo);
     UpdateHistoryActions();
 }
@@ -140,23 +81,20 @@ void TMain::ShowHistoryStep(const TEditStep& step, bool after)
 
     const TEditSide& side = after ? step.After : step.Before;
     int32_t shown = StepSymbol(step, after);
-    if (shown < 0 || shown >= SymbolLibrary.Count)
-        shown = SymbolLibrary.Count > 0 ? std::clamp(side.CurrentSymbol, 0, SymbolLibrary.Count - 1) : 0;
+    if (shown < 0 || shown >= Document.SymbolLibrary.Count)
+        shown =
+            Document.SymbolLibrary.Count > 0 ? std::clamp(side.CurrentSymbol, 0, Document.SymbolLibrary.Count - 1) : 0;
     // The selection of that side, as far as it lies in the symbol shown.
     TGisSelection selection;
     if (side.CurrentSymbol == shown)
         for (const TGisSelectItem& item : side.Selection)
-            if (SelectionItemValid(SymbolLibrary, item) && item.SymbolIndex == shown)
+            if (SelectionItemValid(Document.SymbolLibrary, item) && item.SymbolIndex == shown)
                 selection.push_back(item);
-    Tools.DropPresses();
-    Tools.Path.Cancel(ToolContext());
-    CurrentSymbol = shown;
-    Selection.Items = std::move(selection);
+    Tools.CancelAll(ToolContext());
+    Document.CurrentSymbol = shown;
+    Document.Selection.Items = std::move(selection);
     SelectListCell(shown);
-    FitSelectionBox();
-    ShowSymbol();
-    ShowObjectProperties();
-    DrawGrid1->Repaint();
+    RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true, .List = true});
 }
 
 bool TMain::TextFieldHasFocus() const
@@ -190,13 +128,13 @@ void TMain::UpdateHistoryActions()
         return;
     // A disabled action lets the key through to the text field's own undo.
     const bool keys = UndoKeysBelongToWindow();
-    aUndo->setEnabled(keys && History.CanUndo());
-    aRedo->setEnabled(keys && History.CanRedo());
-    N3->setEnabled(History.CanUndo());
-    N4->setEnabled(History.CanRedo());
+    aUndo->setEnabled(keys && Document.History.CanUndo());
+    aRedo->setEnabled(keys && Document.History.CanRedo());
+    N3->setEnabled(Document.History.CanUndo());
+    N4->setEnabled(Document.History.CanRedo());
     // The items name the step they would take: "Отменить перемещение".
-    const QString undo = HistoryItemText(QStringLiteral("Отменить"), History.UndoLabel());
-    const QString redo = HistoryItemText(QStringLiteral("Повторить"), History.RedoLabel());
+    const QString undo = HistoryItemText(QStringLiteral("Отменить"), Document.History.UndoLabel());
+    const QString redo = HistoryItemText(QStringLiteral("Повторить"), Document.History.RedoLabel());
     aUndo->setText(undo);
     aRedo->setText(redo);
     N3->setText(undo + QChar(u'\t') + QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
@@ -207,31 +145,15 @@ void TMain::UpdateHistoryActions()
 
 void TMain::ConnectHistory()
 {
-    aUndo = new QAction(QStringLiteral("Отменить"), this);
-    aUndo->setObjectName("aUndo");
-    aUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    aRedo = new QAction(QStringLiteral("Повторить"), this);
-    aRedo->setObjectName("aRedo");
-    aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    for (QAction* action : {aUndo, aRedo}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
-
-    // The menu shows the keys beside the texts; its items carry no shortcut
-    // of their own, so a key is never claimed twice.
-    PopupMenu1->addSeparator();
-    N3 = PopupMenu1->addAction(QStringLiteral("Отменить") + QChar(u'\t') +
-                               QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText));
-    N3->setObjectName("N3");
-    N4 = PopupMenu1->addAction(QStringLiteral("Повторить") + QChar(u'\t') +
-                               QKeySequence(Qt::CTRL | Qt::Key_Y).toString(QKeySequence::NativeText));
-    N4->setObjectName("N4");
-
     ConnectGuarded(this, aUndo, &QAction::triggered, &TMain::EditUndo);
     ConnectGuarded(this, N3, &QAction::triggered, &TMain::EditUndo);
     ConnectGuarded(this, aRedo, &QAction::triggered, &TMain::EditRedo);
     ConnectGuarded(this, N4, &QAction::triggered, &TMain::EditRedo);
+    // The thumbnails of what a step changed are drawn afresh.
+    Document.StepRecorded = [this](const TEditStep& step) {
+        RefreshStepSymbols(step);
+        UpdateHistoryActions();
+    };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != AppliedField)
             AppliedField = nullptr;

@@ -13,13 +13,13 @@
 namespace {
 
 constexpr int kColumns = 2;
-constexpr TColor clDeletedCross = 0x0000FF;
+constexpr TColor kDeletedCrossColor = 0x0000FF;
 
 }  // namespace
 
 void TMain::SetSymbolRowCount()
 {
-    const int32_t count = std::max<int32_t>(SymbolLibrary.Count, 0);
+    const int32_t count = std::max<int32_t>(Document.SymbolLibrary.Count, 0);
     DrawGrid1->SetColCount(kColumns);
     DrawGrid1->SetRowCount(std::max(count / kColumns + count % kColumns, 1));
 }
@@ -27,21 +27,22 @@ void TMain::SetSymbolRowCount()
 void TMain::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool /*selected*/)
 {
     const int32_t index = row * kColumns + column;
-    if (index < 0 || index >= SymbolLibrary.Count || std::size_t(index) >= SymbolLibrary.Items.size())
+    if (index < 0 || index >= Document.SymbolLibrary.Count || std::size_t(index) >= Document.SymbolLibrary.Items.size())
         return;
 
-    if (Thumbnails.size() < SymbolLibrary.Items.size())
-        Thumbnails.resize(SymbolLibrary.Items.size());
+    if (Thumbnails.size() < Document.SymbolLibrary.Items.size())
+        Thumbnails.resize(Document.SymbolLibrary.Items.size());
     QImage& thumbnail = Thumbnails[std::size_t(index)];
     if (thumbnail.isNull() || thumbnail.size() != rect.size())
-        thumbnail = RenderThumbnail(SymbolLibrary, index, rect.width(), rect.height());
+        thumbnail = RenderThumbnail(Document.SymbolLibrary, index, rect.width(), rect.height());
     painter.drawImage(rect.topLeft(), thumbnail);
 
-    if (std::find(DeletedSymbols.begin(), DeletedSymbols.end(), index) != DeletedSymbols.end()) {
-        painter.setPen(ToQColor(clDeletedCross));
+    if (Document.DeletedSymbols.IsMarked(index)) {
+        painter.setPen(ToQColor(kDeletedCrossColor));
         painter.drawLine(rect.topLeft(), rect.bottomRight());
         painter.drawLine(rect.bottomLeft(), rect.topRight());
     }
+    DrawCompareMark(painter, index, rect);
 }
 
 void TMain::DrawGrid1Click()

@@ -3,6 +3,9 @@
 // ObjectCommands.h and refreshes the view.
 #include "TMain.h"
 
+#include "ObjectPropertiesPanel.h"
+#include "TopPanel.h"
+
 #include "GuardedConnect.h"
 #include "ObjectCommands.h"
 
@@ -18,13 +21,12 @@ namespace {
 void ChangeSelectedStrokes(TMain& main, const QString& label,
                            TGisSelection (*command)(TGisSymbol&, const TGisSelection&))
 {
-    TMain::TEditScope edit(main, label);
-    TGisSymbol* symbol = main.ShownSymbol();
-    if (!main.Tools.PickActive() || main.Selection.Empty() || !symbol)
+    TEditScope edit(main.Document, label);
+    TGisSymbol* symbol = main.Document.ShownSymbol();
+    if (!main.Tools.PickActive() || main.Document.Selection.Empty() || !symbol)
         return;
-    main.Selection.Items = command(*symbol, main.Selection.Items);
-    main.ShowSymbol();
-    main.ShowObjectProperties();
+    main.Document.Selection.Items = command(*symbol, main.Document.Selection.Items);
+    main.RefreshAfterEdit({.View = true, .ObjectPanel = true});
 }
 
 enum class TNudge { Up, Down, Left, Right };
@@ -40,43 +42,39 @@ QString NudgeMergeKey(const TGisSelection& selection)
 
 void Nudge(TMain& main, TNudge direction)
 {
-    TMain::TEditScope edit(main, QStringLiteral("перемещение"), NudgeMergeKey(main.Selection.Items));
-    TGisSymbol* symbol = main.ShownSymbol();
-    if (!main.CanvasIsActiveControl() || !main.Tools.PickActive() || main.Selection.Empty() || !symbol)
+    TEditScope edit(main.Document, QStringLiteral("перемещение"), NudgeMergeKey(main.Document.Selection.Items));
+    TGisSymbol* symbol = main.Document.ShownSymbol();
+    if (!main.EditViewIsActiveControl() || !main.Tools.PickActive() || main.Document.Selection.Empty() || !symbol)
         return;
     // Y grows upwards in symbol units.
     const int32_t dx = direction == TNudge::Left ? -kNudgeStep : direction == TNudge::Right ? kNudgeStep : 0;
     const int32_t dy = direction == TNudge::Down ? -kNudgeStep : direction == TNudge::Up ? kNudgeStep : 0;
-    NudgeStrokes(*symbol, main.Selection.Items, dx, dy);
-    main.FitSelectionBox();
-    main.ShowObjectProperties();
-    main.ShowSymbol();
+    NudgeStrokes(*symbol, main.Document.Selection.Items, dx, dy);
+    main.RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
 }
 
 void Mirror(TMain& main, TMirrorAxis axis)
 {
-    TMain::TEditScope edit(main, QStringLiteral("отражение"));
+    TEditScope edit(main.Document, QStringLiteral("отражение"));
     // The mirrors act on the one stroke the panel shows, whatever the tool.
     if (main.panelObject->isHidden())
         return;
-    TGisStroke* stroke = main.SelectedStroke();
+    TGisStroke* stroke = main.Document.SelectedStroke();
     if (!stroke)
         return;
     MirrorStroke(*stroke, axis);
-    main.FitSelectionBox();
-    main.ShowSymbol();
-    main.ShowObjectProperties();
+    main.RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
 }
 
 }  // namespace
 
 void TMain::ConnectObjectCommands()
 {
-    ConnectGuarded(this, sbObjectDel, &QToolButton::clicked, &TMain::sbObjectDelClick);
-    ConnectGuarded(this, sbObjectFront, &QToolButton::clicked, &TMain::sbObjectFrontClick);
-    ConnectGuarded(this, sbObjectBack, &QToolButton::clicked, &TMain::sbObjectBackClick);
-    ConnectGuarded(this, SpeedButton1, &QToolButton::clicked, &TMain::SpeedButton1Click);
-    ConnectGuarded(this, SpeedButton2, &QToolButton::clicked, &TMain::SpeedButton2Click);
+    ConnectGuarded(this, Panel1->sbObjectDel, &QToolButton::clicked, &TMain::sbObjectDelClick);
+    ConnectGuarded(this, Panel1->sbObjectFront, &QToolButton::clicked, &TMain::sbObjectFrontClick);
+    ConnectGuarded(this, Panel1->sbObjectBack, &QToolButton::clicked, &TMain::sbObjectBackClick);
+    ConnectGuarded(this, Panel1->SpeedButton1, &QToolButton::clicked, &TMain::SpeedButton1Click);
+    ConnectGuarded(this, Panel1->SpeedButton2, &QToolButton::clicked, &TMain::SpeedButton2Click);
     ConnectGuarded(this, aCopy, &QAction::triggered, &TMain::aCopyExecute);
     ConnectGuarded(this, aPaste, &QAction::triggered, &TMain::aPasteExecute);
     ConnectGuarded(this, aKeyTop, &QAction::triggered, &TMain::aKeyTopExecute);
@@ -84,20 +82,20 @@ void TMain::ConnectObjectCommands()
     ConnectGuarded(this, aKeyLeft, &QAction::triggered, &TMain::aKeyLeftExecute);
     ConnectGuarded(this, aKeyRight, &QAction::triggered, &TMain::aKeyRightExecute);
     ConnectGuarded(this, aDelete, &QAction::triggered, &TMain::aDeleteExecute);
-    connect(qApp, &QApplication::focusChanged, this, [this] { CanvasFocusChanged(); });
-    CanvasFocusChanged();
+    connect(qApp, &QApplication::focusChanged, this, [this] { EditViewFocusChanged(); });
+    EditViewFocusChanged();
 }
 
-bool TMain::CanvasIsActiveControl() const
+bool TMain::EditViewIsActiveControl() const
 {
     const QWidget* focus = focusWidget();
     return focus && (focus == ScrollBox1 || ScrollBox1->isAncestorOf(focus));
 }
 
-void TMain::CanvasFocusChanged()
+void TMain::EditViewFocusChanged()
 {
     // A disabled action lets its key through to the focused field.
-    const bool canvas = CanvasIsActiveControl();
+    const bool canvas = EditViewIsActiveControl();
     for (QAction* action : {aCopy, aPaste, aKeyTop, aKeyBottom, aKeyLeft, aKeyRight, aDelete})
         action->setEnabled(canvas);
 }
@@ -119,22 +117,20 @@ void TMain::sbObjectBackClick()
 
 void TMain::aCopyExecute()
 {
-    const TGisSymbol* symbol = ShownSymbol();
-    if (!CanvasIsActiveControl() || !Tools.PickActive() || Selection.Empty() || !symbol)
+    const TGisSymbol* symbol = Document.ShownSymbol();
+    if (!EditViewIsActiveControl() || !Tools.PickActive() || Document.Selection.Empty() || !symbol)
         return;
-    StrokeClipboard = CopyStrokes(*symbol, Selection.Items);
+    Document.StrokeClipboard = CopyStrokes(*symbol, Document.Selection.Items);
 }
 
 void TMain::aPasteExecute()
 {
-    TEditScope edit(*this, QStringLiteral("вставку"));
-    TGisSymbol* symbol = ShownSymbol();
-    if (!CanvasIsActiveControl() || !Tools.PickActive() || StrokeClipboard.empty() || !symbol)
+    TEditScope edit(Document, QStringLiteral("вставку"));
+    TGisSymbol* symbol = Document.ShownSymbol();
+    if (!EditViewIsActiveControl() || !Tools.PickActive() || Document.StrokeClipboard.empty() || !symbol)
         return;
-    Selection.Items = PasteStrokes(*symbol, CurrentSymbol, StrokeClipboard);
-    FitSelectionBox();
-    ShowObjectProperties();
-    ShowSymbol();
+    Document.Selection.Items = PasteStrokes(*symbol, Document.CurrentSymbol, Document.StrokeClipboard);
+    RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
 }
 
 void TMain::aKeyTopExecute()

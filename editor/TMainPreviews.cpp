@@ -13,6 +13,7 @@
 #include "ScreenMetrics.h"
 #include "SymbolPreview.h"
 #include "TaskControl.h"
+#include "TopPanel.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -22,10 +23,10 @@
 
 void TMain::ConnectPreviews()
 {
-    ConnectGuarded(this, BitBtn4, &QPushButton::clicked, &TMain::BitBtn4Click);
-    ConnectGuarded(this, BitBtn5, &QPushButton::clicked, &TMain::BitBtn5Click);
-    ConnectGuarded(this, BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
-    ConnectGuarded(this, BitBtn3, &QPushButton::clicked, &TMain::BitBtn3Click);
+    ConnectGuarded(this, Panel1->BitBtn4, &QPushButton::clicked, &TMain::BitBtn4Click);
+    ConnectGuarded(this, Panel1->BitBtn5, &QPushButton::clicked, &TMain::BitBtn5Click);
+    ConnectGuarded(this, Panel1->BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
+    ConnectGuarded(this, Panel1->BitBtn3, &QPushButton::clicked, &TMain::BitBtn3Click);
 }
 
 void TMain::BitBtn4Click()
@@ -54,8 +55,8 @@ void TMain::ShowPreview(TPreviewMode mode)
     const int32_t index = CurrentCellSymbol();
     // The first area form's mask raster is as large as the main window.
     const QSize mask = frameGeometry().size();
-    const QString scaleText = cbScale->currentText();
-    const QString angleText = cbRotate->currentText();
+    const QString scaleText = Panel1->cbScale->currentText();
+    const QString angleText = Panel1->cbRotate->currentText();
     const QSize imagePixels = Image1->size();
     const TDeviceResolution screen = ScreenResolution();
     // A fine pattern takes seconds: the drawing, "line.wmf" and the raster
@@ -70,8 +71,8 @@ void TMain::ShowPreview(TPreviewMode mode)
     bool finished = false;
     try {
         finished = RunLongTask(this, QString::fromUtf8("Построение образца…"), [&] {
-            preview = DrawSymbolPreview(SymbolLibrary, index, mode, scaleText, angleText, imagePixels, mask.width(),
-                                        mask.height(), screen, &drawnSoFar);
+            preview = DrawSymbolPreview(Document.SymbolLibrary, index, mode, scaleText, angleText, imagePixels,
+                                        mask.width(), mask.height(), screen, &drawnSoFar);
             if (!preview.Picture)
                 return;
             // The file's bytes are made beside the raster: a fine pattern's
@@ -100,6 +101,6 @@ void TMain::ShowPreview(TPreviewMode mode)
     if (!preview.Picture)
         return;
     Image1->SetPicture(std::move(*preview.Picture), std::move(rendered));
-    PreviewOnCanvas = true;
+    PreviewInEditView = true;
     LineWmfSymbol = index;
 }

@@ -12,6 +12,7 @@
 #include "SheetStandIns.h"
 #include "SymbolPreview.h"
 #include "TaskControl.h"
+#include "TopPanel.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -25,23 +26,23 @@ struct TMain::TPrintState {
 
 namespace {
 
-const QString ReportFileName = QStringLiteral("Untitled.frf");
-const QString DefaultSheetNote = QStringLiteral("Печатается лист по умолчанию.");
+const QString kReportFileName = QStringLiteral("Untitled.frf");
+const QString kDefaultSheetNote = QStringLiteral("Печатается лист по умолчанию.");
 
 }  // namespace
 
 void TMain::ConnectPrinting()
 {
     PrintState = std::make_shared<TPrintState>();
-    ConnectGuarded(this, BitBtn2, &QPushButton::clicked, &TMain::BitBtn2Click);
+    ConnectGuarded(this, Panel1->BitBtn2, &QPushButton::clicked, &TMain::BitBtn2Click);
 }
 
 void TMain::BitBtn2Click()
 {
     const int32_t index = CurrentCellSymbol();
-    if (index < 0 || std::size_t(index) >= SymbolLibrary.Items.size())
+    if (index < 0 || std::size_t(index) >= Document.SymbolLibrary.Items.size())
         return;
-    const TGisSymbol& symbol = SymbolLibrary.Items[std::size_t(index)];
+    const TGisSymbol& symbol = Document.SymbolLibrary.Items[std::size_t(index)];
     const TSymbolSize size = CheckSymbolSize(symbol);
     if (size == TSymbolSize::Missing)
         Prompts.ShowMessage(NoSymbolSizeMessage);
@@ -49,19 +50,19 @@ void TMain::BitBtn2Click()
         return;
 
     // The sheet's words name the symbol its picture shows, when this run drew it.
-    const bool drawnHere = LineWmfSymbol >= 0 && std::size_t(LineWmfSymbol) < SymbolLibrary.Items.size();
+    const bool drawnHere = LineWmfSymbol >= 0 && std::size_t(LineWmfSymbol) < Document.SymbolLibrary.Items.size();
     const int32_t pictured = drawnHere ? LineWmfSymbol : index;
     PrintState->Variables = PreviewSheetVariables(StartDir, Image1->Picture().WidthHmm(), Image1->Picture().HeightHmm(),
-                                                  pictured, SymbolLibrary.Items[std::size_t(pictured)]);
+                                                  pictured, Document.SymbolLibrary.Items[std::size_t(pictured)]);
 
     // A missing file keeps the sheet of the previous print; an unusable one
     // is said once and the built-in sheet printed.
-    TReportLoad load = LoadReportDescription(DataFilePath(ReportFileName, InstalledDataFolder()));
+    TReportLoad load = LoadReportDescription(DataFilePath(kReportFileName, InstalledDataFolder()));
     if (load.Status == TReportLoad::TStatus::Loaded) {
         PrintState->Report = std::move(*load.Description);
     } else if (load.Status == TReportLoad::TStatus::Refused) {
         PrintState->Report = DefaultReportDescription();
-        Prompts.ShowMessage(load.Message + "\n" + DefaultSheetNote);
+        Prompts.ShowMessage(load.Message + "\n" + kDefaultSheetNote);
     }
 
     // The sheet's pictures are read once, on a worker: a fine pattern's

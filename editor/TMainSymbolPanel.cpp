@@ -3,6 +3,9 @@
 // re-sorted copy.
 #include "TMain.h"
 
+#include "SymbolPanel.h"
+#include "TopPanel.h"
+
 #include "DrawGrid.h"
 #include "FieldHook.h"
 #include "GuardedConnect.h"
@@ -25,54 +28,26 @@
 
 #include <functional>
 
-namespace {
-
-// The memo's text as a name: its lines joined by CR LF, composed characters
-// (a letter typed with a separate accent is one Windows-1251 character).
-std::string NameFromMemoText(QString text)
-{
-    text = text.normalized(QString::NormalizationForm_C);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QChar(u'\r'), QChar(u'\n'));
-    text.replace(QChar::LineSeparator, QChar(u'\n'));
-    text.replace(QChar::ParagraphSeparator, QChar(u'\n'));
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text.toStdString();
-}
-
-}  // namespace
-
 void TMain::ConnectSymbolPanel()
 {
-    ConnectGuarded(this, Button3, &QPushButton::clicked, &TMain::Button3Click);
-    ConnectGuarded(this, SpeedButton3, &QToolButton::clicked, &TMain::SpeedButton3Click);
-    ConnectGuarded(this, sbSymbolNew, &QToolButton::clicked, &TMain::sbSymbolNewClick);
-    ConnectGuarded(this, sbSymbolDel, &QToolButton::clicked, &TMain::sbSymbolDelClick);
+    ConnectGuarded(this, Panel3->Button3, &QPushButton::clicked, &TMain::Button3Click);
+    ConnectGuarded(this, Panel3->SpeedButton3, &QToolButton::clicked, &TMain::SpeedButton3Click);
+    ConnectGuarded(this, Panel1->sbSymbolNew, &QToolButton::clicked, &TMain::sbSymbolNewClick);
+    ConnectGuarded(this, Panel1->sbSymbolDel, &QToolButton::clicked, &TMain::sbSymbolDelClick);
     ConnectGuarded(this, N1, &QAction::triggered, &TMain::N1Click);
     ConnectGuarded(this, N2, &QAction::triggered, &TMain::N2Click);
 
-    for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
+    for (QLineEdit* field : {Panel3->Edit3, Panel3->Edit4, Panel3->Edit1, Panel3->Edit2, Panel3->Edit5, Panel3->Edit6})
         field->installEventFilter(new TFieldHook(field, [this](int key) { Guard([&] { Edit3KeyUp(key); }); }));
-
-    // Only what the user does marks the panel; filling it clears the mark.
-    const auto edited = [this] { SymbolPanelEdited = true; };
-    for (QLineEdit* field : {Edit3, Edit4, Edit1, Edit2, Edit5, Edit6})
-        connect(field, &QLineEdit::textEdited, this, edited);
-    connect(Memo1->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
-        if (modified)
-            SymbolPanelEdited = true;
-    });
-    connect(ComboBox1, &QComboBox::activated, this, edited);
-    connect(cbGroup, &QComboBox::activated, this, edited);
 }
 
 bool TMain::SettleSymbolPanelEdits()
 {
-    if (!SymbolPanelEdited || !ShownSymbol())
+    if (!Panel3->Edited || !Document.ShownSymbol())
         return true;
     switch (Prompts.AskYesNoOrDismiss(QStringLiteral("Применить изменения ?"))) {
     case TYesNoAnswer::Dismissed: return false;
-    case TYesNoAnswer::No: SymbolPanelEdited = false; return true;
+    case TYesNoAnswer::No: Panel3->Edited = false; return true;
     case TYesNoAnswer::Yes: break;
     }
     Button3Click();  // a field that is not a number stops here, with its error
@@ -83,24 +58,16 @@ bool TMain::SettleSymbolPanelEdits()
 // stops the apply there, with the ones before it kept and no redraw.
 void TMain::Button3Click()
 {
-    TEditScope edit(*this, QStringLiteral("изменение обозначения"));
-    TGisSymbol* shown = ShownSymbol();
+    TEditScope edit(Document, QStringLiteral("изменение обозначения"));
+    TGisSymbol* shown = Document.ShownSymbol();
     if (!shown)
         return;
     TGisSymbol& symbol = *shown;
     // Even an apply that stops half-way has changed the symbol.
-    InvalidateThumbnail(CurrentSymbol);
+    InvalidateThumbnail(Document.CurrentSymbol);
 
-    StoreSymbolName(symbol, NameFromMemoText(Memo1->toPlainText()));
-    symbol.Kind = static_cast<uint8_t>(ComboBox1->currentIndex());  // no choice (-1) is 255
-    symbol.Length = StrToIntStrict(Edit3->text());
-    symbol.Height = StrToIntStrict(Edit4->text());
-    symbol.Code = StrToIntStrict(Edit1->text());
-    symbol.Number = StrToIntStrict(Edit2->text());
-    symbol.Group = cbGroup->currentIndex();
-    symbol.ScaleFrom = StrToIntStrict(Edit5->text());
-    symbol.ScaleTo = StrToIntStrict(Edit6->text());
-    ShowSymbol();
+    Panel3->ReadInto(symbol);
+    RefreshAfterEdit({.View = true});
 }
 
 void TMain::Edit3KeyUp(int key)
@@ -113,36 +80,35 @@ void TMain::Edit3KeyUp(int key)
 
 void TMain::SpeedButton3Click()
 {
-    TEditScope edit(*this, QStringLiteral("присвоение кода записи"));
-    if (!Edit1->text().isEmpty() && StrToIntStrict(Edit1->text()) != 0) {
+    TEditScope edit(Document, QStringLiteral("присвоение кода записи"));
+    if (!Panel3->Edit1->text().isEmpty() && StrToIntStrict(Panel3->Edit1->text()) != 0) {
         Prompts.ShowMessage(QStringLiteral("Перед присвоением номера очистите значение - код записи !"));
         return;
     }
-    Edit1->setText(QString::number(NextSymbolCode(SymbolLibrary)));
+    Panel3->Edit1->setText(QString::number(NextSymbolCode(Document.SymbolLibrary)));
     Button3Click();
 }
 
 // The new symbol is not shown: the user opens it from its cell.
 void TMain::sbSymbolNewClick()
 {
-    TEditScope edit(*this, QStringLiteral("добавление обозначения"));
+    TEditScope edit(Document, QStringLiteral("добавление обозначения"));
     const std::optional<TSymbolKindChoice> kind = Prompts.ChooseSymbolKind();
     if (!kind)
         return;
-    AddSymbol(SymbolLibrary, static_cast<uint8_t>(static_cast<int>(*kind) - 1));
-    SetSymbolRowCount();
-    DrawGrid1->Repaint();
+    AddSymbol(Document.SymbolLibrary, static_cast<uint8_t>(static_cast<int>(*kind) - 1));
+    RefreshAfterEdit({.Rows = true, .List = true});
 }
 
 void TMain::sbSymbolDelClick()
 {
-    TEditScope edit(*this, QStringLiteral("пометку к удалению"));
+    TEditScope edit(Document, QStringLiteral("пометку к удалению"));
     // A mark with no symbol behind it (an empty library) would fall on the
     // next symbol added and leave it out of the saved file.
-    if (!ShownSymbol())
+    if (!Document.ShownSymbol())
         return;
-    ToggleDeletionMark(DeletedSymbols, CurrentSymbol);
-    DrawGrid1->Repaint();
+    Document.DeletedSymbols.Toggle(Document.CurrentSymbol);
+    RefreshAfterEdit({.List = true});
 }
 
 // One message per pair of symbols sharing a code; each can end the check,
@@ -160,7 +126,7 @@ void TMain::N1Click()
         std::vector<int32_t> firsts;
         if (!RunLongTask(this, QString::fromUtf8("Проверка нумерации…"), [&] {
                 int64_t seen = 0;
-                ForEachDuplicateCode(SymbolLibrary, [&](int32_t first, int32_t) {
+                ForEachDuplicateCode(Document.SymbolLibrary, [&](int32_t first, int32_t) {
                     if (seen++ >= shown)
                         firsts.push_back(first);
                     return int64_t(firsts.size()) < kBatch;
@@ -168,7 +134,7 @@ void TMain::N1Click()
             }))
             return;
         for (const int32_t first : firsts) {
-            const QString code = QString::number(SymbolLibrary.Items[std::size_t(first)].Code);
+            const QString code = QString::number(Document.SymbolLibrary.Items[std::size_t(first)].Code);
             if (!Prompts.ShowMessageOrStop(QStringLiteral("Совпал номер ") + code + QStringLiteral(" и ") + code, stop))
                 return;
         }
@@ -196,12 +162,12 @@ void TMain::N2Click()
     // A stop leaves whatever stood at the chosen name.
     TFileResult written;
     if (!RunLongTask(this, QString::fromUtf8("Пересортировка…"),
-                     [&] { written = ResortLibrary(QFile::encodeName(target).toStdString(), SymbolLibrary); }))
+                     [&] { written = ResortLibrary(QFile::encodeName(target).toStdString(), Document.SymbolLibrary); }))
         return;
     if (!written.Ok) {
         Prompts.ShowError(QString::fromStdString(written.Message));
         return;
     }
-    if (IsLibraryFile(target))
-        LibraryStamp = written.Stamp;
+    if (Document.IsLibraryFile(target))
+        Document.LibraryStamp = written.Stamp;
 }

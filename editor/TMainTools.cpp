@@ -1,6 +1,6 @@
-// The canvas tools in the window: the seven tool buttons and the mouse
+// The edit tools in the window: the seven tool buttons and the mouse
 // handlers of Image1. The handlers turn pixels into symbol points, forward
-// to the active tool (editing/CanvasTool.h), then refresh what the tool
+// to the active tool (editing/EditTool.h), then refresh what the tool
 // asks for; the tool's feedback is drawn here over the snapshot of the view.
 #include "TMain.h"
 
@@ -9,6 +9,8 @@
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
 #include "ToolFeedback.h"
+#include "ToolTable.h"
+#include "TopPanel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,19 +24,11 @@
 
 void TMain::ConnectTools()
 {
-    const std::tuple<QToolButton*, void (TMain::*)(), TToolButton> buttons[] = {
-        {sbPick, &TMain::sbPickClick, TToolButton::Pick},
-        {sbEdit, &TMain::sbEditClick, TToolButton::Edit},
-        {sbPolygon, &TMain::sbPolygonClick, TToolButton::Polygon},
-        {sbLine, &TMain::sbLineClick, TToolButton::Line},
-        {sbSection, &TMain::sbSectionClick, TToolButton::Section},
-        {sbEllipse, &TMain::sbEllipseClick, TToolButton::Ellipse},
-        {sbRectangle, &TMain::sbRectangleClick, TToolButton::Rectangle},
-    };
-    for (const auto& [button, handler, tool] : buttons) {
-        ConnectGuarded(this, button, &QToolButton::clicked, handler);
+    for (std::size_t i = 0; i < Panel1->ToolButtons.size(); ++i) {
+        QToolButton* button = Panel1->ToolButtons[i];
+        ConnectGuarded(this, button, &QToolButton::clicked, &TMain::sbToolClick);
         // The tool follows the button however it gets checked.
-        connect(button, &QToolButton::toggled, this, [this, tool = tool](bool checked) {
+        connect(button, &QToolButton::toggled, this, [this, tool = ToolTable()[i].Button](bool checked) {
             if (checked)
                 Guard([&] { ActivateTool(tool); });
         });
@@ -62,28 +56,11 @@ void TMain::ActivateTool(TToolButton button)
     FitSelectionBox();
 }
 
-// ---- Selection ----
+// ---- Document.Selection ----
 
 void TMain::FitSelectionBox()
 {
-    Selection.Fit(SymbolLibrary, Tools.Active().BoxRule());
-}
-
-const TGisSymbol* TMain::ShownSymbol() const
-{
-    if (CurrentSymbol < 0 || std::size_t(CurrentSymbol) >= SymbolLibrary.Items.size())
-        return nullptr;
-    return &SymbolLibrary.Items[std::size_t(CurrentSymbol)];
-}
-
-TGisSymbol* TMain::ShownSymbol()
-{
-    return const_cast<TGisSymbol*>(std::as_const(*this).ShownSymbol());
-}
-
-TToolContext TMain::ToolContext()
-{
-    return TToolContext{SymbolLibrary, CurrentSymbol, Selection, View};
+    Document.Selection.Fit(Document.SymbolLibrary, Tools.Active().BoxRule());
 }
 
 // ---- Feedback ----
@@ -114,10 +91,10 @@ void TMain::ShowToolFeedback(const TToolFeedback& feedback)
     if (feedback.Kind == TKind::None)
         return;
     if (feedback.Kind == TKind::DragSelection) {
-        const TGisSymbol* symbol = ShownSymbol();
+        const TGisSymbol* symbol = Document.ShownSymbol();
         if (!symbol)
             return;
-        XorDragShapes(BeginFeedbackFrame(), FeedbackScratch, View, *symbol, Selection.Items, feedback.Press,
+        XorDragShapes(BeginFeedbackFrame(), FeedbackScratch, View, *symbol, Document.Selection.Items, feedback.Press,
                       feedback.Current, feedback.Frame);
     } else {
         QPainter painter(&BeginFeedbackFrame());
@@ -133,41 +110,14 @@ void TMain::ShowToolFeedback(const TToolFeedback& feedback)
 
 void TMain::ApplyToolEffects(const TToolEffects& effects)
 {
-    if (effects.ObjectPanel)
-        ShowObjectProperties();
-    if (effects.Redraw)
-        ShowSymbol();
+    RefreshAfterEdit({.View = effects.Redraw, .ObjectPanel = effects.ObjectPanel});
 }
 
-// ---- Tool buttons: each only sets its cursor ----
+// ---- Tool buttons: a click only sets the cursor (the check activated the tool) ----
 
-void TMain::sbPickClick()
+void TMain::sbToolClick()
 {
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbEditClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbPolygonClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbLineClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbSectionClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbEllipseClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
-}
-void TMain::sbRectangleClick()
-{
-    SetToolCursor(Tools.Active().Cursor());
+    SetToolCursor(Tools.ActiveCursor());
 }
 
 // ---- Mouse handlers of Image1 ----
@@ -186,8 +136,7 @@ void TMain::Image1MouseMove(TMouseShift shift, int32_t px, int32_t py)
     if (PanMouseMove(px, py))
         return;
     const TToolEvent event{ScreenToSymbol(px, py), Qt::NoButton, shift};
-    Label1->setText(QString::number(event.At.X));
-    Label2->setText(QString::number(event.At.Y));
+    Panel1->ShowMousePosition(event.At.X, event.At.Y);
     const TToolFeedback feedback = Tools.Active().Move(ToolContext(), event);
     ShowToolFeedback(feedback);
     if (feedback.Cursor)
@@ -198,14 +147,14 @@ void TMain::Image1MouseUp(Qt::MouseButton button, TMouseShift shift, int32_t px,
 {
     if (PanMouseUp(button) || button == Qt::MiddleButton)
         return;
-    TEditScope edit(*this, Tools.Active().EditLabel());
+    TEditScope edit(Document, Tools.Active().EditLabel());
     const TToolEvent event{ScreenToSymbol(px, py), button, shift};
     ApplyToolEffects(Tools.Active().Release(ToolContext(), event));
 }
 
 void TMain::Image1DblClick()
 {
-    TEditScope edit(*this, Tools.Active().EditLabel());
+    TEditScope edit(Document, Tools.Active().EditLabel());
     ApplyToolEffects(Tools.Active().DoubleClick(ToolContext()));
 }
 
@@ -216,20 +165,20 @@ void TMain::CancelTool()
 
 bool TMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // Escape belongs to the canvas only while a drag or a shape is under
+    // Escape belongs to the edit view only while a drag or a shape is under
     // way; otherwise it goes on to the field, list or box that has it.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         const auto* widget = qobject_cast<const QWidget*>(watched);
-        const TCanvasTool& tool = Tools.Active();
+        const TEditTool& tool = Tools.Active();
         if (widget && widget->window() == this && (tool.IsPressed() || tool.HasUnfinishedShape())) {
             Guard([this] { CancelTool(); });
             return true;
         }
     }
-    if (event->type() == QEvent::Resize && watched == ScrollBox1 && CanvasHScroll)
-        PlaceCanvasScrollBars();
+    if (event->type() == QEvent::Resize && watched == ScrollBox1 && EditViewHScroll)
+        PlaceEditViewScrollBars();
     if (event->type() == QEvent::Resize && watched == Image1)
-        CanvasResized();
+        EditViewResized();
     // The line edit claims Ctrl+Z for its own undo; right after its Enter
     // applied the panel, with nothing typed since, the step is the window's.
     if (event->type() == QEvent::ShortcutOverride && watched == AppliedField && UndoKeysBelongToWindow()) {

@@ -1,12 +1,14 @@
-// The edit view: ShowSymbol, the one full redraw of the canvas and the
+// The edit view: ShowSymbol, the one full redraw of the edit view and the
 // symbol panel, and the conversions between pixels and symbol units.
 #include "TMain.h"
 
+#include "DrawGrid.h"
 #include "EditView.h"
 #include "ImageView.h"
 #include "Metafile.h"
 #include "ScreenMetrics.h"
 #include "SymbolLists.h"
+#include "SymbolPanel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,29 +18,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-void TMain::FillSymbolPanel(const TGisSymbol& symbol)
-{
-    // Names keep CR LF between lines; the memo shows plain line breaks.
-    QString name = SymbolNameText(symbol);
-    name.replace("\r\n", "\n");
-    Memo1->setPlainText(name);
-    ComboBox1->setCurrentIndex(symbol.Kind < ComboBox1->count() ? int(symbol.Kind) : -1);
-    Edit3->setText(QString::number(symbol.Length));
-    Edit4->setText(QString::number(symbol.Height));
-    Edit1->setText(QString::number(symbol.Code));
-    Edit2->setText(QString::number(symbol.Number));
-    cbGroup->setCurrentIndex(symbol.Group >= 0 && symbol.Group < cbGroup->count() ? symbol.Group : -1);
-    Edit5->setText(QString::number(symbol.ScaleFrom));
-    Edit6->setText(QString::number(symbol.ScaleTo));
-    SymbolPanelEdited = false;
-}
-
 void TMain::SwitchToSymbol(int32_t index)
 {
-    if (index < 0 || index >= SymbolLibrary.Count || std::size_t(index) >= SymbolLibrary.Items.size())
+    if (index < 0 || index >= Document.SymbolLibrary.Count || std::size_t(index) >= Document.SymbolLibrary.Items.size())
         return;
     // Switching symbols ends the selection; showing the same one keeps it.
-    if (index != CurrentSymbol) {
+    if (index != Document.CurrentSymbol) {
         // Values typed into the panel are applied or dropped by the user's
         // choice, not silently replaced. Kept (or an apply that failed), the
         // list goes back to the symbol still shown, also once the click or
@@ -54,9 +39,9 @@ void TMain::SwitchToSymbol(int32_t index)
             KeepListOnCurrentSymbol();
             return;
         }
-        CurrentSymbol = index;
+        Document.CurrentSymbol = index;
         Tools.DropPresses();
-        Selection.Clear();
+        Document.Selection.Clear();
         ShowObjectProperties();  // hides the panel and disables the object commands with it
     }
     ShowSymbol();
@@ -64,22 +49,22 @@ void TMain::SwitchToSymbol(int32_t index)
 
 void TMain::KeepListOnCurrentSymbol()
 {
-    SelectListCell(CurrentSymbol);
-    QTimer::singleShot(0, this, [this] { SelectListCell(CurrentSymbol); });
+    SelectListCell(Document.CurrentSymbol);
+    QTimer::singleShot(0, this, [this] { SelectListCell(Document.CurrentSymbol); });
 }
 
 void TMain::ShowSymbol()
 {
-    const TGisSymbol* shown = ShownSymbol();
-    if (!shown || CurrentSymbol >= SymbolLibrary.Count)
+    const TGisSymbol* shown = Document.ShownSymbol();
+    if (!shown || Document.CurrentSymbol >= Document.SymbolLibrary.Count)
         return;
-    FillSymbolPanel(*shown);
+    Panel3->Fill(*shown);
     DrawView(*shown);
 }
 
 void TMain::DrawView(const TGisSymbol& symbol)
 {
-    PreviewOnCanvas = false;
+    PreviewInEditView = false;
     View = MakeViewMapping(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), Zoom);
     TMetafile picture(View.ViewWidth, View.ViewHeight, ScreenResolution());
     {
@@ -87,32 +72,48 @@ void TMain::DrawView(const TGisSymbol& symbol)
         canvas.SetMapMode(TMapMode::HiMetric);
         View.OriginPixel = canvas.LPtoDP(TPoint{View.ViewOriginX, View.ViewOriginY});
         DrawViewGuides(canvas, View, symbol.Length, symbol.Height, FromQColor(palette().color(QPalette::Button)));
-        DrawViewStrokes(canvas, View, symbol, Selection.Items);
+        DrawViewStrokes(canvas, View, symbol, Document.Selection.Items);
         // Only the pick tool has handles; its box is the view's, fitted
         // whenever the selection or its strokes change.
-        if (Tools.PickActive() && !Selection.Empty())
-            DrawSelectionHandles(canvas, View, Selection.Box, Selection.RotateMode, MapImageList);
+        if (Tools.PickActive() && !Document.Selection.Empty())
+            DrawSelectionHandles(canvas, View, Document.Selection.Box, Document.Selection.RotateMode, MapImageList);
     }
     // Written for whoever wants the picture; nothing here reads it back, and
     // a folder that cannot take it does not stop the redraw.
     picture.SaveScratchWmf("tmp.wmf");
     Image1->SetPicture(std::move(picture));
-    UpdateCanvasScrollBars();
+    UpdateEditViewScrollBars();
     CaptureCanvasSnapshot();
 }
 
-void TMain::CanvasResized()
+void TMain::RefreshAfterEdit(const TRefresh& what)
 {
-    if (CanvasRedrawQueued)
+    // The handles are drawn on the box, and the panel shows its centre: the
+    // box comes first.
+    if (what.Box)
+        FitSelectionBox();
+    if (what.View)
+        ShowSymbol();
+    if (what.ObjectPanel)
+        ShowObjectProperties();
+    if (what.Rows)
+        SetSymbolRowCount();
+    if (what.List)
+        DrawGrid1->Repaint();
+}
+
+void TMain::EditViewResized()
+{
+    if (EditViewRedrawQueued)
         return;
-    CanvasRedrawQueued = true;
+    EditViewRedrawQueued = true;
     // Once the layout has settled (a maximize resizes in several steps).
     QTimer::singleShot(0, this, [this] {
-        CanvasRedrawQueued = false;
+        EditViewRedrawQueued = false;
         // The view at the new size; the panel keeps what is typed into it,
         // and a preview stays until the next redraw, as it always has.
-        const TGisSymbol* shown = ShownSymbol();
-        if (!shown || CurrentSymbol >= SymbolLibrary.Count || PreviewOnCanvas)
+        const TGisSymbol* shown = Document.ShownSymbol();
+        if (!shown || Document.CurrentSymbol >= Document.SymbolLibrary.Count || PreviewInEditView)
             return;
         if (Image1->Picture().WidthHmm() == ScreenPixelsToHmmX(Image1->width()) &&
             Image1->Picture().HeightHmm() == ScreenPixelsToHmmY(Image1->height()))

@@ -7,6 +7,7 @@
 #include "GuardedConnect.h"
 #include "ImageView.h"
 #include "ScreenMetrics.h"
+#include "TopPanel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,55 +30,27 @@ constexpr int32_t kFitMargin = 1000;
 
 void TMain::ConnectZoom()
 {
-    struct TZoomKey {
-        QAction** Action;
-        const char* Name;
-        QList<QKeySequence> Keys;
-        void (TMain::*Handler)();
-    };
-    const TZoomKey keys[] = {
-        {&aZoomIn, "aZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, nullptr},
-        {&aZoomOut, "aZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, nullptr},
-        {&aZoomFit, "aZoomFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TMain::ZoomToFit},
-        {&aZoomDesigned, "aZoomDesigned", {QKeySequence(Qt::CTRL | Qt::Key_1)}, &TMain::ZoomToDesigned},
-    };
-    for (const TZoomKey& key : keys) {
-        auto* action = new QAction(this);
-        action->setObjectName(key.Name);
-        action->setShortcuts(key.Keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        *key.Action = action;
-        if (key.Handler)
-            ConnectGuarded(this, action, &QAction::triggered, key.Handler);
-    }
+    ConnectGuarded(this, aZoomFit, &QAction::triggered, &TMain::ZoomToFit);
+    ConnectGuarded(this, aZoomDesigned, &QAction::triggered, &TMain::ZoomToDesigned);
     connect(aZoomIn, &QAction::triggered, this, [this] { Guard([this] { ZoomStep(1); }); });
     connect(aZoomOut, &QAction::triggered, this, [this] { Guard([this] { ZoomStep(-1); }); });
     connect(Image1, &TImageView::Wheel, this, [this](QPoint angleDelta, Qt::KeyboardModifiers modifiers, int x, int y) {
         Guard([&] { Image1Wheel(angleDelta, modifiers, x, y); });
     });
-    // Over the scroll box's own frame, not in its layout: shown or hidden,
-    // they never change the image's size or the designed view.
-    CanvasHScroll = new QScrollBar(Qt::Horizontal, ScrollBox1);
-    CanvasHScroll->setObjectName("CanvasHScroll");
-    CanvasVScroll = new QScrollBar(Qt::Vertical, ScrollBox1);
-    CanvasVScroll->setObjectName("CanvasVScroll");
-    for (QScrollBar* bar : {CanvasHScroll, CanvasVScroll}) {
-        bar->hide();
-        bar->setFocusPolicy(Qt::NoFocus);
+    for (QScrollBar* bar : {EditViewHScroll, EditViewVScroll}) {
         // Only what the user does moves the view; setting a range does not.
-        connect(bar, &QScrollBar::actionTriggered, this, [this] { Guard([this] { CanvasScrolled(); }); });
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { Guard([this] { EditViewScrolled(); }); });
     }
     ShowZoomLabel();
 }
 
-void TMain::UpdateCanvasScrollBars()
+void TMain::UpdateEditViewScrollBars()
 {
-    if (!CanvasHScroll)
+    if (!EditViewHScroll)
         return;
     // The symbol's frame and strokes in view units from the origin, with a
     // margin, together with what the view shows now.
-    const TGisSymbol* symbol = ShownSymbol();
+    const TGisSymbol* symbol = Document.ShownSymbol();
     const int64_t w = View.ViewWidth;
     const int64_t h = View.ViewHeight;
     const int64_t left = -int64_t(View.ViewOriginX);  // view's left edge, from the origin
@@ -104,35 +77,35 @@ void TMain::UpdateCanvasScrollBars()
         bar->setValue(int(value));
         bar->setVisible(high > low && !designed);
     };
-    set(CanvasHScroll, worldLeft, worldRight - w, left, w);
-    set(CanvasVScroll, worldTop, worldBottom - h, top, h);
-    PlaceCanvasScrollBars();
+    set(EditViewHScroll, worldLeft, worldRight - w, left, w);
+    set(EditViewVScroll, worldTop, worldBottom - h, top, h);
+    PlaceEditViewScrollBars();
 }
 
-void TMain::PlaceCanvasScrollBars()
+void TMain::PlaceEditViewScrollBars()
 {
     const QRect area = ScrollBox1->viewport()->geometry();
-    const int thick = CanvasVScroll->sizeHint().width();
-    const int high = CanvasHScroll->sizeHint().height();
-    const bool both = CanvasHScroll->isVisible() && CanvasVScroll->isVisible();
-    CanvasHScroll->setGeometry(area.left(), area.bottom() + 1 - high, area.width() - (both ? thick : 0), high);
-    CanvasVScroll->setGeometry(area.right() + 1 - thick, area.top(), thick, area.height() - (both ? high : 0));
-    CanvasHScroll->raise();
-    CanvasVScroll->raise();
+    const int thick = EditViewVScroll->sizeHint().width();
+    const int high = EditViewHScroll->sizeHint().height();
+    const bool both = EditViewHScroll->isVisible() && EditViewVScroll->isVisible();
+    EditViewHScroll->setGeometry(area.left(), area.bottom() + 1 - high, area.width() - (both ? thick : 0), high);
+    EditViewVScroll->setGeometry(area.right() + 1 - thick, area.top(), thick, area.height() - (both ? high : 0));
+    EditViewHScroll->raise();
+    EditViewVScroll->raise();
 }
 
-void TMain::CanvasScrolled()
+void TMain::EditViewScrolled()
 {
     // The slider's new place is known before its value changes.
-    const int64_t left = CanvasHScroll->sliderPosition();
-    const int64_t top = CanvasVScroll->sliderPosition();
+    const int64_t left = EditViewHScroll->sliderPosition();
+    const int64_t top = EditViewVScroll->sliderPosition();
     SetZoom(PanBy(Zoom, -left - View.ViewOriginX, top - View.ViewOriginY));
 }
 
 void TMain::ShowZoomLabel()
 {
-    if (ZoomLabel)
-        ZoomLabel->setText(QStringLiteral("×%1").arg(Zoom.Scale));
+    if (Panel1->ZoomLabel)
+        Panel1->ZoomLabel->setText(QStringLiteral("×%1").arg(Zoom.Scale));
 }
 
 void TMain::SetZoom(const TViewZoom& zoom)
@@ -164,7 +137,7 @@ void TMain::ZoomStep(int32_t direction)
 
 void TMain::ZoomToFit()
 {
-    const TGisSymbol* symbol = ShownSymbol();
+    const TGisSymbol* symbol = Document.ShownSymbol();
     if (!symbol)
         return;
     SetZoom(FitZoom(ScreenPixelsToHmmX(Image1->width()), ScreenPixelsToHmmY(Image1->height()), SymbolExtent(*symbol),
@@ -230,7 +203,7 @@ bool TMain::PanMouseUp(Qt::MouseButton button)
         return false;
     if (button == Qt::MiddleButton) {
         PanPress.reset();
-        SetToolCursor(Tools.Active().Cursor());
+        SetToolCursor(Tools.ActiveCursor());
     }
     return true;
 }

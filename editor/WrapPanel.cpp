@@ -63,7 +63,7 @@ QSize TWrapPanel::minimumSizeHint() const
     for (const TPanelGroup& g : Groups)
         if (!g.Optional)
             widest = std::max(widest, g.Right - g.Left);
-    return {widest + 2 * Margin, DesignedHeight};
+    return {widest + 2 * kMargin, DesignedHeight};
 }
 
 void TWrapPanel::resizeEvent(QResizeEvent* event)
@@ -74,7 +74,7 @@ void TWrapPanel::resizeEvent(QResizeEvent* event)
 
 void TWrapPanel::Arrange(int width)
 {
-    const TPanelFlow flow = FlowPanelGroups(Groups, width, Margin, Gap, RowPitch);
+    const TPanelFlow flow = FlowPanelGroups(Groups, width, kMargin, kGap, kRowPitch);
     for (std::size_t g = 0; g < Groups.size(); ++g)
         for (const TPlaced& m : Members[g]) {
             m.Widget->move(m.Designed + flow.Offsets[g]);
@@ -83,5 +83,5 @@ void TWrapPanel::Arrange(int width)
         }
     CurrentRows = flow.Rows;
     // The panel grows by a row for each row of groups it wraps onto.
-    setFixedHeight(DesignedHeight + (flow.Rows - 1) * RowPitch);
+    setFixedHeight(DesignedHeight + (flow.Rows - 1) * kRowPitch);
 }

@@ -48,9 +48,9 @@ public:
     int Rows() const { return CurrentRows; }
     QSize minimumSizeHint() const override;
 
-    static constexpr int Margin = 12;
-    static constexpr int Gap = 12;
-    static constexpr int RowPitch = 48;  // a row of 25-high buttons or two 21-high fields
+    static constexpr int kMargin = 12;
+    static constexpr int kGap = 12;
+    static constexpr int kRowPitch = 48;  // a row of 25-high buttons or two 21-high fields
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -18,7 +18,7 @@ static bool PrintedInformation(const TStartOptions& options)
     if (options.ShowVersion)
         std::printf("glyphsmith %s\n", GLYPHSMITH_VERSION);
     else if (options.ShowHelp)
-        std::printf("%s\n\nOpens the symbol library FILE, or asks for one (see man glyphsmith).\n", StartUsage);
+        std::printf("%s\n\nOpens the symbol library FILE, or asks for one (see man glyphsmith).\n", kStartUsage);
     return options.ShowVersion || options.ShowHelp;
 }
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
 
     const TStartOptions options = ParseStartOptions(QApplication::arguments());
     if (!options.Error.isEmpty()) {
-        std::fprintf(stderr, "glyphsmith: %s\n%s\n", qPrintable(options.Error), StartUsage);
+        std::fprintf(stderr, "glyphsmith: %s\n%s\n", qPrintable(options.Error), kStartUsage);
         return 2;
     }
     if (PrintedInformation(options))

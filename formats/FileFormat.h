@@ -45,8 +45,8 @@ struct TExportResult {
 using TFormatReader = std::function<TImportResult(const QString& path, const TImportOptions& options)>;
 using TFormatWriter =
     std::function<TExportResult(const QString& path, const TGisSymbols& library, const std::vector<int32_t>& indices)>;
-using TSymbolWriter = std::function<bool(const TGisSymbol& symbol, const TExportOptions& options, const QString& path,
-                                         QString* error)>;
+using TSymbolWriter =
+    std::function<bool(const TGisSymbol& symbol, const TExportOptions& options, const QString& path, QString* error)>;
 // Whether the first bytes of a file are this format's (for files whose
 // extension several formats share, such as .xml).
 using TFormatSniffer = std::function<bool(const QByteArray& head)>;

@@ -10,12 +10,13 @@ TFileFormat PngPictureFormat();
 TFileFormat WmfPictureFormat();
 TFileFormat PdfPictureFormat();
 TFileFormat QgisStyleFormat();
+TFileFormat MapperFormat();
 
 const std::vector<TFileFormat>& AllFormats()
 {
     static const std::vector<TFileFormat> formats = {
-        GlbFormat(),        SvgPictureFormat(), PngPictureFormat(),
-        WmfPictureFormat(), PdfPictureFormat(), QgisStyleFormat(),
+        GlbFormat(),        SvgPictureFormat(), PngPictureFormat(), WmfPictureFormat(),
+        PdfPictureFormat(), QgisStyleFormat(),  MapperFormat(),
     };
     return formats;
 }
@@ -54,11 +55,16 @@ const TFileFormat* FormatForFile(const QString& path, bool forWriting)
         if (format.Extensions.contains(extension))
             candidates.push_back(&format);
     }
-    if (candidates.size() <= 1 || forWriting)
+    if (candidates.empty() || forWriting)
         return candidates.empty() ? nullptr : candidates.front();
+    // A reader with a content test takes only files that pass it, even when
+    // it is the only one for the extension: an .xml is not guessed.
     const QByteArray head = FileHead(path);
     for (const TFileFormat* format : candidates)
         if (format->Sniff && format->Sniff(head))
+            return format;
+    for (const TFileFormat* format : candidates)
+        if (!format->Sniff)
             return format;
     return nullptr;
 }

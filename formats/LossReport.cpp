@@ -35,6 +35,10 @@ const std::vector<TLossTag>& LossVocabulary()
         {"effect", "opacity, clips, masks, filters or images, dropped"},
         {"attributes", "catalogue attributes (group, scale range, kind, size) not carried or derived"},
         {"order", "drawing order changed by the target's colour priorities"},
+        {"outline", "an area without an outline drawn with the thinnest outline (0.1 mm) in its fill colour"},
+        {"name", "a name cut to 100 bytes, or with characters that the other side (or Windows-1251) cannot hold, "
+                 "replaced by '?'"},
+        {"layer", "a layer of a QGIS symbol, or a marker's shape, left out or drawn only approximately"},
     };
     return tags;
 }
@@ -52,11 +56,8 @@ QByteArray LossReportJson(const TLossReport& report)
         QJsonArray losses;
         for (const TLoss& l : s.Losses)
             losses.append(QJsonObject{{"tag", l.Tag}, {"detail", l.Detail}});
-        symbols.append(QJsonObject{{"code", s.Code},
-                                   {"name", s.Name},
-                                   {"type", s.Type},
-                                   {"imported", s.Imported},
-                                   {"losses", losses}});
+        symbols.append(QJsonObject{
+            {"code", s.Code}, {"name", s.Name}, {"type", s.Type}, {"imported", s.Imported}, {"losses", losses}});
     }
     const QJsonObject root{{"source", report.Source}, {"symbols", symbols}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

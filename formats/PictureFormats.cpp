@@ -1,6 +1,9 @@
 // The picture exports, one file per symbol: SVG, PNG, WMF and PDF. They carry
-// a sign's drawing only; the catalogue attributes stay behind.
+// a sign's drawing only; the catalogue attributes stay behind. SVG is read
+// too (svg/SvgSymbols.h).
 #include "FileFormat.h"
+
+#include "SvgSymbols.h"
 
 namespace {
 
@@ -25,7 +28,15 @@ TFileFormat PictureFormat(const char* id, const char* title, const char* carries
 
 TFileFormat SvgPictureFormat()
 {
-    return PictureFormat("svg", "SVG", "a sign's drawing, vector, hatches drawn as shapes", TExportFormat::Svg);
+    // One row both ways: a drawing read becomes symbols, a symbol written
+    // becomes a drawing; the two never compete, since convert asks for a
+    // reader of IN and export for a per-symbol writer.
+    TFileFormat format = PictureFormat("svg", "SVG",
+                                       "read: each <symbol> of a sheet, or the whole drawing, as a symbol; "
+                                       "written: a sign's drawing, hatches as shapes",
+                                       TExportFormat::Svg);
+    format.Read = ReadSvgFile;
+    return format;
 }
 
 TFileFormat PngPictureFormat()

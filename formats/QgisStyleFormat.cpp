@@ -1,6 +1,9 @@
 // A QGIS style XML: the chosen symbols as QGIS marker, line and fill symbols
-// with their catalogue attributes as tags.
+// with their catalogue attributes as tags; read back, or read from QGIS's
+// own styles, by qgis/QgisStyleImport.h.
 #include "FileFormat.h"
+
+#include "QgisStyleImport.h"
 
 #include "QgisStyle.h"
 
@@ -23,8 +26,9 @@ TFileFormat QgisStyleFormat()
     format.Id = "qgis-style";
     format.Title = "QGIS style";
     format.Extensions = {"xml"};
-    format.Carries = "signs, line styles and area fills as QGIS symbols, attributes as tags";
+    format.Carries = "QGIS markers, lines and fills; we write signs, line styles and area fills, attributes as tags";
     format.Sniff = [](const QByteArray& head) { return head.contains("<qgis_style"); };
+    format.Read = ReadQgisStyleFile;
     format.Write = WriteStyle;
     format.Draws = true;
     return format;

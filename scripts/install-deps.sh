@@ -13,7 +13,10 @@ PACKAGES=(
   libwmf-bin imagemagick fonts-urw-base35
   fonts-dejavu-core
   poppler-utils libmagickcore-6.q16-6-extra qt6-translations-l10n libc-l10n xdotool
-  python3-qgis
+  python3-qgis qgis-providers-common
+  openorienteering-mapper
+  librsvg2-bin inkscape
+  chromium
   dpkg-dev desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db
   acl attr libcap2-bin
 )

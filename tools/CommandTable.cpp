@@ -11,12 +11,16 @@ TCommand PreviewCommand();
 TCommand PrintCommand();
 TCommand CatalogueCommand();
 TCommand ThumbnailCommand();
+TCommand DiffCommand();
+TCommand CheckCommand();
+TCommand EditCommand();
 
 const std::vector<TCommand>& AllCommands()
 {
     static const std::vector<TCommand> commands = {
         DumpCommand(),   BuildCommand(),   ConvertCommand(), ResortCommand(),    TraceCommand(),
         ExportCommand(), PreviewCommand(), PrintCommand(),   CatalogueCommand(), ThumbnailCommand(),
+        DiffCommand(),   CheckCommand(),   EditCommand(),
     };
     return commands;
 }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "GisMapTypes.h"
+#include "ObjectPropertiesPanel.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "UserPrompts.h"
 
 #include "ScreenMetrics.h"
@@ -85,7 +88,7 @@ struct TBenchWindow {
 inline void LoadBigSymbol(TMain& main, int32_t selectEvery)
 {
     std::mt19937 rng(42);
-    TGisSymbols& lib = main.SymbolLibrary;
+    TGisSymbols& lib = main.Document.SymbolLibrary;
     std::memcpy(lib.Signature, "GISSYMBOL6", 10);
     lib.Items.resize(2);
     lib.Items[1].Length = 2000;
@@ -97,13 +100,13 @@ inline void LoadBigSymbol(TMain& main, int32_t selectEvery)
     main.SetSymbolRowCount();
     main.SwitchToSymbol(1);  // switching symbols empties the selection
     for (int32_t i = 0; i < 2000; i += selectEvery)
-        main.Selection.Items.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
+        main.Document.Selection.Items.push_back(TGisSelectItem{1, i, -1, 0, 0, 0, 0});
     main.FitSelectionBox();
     main.ShowSymbol();
 }
 
 // Runs the benchmarks on the offscreen platform with a 96-dpi screen as large
-// as the window (1280 x 1024), so that the canvas snapshot covers the canvas.
+// as the window (1280 x 1024), so that the edit view snapshot covers the edit view.
 inline int RunWindowBenchmarks(int argc, char** argv)
 {
     QTemporaryDir config;

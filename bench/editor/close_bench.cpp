@@ -24,7 +24,7 @@ public:
 void LoadLibrary(TMain& main, const QString& file)
 {
     std::mt19937 rng(7);
-    TGisSymbols& lib = main.SymbolLibrary;
+    TGisSymbols& lib = main.Document.SymbolLibrary;
     std::memcpy(lib.Signature, "GISSYMBOL6", 10);
     lib.Items.resize(200);
     for (TGisSymbol& s : lib.Items) {
@@ -35,7 +35,7 @@ void LoadLibrary(TMain& main, const QString& file)
         s.StrokeCount = 20;
     }
     lib.Count = 200;
-    main.LibraryFile = file;
+    main.Document.LibraryFile = file;
     main.SetSymbolRowCount();
     main.SwitchToSymbol(0);
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-// What the canvas does with a new picture: white, then the picture played.
+// What the edit view does with a new picture: white, then the picture played.
 void Play(const TMetafile& picture, QImage& image)
 {
     image.fill(Qt::white);
@@ -61,7 +61,7 @@ TGisSymbols MakeLibrary(int count, int strokes)
 void BM_ShowSymbol(benchmark::State& state)
 {
     TBenchWindow f(1280, 826);
-    f.Main->SymbolLibrary = MakeLibrary(1, int(state.range(0)));
+    f.Main->Document.SymbolLibrary = MakeLibrary(1, int(state.range(0)));
     f.Main->SetSymbolRowCount();
     f.Main->SwitchToSymbol(1);
     for (auto _ : state)
@@ -75,7 +75,7 @@ BENCHMARK(BM_ShowSymbol)->ArgName("strokes")->Arg(2000)->Arg(200)->Unit(benchmar
 void BM_PanStep(benchmark::State& state)
 {
     TBenchWindow f(1280, 826);
-    f.Main->SymbolLibrary = MakeLibrary(1, 200);
+    f.Main->Document.SymbolLibrary = MakeLibrary(1, 200);
     f.Main->SetSymbolRowCount();
     f.Main->SwitchToSymbol(1);
     TViewZoom zoom{int32_t(state.range(0)), 0, 0};
@@ -154,12 +154,12 @@ void BM_ViewPlayKind(benchmark::State& state)
 }
 BENCHMARK(BM_ViewPlayKind)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// A repaint of the canvas between redraws (the mouse moving over it): the
+// A repaint of the edit view between redraws (the mouse moving over it): the
 // cached picture is copied, not played again.
 void BM_CanvasRepaint(benchmark::State& state)
 {
     TBenchWindow f(1280, 826);
-    f.Main->SymbolLibrary = MakeLibrary(1, 2000);
+    f.Main->Document.SymbolLibrary = MakeLibrary(1, 2000);
     f.Main->SwitchToSymbol(1);
     for (auto _ : state)
         f.Main->Image1->repaint();
@@ -172,7 +172,7 @@ void BM_ListPaint40Cells(benchmark::State& state)
 {
     const bool cold = state.range(0) != 0;
     TBenchWindow f(1280, 1150);
-    f.Main->SymbolLibrary = MakeLibrary(41, 40);
+    f.Main->Document.SymbolLibrary = MakeLibrary(41, 40);
     f.Main->SetSymbolRowCount();
     QWidget* viewport = f.Main->DrawGrid1->viewport();
     const QRect cells = f.Main->DrawGrid1->visualRect(f.Main->DrawGrid1->model()->index(0, 0)) |

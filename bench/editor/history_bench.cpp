@@ -28,8 +28,8 @@ using TWindow = TBenchWindow;
 // A move of the selection as the history records it.
 void MoveSelection(TMain& main, int32_t dx)
 {
-    TMain::TEditScope edit(main, QStringLiteral("перемещение"));
-    NudgeStrokes(main.SymbolLibrary.Items[1], main.Selection.Items, dx, 0);
+    TEditScope edit(main.Document, QStringLiteral("перемещение"));
+    NudgeStrokes(main.Document.SymbolLibrary.Items[1], main.Document.Selection.Items, dx, 0);
 }
 
 // Alternately an undo and a redo of the move of all 2 000 strokes.
@@ -46,7 +46,7 @@ void BM_UndoOrRedoMoveOfAll2000(benchmark::State& state)
             w.Main->EditRedo();
         undo = !undo;
     }
-    state.counters["strokes"] = double(w.Main->SymbolLibrary.Items[1].Strokes.size());
+    state.counters["strokes"] = double(w.Main->Document.SymbolLibrary.Items[1].Strokes.size());
 }
 BENCHMARK(BM_UndoOrRedoMoveOfAll2000)->Unit(benchmark::kMillisecond);
 
@@ -66,13 +66,13 @@ void BM_UndoOrRedoStepModelOnly(benchmark::State& state)
     TWindow w;
     LoadBigSymbol(*w.Main, 1);
     MoveSelection(*w.Main, 40);
-    TEditHistory& history = w.Main->History;
+    TEditHistory& history = w.Main->Document.History;
     bool undo = true;
     for (auto _ : state) {
         if (undo)
-            history.Undo(w.Main->EditModel());
+            history.Undo(w.Main->Document.EditModel());
         else
-            history.Redo(w.Main->EditModel());
+            history.Redo(w.Main->Document.EditModel());
         undo = !undo;
     }
 }
@@ -85,16 +85,16 @@ void BM_HistoryMemoryAfter1000Steps(benchmark::State& state)
     TWindow w;
     LoadBigSymbol(*w.Main, 1);
     TMain& main = *w.Main;
-    const TGisSelection all = main.Selection.Items;
-    main.Selection.Items.resize(std::size_t(state.range(0)));
+    const TGisSelection all = main.Document.Selection.Items;
+    main.Document.Selection.Items.resize(std::size_t(state.range(0)));
     for (auto _ : state) {
-        main.History.Clear();
+        main.Document.History.Clear();
         for (int i = 0; i < 1000; ++i)
             MoveSelection(main, (i % 2) ? 3 : -2);
     }
-    state.counters["MB"] = double(main.History.Bytes()) / (1 << 20);
-    state.counters["steps_kept"] = double(main.History.Count());
-    main.Selection.Items = all;
+    state.counters["MB"] = double(main.Document.History.Bytes()) / (1 << 20);
+    state.counters["steps_kept"] = double(main.Document.History.Count());
+    main.Document.Selection.Items = all;
 }
 BENCHMARK(BM_HistoryMemoryAfter1000Steps)
     ->ArgName("moved")
@@ -126,7 +126,7 @@ void BM_FindNextIn100000Window(benchmark::State& state)
 {
     TWindow w;
     TMain& main = *w.Main;
-    main.SymbolLibrary = LargeLibrary();
+    main.Document.SymbolLibrary = LargeLibrary();
     main.SetSymbolRowCount();
     main.SwitchToSymbol(0);
     main.FindOpen();

@@ -1,4 +1,4 @@
-// The drag feedback of the canvas tools against the full redraw: one mouse
+// The drag feedback of the edit tools against the full redraw: one mouse
 // move while 500 strokes of a 2 000-stroke symbol are dragged (a copy of the
 // snapshot and the 500 shapes in XOR), beside ShowSymbol of the same symbol
 // with the same selection, in the same run. Goal: one feedback frame costs at
@@ -24,7 +24,7 @@ struct TDragFixture : TBenchWindow {
     TDragFixture()
     {
         LoadBigSymbol(*Main, 4);
-        const TGisStroke& first = Main->SymbolLibrary.Items[1].Strokes[0];
+        const TGisStroke& first = Main->Document.SymbolLibrary.Items[1].Strokes[0];
         Main->Tools.Pick.Press(Main->ToolContext(), TToolEvent{first.Points[0], Qt::LeftButton, {}});
     }
 
@@ -51,7 +51,7 @@ void BM_DragFeedback500Of2000(benchmark::State& state)
         if (repaint)
             f.Main->Image1->repaint();
     }
-    state.counters["selected"] = double(f.Main->Selection.Items.size());
+    state.counters["selected"] = double(f.Main->Document.Selection.Items.size());
 }
 BENCHMARK(BM_DragFeedback500Of2000)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -62,7 +62,7 @@ void BM_ShowSymbol2000With500Selected(benchmark::State& state)
     f.Main->Tools.DropPresses();
     for (auto _ : state)
         f.Main->ShowSymbol();
-    state.counters["selected"] = double(f.Main->Selection.Items.size());
+    state.counters["selected"] = double(f.Main->Document.Selection.Items.size());
 }
 BENCHMARK(BM_ShowSymbol2000With500Selected)->Unit(benchmark::kMillisecond);
 

@@ -127,6 +127,8 @@ public:
     const TEditStep* Undo(const TEditModel& model);
     const TEditStep* Redo(const TEditModel& model);
 
+    // The step an undo would apply now (the one just pushed, merged or not).
+    const TEditStep* Newest() const { return CanUndo() ? &Steps[Next - 1] : nullptr; }
     std::size_t Count() const { return Steps.size(); }
     std::size_t Bytes() const { return TotalBytes; }
 

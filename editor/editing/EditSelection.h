@@ -1,4 +1,4 @@
-// The selection of the editing canvas in one place: the strokes it names,
+// The selection of the edit view in one place: the strokes it names,
 // the box around them with its centre, the pivot a rotation turns about and
 // whether the pick tool's handles rotate. The window and the tools share one
 // of these; nothing else keeps a copy of the box.

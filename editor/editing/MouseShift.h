@@ -1,4 +1,4 @@
-// The keys and buttons that go with a mouse event of the canvas, as its
+// The keys and buttons that go with a mouse event of the edit view, as its
 // handlers see them: modifier keys, the buttons held, and whether a press is
 // the second press of a double click.
 #pragma once

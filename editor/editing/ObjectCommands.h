@@ -1,5 +1,5 @@
 // The object commands on the model: each takes the symbol the selection
-// names (always the one on the canvas) and the selection, changes the
+// names (always the one on the edit view) and the selection, changes the
 // symbol and gives the selection that follows. No widgets, so an undo step
 // can run them again. Selection entries naming no stroke of the symbol are
 // skipped.

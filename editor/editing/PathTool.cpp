@@ -53,7 +53,7 @@ TToolEffects TPathTool::DoubleClick(const TToolContext& c)
 TToolEffects TPathTool::Cancel(const TToolContext& c)
 {
     const bool had = Drawing;
-    TCanvasTool::Cancel(c);
+    TEditTool::Cancel(c);
     Drawing = false;
     NewPoints.clear();
     return TToolEffects{false, had};

@@ -4,17 +4,16 @@
 // a switch between the two tools and to any other tool and back.
 #pragma once
 
-#include "CanvasTool.h"
+#include "EditTool.h"
 
 #include <vector>
 
-class TPathTool : public TCanvasTool {
+class TPathTool : public TEditTool {
 public:
     // skPolygon or skPolyline.
-    void SetKind(uint8_t kind) { Kind = kind; }
+    void SetKind(uint8_t kind) override { Kind = kind; }
     uint8_t StrokeKind() const { return Kind; }
 
-    int32_t Cursor() const override { return kCursorPolygonLine; }
     QString EditLabel() const override;
     TToolEffects Press(const TToolContext& context, const TToolEvent& event) override;
     TToolFeedback Move(const TToolContext& context, const TToolEvent& event) override;

@@ -1,14 +1,13 @@
-// The pick tool: a click picks a stroke, a band from empty canvas picks the
+// The pick tool: a click picks a stroke, a band from empty edit view picks the
 // strokes inside it, a drag of a picked stroke moves the whole selection,
 // a drag of a handle resizes or mirrors it, and a click on the centre
 // handle switches the handles to rotating about the pivot.
 #pragma once
 
-#include "CanvasTool.h"
+#include "EditTool.h"
 
-class TPickTool : public TCanvasTool {
+class TPickTool : public TEditTool {
 public:
-    int32_t Cursor() const override { return kCursorPick; }
     QString EditLabel() const override;
     TToolEffects Press(const TToolContext& context, const TToolEvent& event) override;
     TToolFeedback Move(const TToolContext& context, const TToolEvent& event) override;

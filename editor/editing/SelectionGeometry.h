@@ -1,4 +1,4 @@
-// Selection geometry of the editing canvas: the box of the selection, the
+// Selection geometry of the edit view: the box of the selection, the
 // hit tests of strokes and handles, the rubber band and the transform of a
 // drag. Pure arithmetic on the model and plain values, so that the window's
 // mouse handlers stay thin and all of this is tested without a window.

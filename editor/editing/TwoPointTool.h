@@ -3,15 +3,14 @@
 // than the snap reach, adds nothing.
 #pragma once
 
-#include "CanvasTool.h"
+#include "EditTool.h"
 
-class TTwoPointTool : public TCanvasTool {
+class TTwoPointTool : public TEditTool {
 public:
     // skPolyline (the segment), skOval or skRectangle.
-    void SetKind(uint8_t kind) { Kind = kind; }
+    void SetKind(uint8_t kind) override { Kind = kind; }
     uint8_t StrokeKind() const { return Kind; }
 
-    int32_t Cursor() const override { return kCursorPointNew; }
     QString EditLabel() const override;
     TToolEffects Press(const TToolContext& context, const TToolEvent& event) override;
     TToolFeedback Move(const TToolContext& context, const TToolEvent& event) override;

@@ -3,11 +3,10 @@
 // vertex when one is under the mouse).
 #pragma once
 
-#include "CanvasTool.h"
+#include "EditTool.h"
 
-class TVertexTool : public TCanvasTool {
+class TVertexTool : public TEditTool {
 public:
-    int32_t Cursor() const override { return kCursorPolygon; }
     QString EditLabel() const override;
     TToolEffects Press(const TToolContext& context, const TToolEvent& event) override;
     TToolFeedback Move(const TToolContext& context, const TToolEvent& event) override;

@@ -4,8 +4,11 @@
 
 #include "DrawGrid.h"
 #include "LibraryFile.h"
+#include "ObjectPropertiesPanel.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,11 @@
 #include "DrawGrid.h"
 #include "LibraryFile.h"
 #include "LibraryFixtures.h"
+#include "ObjectPropertiesPanel.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QCoreApplication>
@@ -86,7 +89,7 @@ protected:
         Main->DrawGrid1Click();
     }
 
-    TGisSymbol& Symbol(int32_t index) { return Main->SymbolLibrary.Items.at(std::size_t(index)); }
+    TGisSymbol& Symbol(int32_t index) { return Main->Document.SymbolLibrary.Items.at(std::size_t(index)); }
 
     QString LibraryPath;
 };

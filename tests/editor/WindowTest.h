@@ -3,8 +3,11 @@
 // there), with scripted prompts of the kind the test needs.
 #pragma once
 
+#include "ObjectPropertiesPanel.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 
 #include <QCoreApplication>
 #include <QDir>

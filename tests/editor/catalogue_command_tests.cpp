@@ -55,7 +55,7 @@ TEST_F(CatalogueCommand, WritesTheUnmarkedSymbolsThroughTheSaveDialog)
     const QList<QAction*> actions = Main->PopupMenu1->actions();
     EXPECT_EQ(actions.indexOf(item), actions.indexOf(Main->NExportQgis) + 1);
 
-    Main->DeletedSymbols = {4};
+    Main->Document.DeletedSymbols.Indices = {4};
     const QString out = Dir.filePath("catalogue.pdf");
     Prompts.SaveAnswers = {out};
     item->trigger();
@@ -78,11 +78,11 @@ TEST_F(CatalogueCommand, WritesTheUnmarkedSymbolsThroughTheSaveDialog)
     // Library order: the entries follow one another as in the list.
     EXPECT_LT(text.indexOf("sym3"), text.indexOf("sym5"));
     // The library is unchanged: the mark stays, nothing is removed.
-    EXPECT_EQ(Main->SymbolLibrary.Items.size(), 9u);
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{4});
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items.size(), 9u);
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{4});
 
     // Without the mark the ninth entry starts a second page.
-    Main->DeletedSymbols.clear();
+    Main->Document.DeletedSymbols.Indices.clear();
     Prompts.SaveAnswers = {out};
     item->trigger();
     EXPECT_EQ(Info(out, "Pages"), "2");
@@ -92,7 +92,7 @@ TEST_F(CatalogueCommand, WritesTheUnmarkedSymbolsThroughTheSaveDialog)
 TEST_F(CatalogueCommand, ALibraryNeverSavedIsHeadedWithoutAName)
 {
     Open(std::nullopt);
-    Main->SymbolLibrary = MakeLibrary(1);
+    Main->Document.SymbolLibrary = MakeLibrary(1);
     const QString out = Dir.filePath("new.pdf");
     Prompts.SaveAnswers = {out};
     Item()->trigger();

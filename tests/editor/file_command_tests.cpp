@@ -57,21 +57,21 @@ TEST_F(FileCommands, ARefusedLoadKeepsTheFileNameAndCaptionOfTheLibraryHeld)
         Prompts.Messages.clear();
         Prompts.YesNoAnswers = {false};
         Prompts.OpenAnswers = {c.Path};
-        QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
         ASSERT_EQ(Prompts.Messages.size(), 1);
         EXPECT_TRUE(Prompts.Messages[0].contains(QString::fromUtf8(c.Message))) << Prompts.Messages[0].toStdString();
-        EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+        EXPECT_EQ(Main->Document.SymbolLibrary.Count, 5);
         EXPECT_EQ(Main->windowTitle(), caption);
-        EXPECT_EQ(Main->LibraryFileName(), five);
+        EXPECT_EQ(Main->Document.LibraryFile, five);
 
         // "Сохранить" and closing with Yes write five.glb, never the refused file.
-        Main->SymbolLibrary.Items[4].Code = 4444;
-        QTest::mouseClick(Main->Button2, Qt::LeftButton);
+        Main->Document.SymbolLibrary.Items[4].Code = 4444;
+        QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
         EXPECT_EQ(state(c.Path), before);
         TGisSymbols back;
         ASSERT_TRUE(ReadLibrary(QFile::encodeName(five).toStdString(), back, false).Ok);
         EXPECT_EQ(back.Items[4].Code, 4444);
-        Main->SymbolLibrary.Items[4].Code = 105;
+        Main->Document.SymbolLibrary.Items[4].Code = 105;
     }
     EXPECT_FALSE(QFile::exists(Dir.filePath("missing.glb")));
 
@@ -91,7 +91,7 @@ TEST_F(FileCommands, WithoutAFileNameSavingAsksForOneAndCancellingKeepsTheWindow
     Start();
     ASSERT_EQ(Prompts.Messages.size(), 1);
     EXPECT_EQ(Main->windowTitle(), kCaption);
-    EXPECT_TRUE(Main->LibraryFileName().isEmpty());
+    EXPECT_TRUE(Main->Document.LibraryFile.isEmpty());
 
     Prompts.YesNoAnswers = {true};
     Prompts.SaveAnswers = {std::nullopt};
@@ -102,13 +102,13 @@ TEST_F(FileCommands, WithoutAFileNameSavingAsksForOneAndCancellingKeepsTheWindow
     EXPECT_EQ(Bytes(path), damaged);
 
     // "Сохранить" asks too; the name chosen becomes the library's file.
-    Main->SymbolLibrary = MakeLibrary(2);
+    Main->Document.SymbolLibrary = MakeLibrary(2);
     Prompts.SaveAnswers = {Dir.filePath("new.glb")};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Prompts.SaveDialogsShown.size(), 2u);
-    EXPECT_EQ(Main->LibraryFileName(), Dir.filePath("new.glb"));
+    EXPECT_EQ(Main->Document.LibraryFile, Dir.filePath("new.glb"));
     EXPECT_EQ(Main->windowTitle(), kCaption + " [" + Dir.filePath("new.glb") + "]");
-    Main->SymbolLibrary.Items[1].Code = 9;
+    Main->Document.SymbolLibrary.Items[1].Code = 9;
     Prompts.YesNoAnswers = {true};
     Main->close();
     EXPECT_FALSE(Main->isVisible());
@@ -125,7 +125,7 @@ TEST_F(FileCommands, ExtraBytesOpenTheLibraryWithOneMessage)
     const QString path = WriteBytes("tail.glb", Bytes(clean) + "tail!");
     Prompts.OpenAnswers = {path};
     Start();
-    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 3);
     ASSERT_EQ(Prompts.Messages.size(), 1);
     const QString& message = Prompts.Messages[0];
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
@@ -134,7 +134,7 @@ TEST_F(FileCommands, ExtraBytesOpenTheLibraryWithOneMessage)
     EXPECT_TRUE(message.contains(Dir.filePath("tail.bak"))) << message.toStdString();
     EXPECT_EQ(Main->windowTitle(), kCaption + " [" + path + "]");
     EXPECT_EQ(Bytes(Dir.filePath("tail.bak")), Bytes(clean) + "tail!");
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Bytes(path), Bytes(clean));
 }
 
@@ -148,7 +148,7 @@ TEST_F(FileCommands, TheOpenDialogStartsInTheStartFolderAtEveryLoad)
     Start();
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {std::nullopt};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     ASSERT_EQ(Prompts.OpenDialogsShown.size(), 2u);
     for (const TFileDialogOptions& shown : Prompts.OpenDialogsShown)
         EXPECT_EQ(shown.InitialDir, Main->StartDir);
@@ -163,7 +163,7 @@ TEST_F(FileCommands, ASaveOverAFileChangedOnDiskAsksFirst)
     const QString path = Write("lib.glb", MakeLibrary(3));
     Prompts.OpenAnswers = {path};
     Start();
-    Main->SymbolLibrary.Items[2].Code = 3333;  // our edit
+    Main->Document.SymbolLibrary.Items[2].Code = 3333;  // our edit
     TGisSymbols theirs = MakeLibrary(4);
     theirs.Items[3].Code = 4444;
     Write("lib.glb", theirs);
@@ -171,7 +171,7 @@ TEST_F(FileCommands, ASaveOverAFileChangedOnDiskAsksFirst)
     const QString question = QString::fromUtf8("изменён на диске");
 
     Prompts.YesNoAnswers = {false};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     ASSERT_EQ(Prompts.Questions.size(), 1);
     EXPECT_TRUE(Prompts.Questions[0].contains(question)) << Prompts.Questions[0].toStdString();
     EXPECT_TRUE(Prompts.Questions[0].contains(path));
@@ -182,18 +182,18 @@ TEST_F(FileCommands, ASaveOverAFileChangedOnDiskAsksFirst)
     EXPECT_TRUE(Main->isVisible());
     EXPECT_EQ(Prompts.Questions.size(), 3);
     EXPECT_EQ(Bytes(path), theirBytes);
-    EXPECT_EQ(Main->SymbolLibrary.Items[2].Code, 3333);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[2].Code, 3333);
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 
     Prompts.YesNoAnswers = {true};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     TGisSymbols back;
     ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
     EXPECT_EQ(back.Count, 3);
     EXPECT_EQ(back.Items[2].Code, 3333);
     // Our own save is what the file now is: the next one does not ask.
     const int asked = Prompts.Questions.size();
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions.size(), asked);
 }
 
@@ -206,17 +206,17 @@ TEST_F(FileCommands, AReadOnlyLibraryIsReplacedOnlyWhenTheUserSaysSo)
     Prompts.OpenAnswers = {path};
     Start();
     const QByteArray before = Bytes(path);
-    Main->SymbolLibrary.Items[1].Code = 2222;
+    Main->Document.SymbolLibrary.Items[1].Code = 2222;
 
     Prompts.YesNoAnswers = {false};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     ASSERT_EQ(Prompts.Questions.size(), 1);
     EXPECT_TRUE(Prompts.Questions[0].contains(QString::fromUtf8("защищён от записи")))
         << Prompts.Questions[0].toStdString();
     EXPECT_EQ(Bytes(path), before);
 
     Prompts.YesNoAnswers = {true};
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     TGisSymbols back;
     ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
     EXPECT_EQ(back.Items[1].Code, 2222);
@@ -263,7 +263,7 @@ TEST_F(FileCommands, EveryCommandThatWritesTheLibrarysFileAsksAsASaveDoes)
     TGisSymbols back;
     ASSERT_TRUE(ReadLibrary(QFile::encodeName(path).toStdString(), back, false).Ok);
     EXPECT_EQ(back.Count, 3);
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions.size(), 1) << "the editor's own re-sorted file is not someone else's";
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 
@@ -288,15 +288,15 @@ TEST_F(FileCommands, FailuresNameTheirCauseInTheErrorBox)
     TSafeFile::SetFaultForTests([](TSafeFileStep step) { return step == TSafeFileStep::Write ? ENOSPC : 0; });
     Prompts.OpenAnswers = {path};
     Start();
-    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 3);
     ASSERT_EQ(Prompts.Errors.size(), 1);
     EXPECT_TRUE(Prompts.Errors[0].contains(Dir.filePath("lib.bak")));
     EXPECT_TRUE(Prompts.Errors[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
     EXPECT_EQ(Bytes(Dir.filePath("lib.bak")), "the good old backup");
 
     const QByteArray before = Bytes(path);
-    Main->SymbolLibrary.Items[1].Code = 2222;
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    Main->Document.SymbolLibrary.Items[1].Code = 2222;
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     TSafeFile::SetFaultForTests({});
     ASSERT_EQ(Prompts.Errors.size(), 2);
     EXPECT_TRUE(Prompts.Errors[1].contains(path));
@@ -314,12 +314,12 @@ TEST_F(FileCommands, ASaveThatCannotReplaceTheFileSaysItCannotOpenIt)
     Prompts.OpenAnswers = {path};
     Start();
     const QByteArray before = Bytes(path);
-    Main->SymbolLibrary.Items[1].Code = 2222;
+    Main->Document.SymbolLibrary.Items[1].Code = 2222;
     for (const TSafeFileStep failing : {TSafeFileStep::Commit, TSafeFileStep::Write}) {
         SCOPED_TRACE(int(failing));
         Prompts.Errors.clear();
         TSafeFile::SetFaultForTests([failing](TSafeFileStep step) { return step == failing ? EPERM : 0; });
-        QTest::mouseClick(Main->Button2, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
         TSafeFile::SetFaultForTests({});
         ASSERT_EQ(Prompts.Errors.size(), 1);
         EXPECT_EQ(Prompts.Errors[0], QString::fromUtf8("Невозможно открыть файл ") + path + " !\n" +

@@ -1,4 +1,4 @@
-// Undo, redo and find in the window: the keys on the canvas against the same
+// Undo, redo and find in the window: the keys on the edit view against the same
 // keys in a text field, the list's menu, a load clearing the history, and the
 // find field over the list.
 #include "DrawGrid.h"
@@ -6,9 +6,12 @@
 #include "LibraryFile.h"
 #include "LibraryFixtures.h"
 #include "ObjectCommands.h"
+#include "ObjectPropertiesPanel.h"
 #include "ScriptedPrompts.h"
 #include "SymbolCommands.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QAction>
@@ -54,14 +57,14 @@ protected:
         ASSERT_TRUE(WriteLibrary(QFile::encodeName(Path).toStdString(), HistoryLibrary()).Ok);
         Prompts.OpenAnswers = {Path};
         ShowWindow(1000, 760);
-        ASSERT_EQ(Main->SymbolLibrary.Count, 5);
+        ASSERT_EQ(Main->Document.SymbolLibrary.Count, 5);
         Main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
     }
 
-    TGisSymbol& Symbol(int i) { return Main->SymbolLibrary.Items[std::size_t(i)]; }
+    TGisSymbol& Symbol(int i) { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
 
-    void FocusCanvas()
+    void FocusEditView()
     {
         Main->ScrollBox1->setFocus();
         QCoreApplication::processEvents();
@@ -90,22 +93,22 @@ protected:
 
 TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
 {
-    ASSERT_TRUE(Main->sbPick->isChecked());
+    ASSERT_TRUE(Main->Panel1->sbPick->isChecked());
     const std::vector<TGisStroke> before = Symbol(0).Strokes;
-    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
     Main->ShowObjectProperties();
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_Right);
     const TPoint moved = Symbol(0).Strokes[1].Points[0];
     ASSERT_NE(moved, before[1].Points[0]);
 
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points, before[1].Points);
-    ASSERT_EQ(Main->Selection.Items.size(), 1u);
-    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 1);
+    ASSERT_EQ(Main->Document.Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Document.Selection.Items[0].StrokeIndex, 1);
     EXPECT_FALSE(Main->panelObject->isHidden());
-    EXPECT_EQ(Main->edMinX->text(), QString::number(before[1].MinX));
+    EXPECT_EQ(Main->panelObject->edMinX->text(), QString::number(before[1].MinX));
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
     Key(Qt::Key_Z, Qt::ControlModifier);
@@ -113,7 +116,7 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
 
     // In a text field the keys are the field's own.
-    QLineEdit* field = Main->Edit3;
+    QLineEdit* field = Main->Panel3->Edit3;
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_TRUE(field->hasFocus());
     const QString text = field->text();
@@ -122,9 +125,9 @@ TEST_F(HistoryWindow, CtrlZOnTheCanvasUndoesTheEditButInAFieldUndoesTheText)
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(field->text(), text);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
-    EXPECT_TRUE(Main->History.CanUndo());
-    QTest::mouseClick(Main->Memo1->viewport(), Qt::LeftButton);
-    ASSERT_TRUE(Main->Memo1->hasFocus());
+    EXPECT_TRUE(Main->Document.History.CanUndo());
+    QTest::mouseClick(Main->Panel3->Memo1->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(Main->Panel3->Memo1->hasFocus());
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0], moved);
 }
@@ -133,10 +136,10 @@ TEST_F(HistoryWindow, RepeatedNudgesAreOneStepAndTheItemsNameTheStep)
 {
     EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить"));
     const std::vector<TGisStroke> before = Symbol(0).Strokes;
-    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
     Main->ShowObjectProperties();
-    FocusCanvas();
+    FocusEditView();
     for (int i = 0; i < 3; ++i)
         Key(Qt::Key_Right);
     EXPECT_EQ(Symbol(0).Strokes[1].Points[0].X, before[1].Points[0].X + 3 * kNudgeStep);
@@ -144,12 +147,12 @@ TEST_F(HistoryWindow, RepeatedNudgesAreOneStepAndTheItemsNameTheStep)
     EXPECT_TRUE(Main->N3->text().startsWith(QString::fromUtf8("Отменить перемещение\t")));
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Symbol(0).Strokes[1].Points, before[1].Points);
-    EXPECT_FALSE(Main->History.CanUndo());
+    EXPECT_FALSE(Main->Document.History.CanUndo());
     EXPECT_EQ(Main->aRedo->text(), QString::fromUtf8("Повторить перемещение"));
 
     // A delete is a step of its own, named so in both directions.
     Key(Qt::Key_Y, Qt::ControlModifier);
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_Delete);
     ASSERT_EQ(Symbol(0).Strokes.size(), before.size() - 1);
     EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить удаление"));
@@ -171,10 +174,10 @@ TEST_F(HistoryWindow, TheItemsNameTheStepInTheAccusative)
     };
     Main->sbSymbolDelClick();
     named("пометку к удалению");
-    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
     Main->ShowObjectProperties();
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_C, Qt::ControlModifier);
     Key(Qt::Key_V, Qt::ControlModifier);
     named("вставку");
@@ -187,7 +190,7 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
     EXPECT_TRUE(Main->N3->text().contains("Ctrl+Z"));
     EXPECT_TRUE(Main->PopupMenu1->actions().contains(Main->N4));
 
-    QTest::mouseClick(Main->sbRectangle, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbRectangle, Qt::LeftButton);
     QWidget* image = Main->Image1;
     const QPoint from = image->rect().center() - QPoint(30, 30);
     const QPoint to = image->rect().center() + QPoint(30, 30);
@@ -200,50 +203,50 @@ TEST_F(HistoryWindow, AToolDragIsOneStepAndTheListMenuWalksThroughTheSteps)
 
     // The panel's apply, on another symbol.
     Main->SwitchToSymbol(2);
-    Main->Memo1->setPlainText("Лес");
-    QTest::mouseClick(Main->Button3, Qt::LeftButton);
+    Main->Panel3->Memo1->setPlainText("Лес");
+    QTest::mouseClick(Main->Panel3->Button3, Qt::LeftButton);
     ASSERT_EQ(FoldedSymbolName(Symbol(2)), QString::fromUtf8("лес"));
 
     Main->N3->trigger();
-    EXPECT_EQ(Main->CurrentSymbol, 2);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Кустарник"));
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString::fromUtf8("Кустарник"));
     Main->N3->trigger();
-    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);
     EXPECT_EQ(Main->DrawGrid1->Row() * 2 + Main->DrawGrid1->Col(), 0);
     EXPECT_EQ(Symbol(0).Strokes.size(), 2u);
     EXPECT_FALSE(Main->N3->isEnabled());
     EXPECT_TRUE(Main->N4->isEnabled());
     Main->N4->trigger();
     EXPECT_EQ(Symbol(0).Strokes.size(), 3u);
-    ASSERT_EQ(Main->Selection.Items.size(), 1u);
-    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 2);
+    ASSERT_EQ(Main->Document.Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Document.Selection.Items[0].StrokeIndex, 2);
     Main->N4->trigger();
-    EXPECT_EQ(Main->CurrentSymbol, 2);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес"));
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString::fromUtf8("Лес"));
     EXPECT_EQ(Main->DrawGrid1->Row(), 1);
 }
 
 TEST_F(HistoryWindow, MarksAreStepsAndALoadClearsTheHistoryWhileASaveKeepsIt)
 {
     Main->SwitchToSymbol(3);
-    QTest::mouseClick(Main->sbSymbolDel, Qt::LeftButton);
-    ASSERT_EQ(Main->DeletedSymbols, std::vector<int32_t>{3});
+    QTest::mouseClick(Main->Panel1->sbSymbolDel, Qt::LeftButton);
+    ASSERT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{3});
     Main->SwitchToSymbol(0);
     Main->N3->trigger();
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     Main->N4->trigger();
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{3});
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{3});
 
     Main->Button2Click();  // saved to its file: the history stays
-    EXPECT_TRUE(Main->History.CanUndo());
+    EXPECT_TRUE(Main->Document.History.CanUndo());
 
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {Path};
     Main->BtnLoadClick();
-    ASSERT_EQ(Main->SymbolLibrary.Count, 4);
-    EXPECT_FALSE(Main->History.CanUndo());
-    EXPECT_FALSE(Main->History.CanRedo());
+    ASSERT_EQ(Main->Document.SymbolLibrary.Count, 4);
+    EXPECT_FALSE(Main->Document.History.CanUndo());
+    EXPECT_FALSE(Main->Document.History.CanRedo());
     EXPECT_FALSE(Main->N3->isEnabled());
 }
 
@@ -260,36 +263,36 @@ TEST_F(HistoryWindow, FindMovesTheListToTheNextMatchAndShowsIt)
     EXPECT_EQ(Main->DrawGrid1->geometry(), listBefore);
 
     Type(field, QString::fromUtf8("СОЛ"));
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     EXPECT_EQ(Main->DrawGrid1->Row(), 1);
     EXPECT_EQ(Main->DrawGrid1->Col(), 1);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("болото солёное"));
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString::fromUtf8("болото солёное"));
 
     field->clear();
     Type(field, QString::fromUtf8("болото"));
-    EXPECT_EQ(Main->CurrentSymbol, 3);  // the symbol shown still matches
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);  // the symbol shown still matches
     Key(Qt::Key_F3);
-    EXPECT_EQ(Main->CurrentSymbol, 0);  // around the end
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);  // around the end
     Key(Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(Main->CurrentSymbol, 3);  // around the start
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);  // around the start
     Key(Qt::Key_Return);
-    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);
 
     field->clear();
     QTest::keyClicks(field, "105");
-    EXPECT_EQ(Main->CurrentSymbol, 4);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 4);
 
     QTest::keyClicks(field, "9");
-    EXPECT_EQ(Main->CurrentSymbol, 4);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 4);
     EXPECT_TRUE(field->styleSheet().contains("background"));
     Key(Qt::Key_Escape);
     EXPECT_FALSE(field->isVisible());
-    EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 5);
 }
 
 TEST_F(HistoryWindow, TheFindFieldStaysOverTheListWhileItScrolls)
 {
-    Main->SymbolLibrary = MakeLibrary(400);
+    Main->Document.SymbolLibrary = MakeLibrary(400);
     Main->InvalidateThumbnails();
     Main->SetSymbolRowCount();
     QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {},
@@ -308,19 +311,19 @@ TEST_F(HistoryWindow, TheFindFieldStaysOverTheListWhileItScrolls)
 
 TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
 {
-    Main->Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 1, -1, 0, 0, 0, 0}};
     Main->SwitchToSymbol(0);
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_Right);
     const std::size_t strokes = Symbol(0).Strokes.size();
     const TPoint moved = Symbol(0).Strokes[1].Points[0];
 
-    QTest::mouseClick(Main->sbLine, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbLine, Qt::LeftButton);
     QWidget* image = Main->Image1;
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(200, 120));
     ASSERT_TRUE(Main->Tools.Path.HasUnfinishedShape());
-    FocusCanvas();
+    FocusEditView();
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(Main->Tools.Path.HasUnfinishedShape());
     EXPECT_TRUE(Main->Tools.Path.Points().empty());
@@ -333,7 +336,7 @@ TEST_F(HistoryWindow, UndoWhileDrawingDropsOnlyTheShapeBeingDrawn)
 TEST_F(HistoryWindow, CtrlZRightAfterEnterAppliedUndoesTheApplyUntilTheFieldIsEditedAgain)
 {
     Main->SwitchToSymbol(1);
-    QLineEdit* field = Main->Edit3;  // the symbol's length
+    QLineEdit* field = Main->Panel3->Edit3;  // the symbol's length
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_TRUE(field->hasFocus());
     const int32_t length = Symbol(1).Length;
@@ -360,13 +363,13 @@ TEST_F(HistoryWindow, F3MovesOnAtTheFirstPressAfterTheFieldWasClosed)
     Main->SwitchToSymbol(0);
     Key(Qt::Key_F, Qt::ControlModifier);
     Type(Main->FindField, QString::fromUtf8("болото"));
-    ASSERT_EQ(Main->CurrentSymbol, 0);  // the symbol shown matches
+    ASSERT_EQ(Main->Document.CurrentSymbol, 0);  // the symbol shown matches
     Key(Qt::Key_Escape);
     ASSERT_FALSE(Main->FindField->isVisible());
     Key(Qt::Key_F3);
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     EXPECT_TRUE(Main->FindField->isVisible());
     Key(Qt::Key_Escape);
     Key(Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(Main->CurrentSymbol, 0);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);
 }

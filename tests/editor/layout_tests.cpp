@@ -136,16 +136,16 @@ TEST_F(WindowLayout, AtTheDesignedSizeEveryControlIsInItsDesignedPlace)
         QWidget* w;
         QRect place;
     } top[] = {
-        {Main->BtnLoad, {12, 16, 75, 25}},      {Main->Button2, {100, 16, 75, 25}},
-        {Main->BitBtn5, {218, 32, 75, 20}},     {Main->BitBtn2, {392, 16, 75, 25}},
-        {Main->cbScale, {576, 8, 65, 21}},      {Main->cbRotate, {576, 31, 65, 21}},
-        {Main->sbSymbolNew, {728, 16, 25, 25}}, {Main->SpeedButton2, {918, 16, 25, 25}},
-        {Main->sbPick, {972, 16, 25, 25}},      {Main->sbRectangle, {1122, 16, 25, 25}},
+        {Main->Panel1->BtnLoad, {12, 16, 75, 25}},      {Main->Panel1->Button2, {100, 16, 75, 25}},
+        {Main->Panel1->BitBtn5, {218, 32, 75, 20}},     {Main->Panel1->BitBtn2, {392, 16, 75, 25}},
+        {Main->Panel1->cbScale, {576, 8, 65, 21}},      {Main->Panel1->cbRotate, {576, 31, 65, 21}},
+        {Main->Panel1->sbSymbolNew, {728, 16, 25, 25}}, {Main->Panel1->SpeedButton2, {918, 16, 25, 25}},
+        {Main->Panel1->sbPick, {972, 16, 25, 25}},      {Main->Panel1->sbRectangle, {1122, 16, 25, 25}},
     };
     for (const auto& c : top)
         EXPECT_EQ(c.w->geometry(), c.place) << c.w->objectName().toStdString();
-    EXPECT_EQ(Main->Label31->pos(), QPoint(485, 34));
-    EXPECT_EQ(Main->Label2->pos(), QPoint(680, 35));
+    EXPECT_EQ(Main->Panel1->Label31->pos(), QPoint(485, 34));
+    EXPECT_EQ(Main->Panel1->Label2->pos(), QPoint(680, 35));
 
     // The right column: 186 wide against the window's right edge, the symbol
     // panel at its top, nothing to scroll.
@@ -153,7 +153,7 @@ TEST_F(WindowLayout, AtTheDesignedSizeEveryControlIsInItsDesignedPlace)
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->geometry(), QRect(1280 - 186, 59, 186, 826 - 59));
     EXPECT_EQ(Main->Panel3->geometry(), QRect(0, 0, 186, 329));
-    EXPECT_EQ(Main->Button3->geometry(), QRect(7, 304, 170, 17));
+    EXPECT_EQ(Main->Panel3->Button3->geometry(), QRect(7, 304, 170, 17));
     EXPECT_EQ(right->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(Main->DrawGrid1->width(), 129);
 }
@@ -165,9 +165,9 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
 {
     Prompts.OpenAnswers = {std::nullopt};
     ShowWindow(1000, 700);
-    Main->SymbolLibrary = MakeLibrary(1);
+    Main->Document.SymbolLibrary = MakeLibrary(1);
     Main->SwitchToSymbol(0);
-    Main->Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
     Main->ShowObjectProperties();
     ASSERT_TRUE(Main->panelObject->isVisible());
 
@@ -186,14 +186,14 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
         Main->resize(s.width, s.height);
         Settle();
         ASSERT_EQ(Main->size(), QSize(s.width, s.height)) << "the window can be as small as the screen";
-        EXPECT_EQ(Main->Panel1->height(), 59 + (s.rows - 1) * TWrapPanel::RowPitch);
+        EXPECT_EQ(Main->Panel1->height(), 59 + (s.rows - 1) * TWrapPanel::kRowPitch);
 
         const QRect window = Main->rect();
         for (QWidget* w : TopPanelControls())
             EXPECT_TRUE(window.contains(QRect(w->mapTo(Main.get(), QPoint(0, 0)), w->size())))
                 << w->objectName().toStdString();
 
-        for (QWidget* lowest : std::initializer_list<QWidget*>{Main->Button3, Main->Button4}) {
+        for (QWidget* lowest : std::initializer_list<QWidget*>{Main->Panel3->Button3, Main->panelObject->Button4}) {
             RightColumn()->ensureWidgetVisible(lowest);
             qobject_cast<QScrollArea*>(Main->panelObject)->ensureWidgetVisible(lowest);
             RightColumn()->ensureWidgetVisible(lowest);
@@ -206,14 +206,14 @@ TEST_F(WindowLayout, ASmallerWindowStillReachesEveryControl)
 }
 
 // Between the designed controls' right end and the read-out's the panel keeps
-// its one row and the canvas its height.
+// its one row and the edit view its height.
 TEST_F(WindowLayout, TheZoomReadOutGivesWayBeforeTheDesignedPanelWraps)
 {
     Prompts.OpenAnswers = {std::nullopt};
     ShowWindow(1280, 826);
     Settle();
-    EXPECT_TRUE(Main->ZoomLabel->isVisible());
-    EXPECT_EQ(Main->ZoomCaption->pos(), QPoint(1160, 12));
+    EXPECT_TRUE(Main->Panel1->ZoomLabel->isVisible());
+    EXPECT_EQ(Main->Panel1->ZoomCaption->pos(), QPoint(1160, 12));
     const int canvasHeight = Main->ScrollBox1->height();
     for (const int width : {1246, 1200, 1159}) {
         SCOPED_TRACE(width);
@@ -221,14 +221,14 @@ TEST_F(WindowLayout, TheZoomReadOutGivesWayBeforeTheDesignedPanelWraps)
         Settle();
         EXPECT_EQ(Main->Panel1->height(), 59);
         EXPECT_EQ(Main->ScrollBox1->height(), canvasHeight);
-        EXPECT_FALSE(Main->ZoomLabel->isVisible());
-        EXPECT_FALSE(Main->ZoomCaption->isVisible());
-        EXPECT_EQ(Main->sbRectangle->geometry(), QRect(1122, 16, 25, 25));
+        EXPECT_FALSE(Main->Panel1->ZoomLabel->isVisible());
+        EXPECT_FALSE(Main->Panel1->ZoomCaption->isVisible());
+        EXPECT_EQ(Main->Panel1->sbRectangle->geometry(), QRect(1122, 16, 25, 25));
     }
     Main->resize(1280, 826);
     Settle();
-    EXPECT_TRUE(Main->ZoomLabel->isVisible());
-    EXPECT_EQ(Main->ZoomCaption->pos(), QPoint(1160, 12));
+    EXPECT_TRUE(Main->Panel1->ZoomLabel->isVisible());
+    EXPECT_EQ(Main->Panel1->ZoomCaption->pos(), QPoint(1160, 12));
 }
 
 // Without a window manager to maximize it, the window starts at the designed

@@ -43,7 +43,7 @@ TEST_F(ListSelection, ADragExtendsTheRangeAndShowsOnlyThePressedCell)
 
     SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, CellCentre(0, 1));
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Main->CurrentSymbol, 1);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
     QFile::remove(tmpWmf);
     for (const auto& [row, col] : {std::pair{1, 0}, {1, 1}, {2, 0}}) {
         SendMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, CellCentre(row, col));
@@ -52,8 +52,8 @@ TEST_F(ListSelection, ADragExtendsTheRangeAndShowsOnlyThePressedCell)
     SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, CellCentre(2, 0));
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Main->CurrentSymbol, 1);
-    EXPECT_EQ(Main->Edit1->text(), "102");
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "102");
     EXPECT_FALSE(QFile::exists(tmpWmf)) << "no redraw while dragging";
     EXPECT_EQ(Main->DrawGrid1->Row(), 0);
     EXPECT_EQ(Main->DrawGrid1->Col(), 1);
@@ -61,7 +61,7 @@ TEST_F(ListSelection, ADragExtendsTheRangeAndShowsOnlyThePressedCell)
 
     // A plain click afterwards chooses one cell again.
     QTest::mouseClick(Main->DrawGrid1->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     EXPECT_EQ(Main->DrawGrid1->selectionModel()->selectedIndexes().size(), 1);
 }
 
@@ -82,7 +82,7 @@ TEST_F(ListSelection, TheCurrentCellIsHighlightedWithoutFocusAndFramedWithIt)
         bool Highlighted;
         bool Framed;
     };
-    for (const TCase& c : {TCase{"focus elsewhere", Main->Edit1, true, false},
+    for (const TCase& c : {TCase{"focus elsewhere", Main->Panel3->Edit1, true, false},
                            TCase{"focus on the list", Main->DrawGrid1, false, true}}) {
         SCOPED_TRACE(c.What);
         c.Focus->setFocus();
@@ -103,7 +103,7 @@ TEST_F(ListSelection, TheEditableComboBoxesNeverAddTypedValues)
 {
     Prompts.OpenAnswers = {std::nullopt};
     Start();
-    for (QComboBox* combo : {Main->cbScale, Main->cbRotate}) {
+    for (QComboBox* combo : {Main->Panel1->cbScale, Main->Panel1->cbRotate}) {
         SCOPED_TRACE(combo->objectName().toStdString());
         const int count = combo->count();
         combo->setFocus();

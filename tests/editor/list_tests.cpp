@@ -102,7 +102,7 @@ protected:
     }
     void Use(TGisSymbols lib)
     {
-        Main->SymbolLibrary = std::move(lib);
+        Main->Document.SymbolLibrary = std::move(lib);
         Main->InvalidateThumbnails();
         Main->SetSymbolRowCount();
     }
@@ -127,7 +127,7 @@ TEST_F(SymbolList, RowsAreHalfTheCountRoundedUpAndAtLeastOne)
 TEST_F(SymbolList, MarkedSymbolsAreCrossedOutInRed)
 {
     Use(MakeLibrary(4));
-    Main->DeletedSymbols = {0, 3};
+    Main->Document.DeletedSymbols.Indices = {0, 3};
     const QRgb red = qRgb(255, 0, 0);
     for (auto [row, col, marked] : {std::tuple{0, 0, true}, {0, 1, false}, {1, 1, true}}) {
         const QImage cell = Cell(row, col);
@@ -148,8 +148,8 @@ TEST_F(SymbolList, AThumbnailIsRedrawnAfterEveryEditOfItsSymbol)
     Main->SwitchToSymbol(2);
     {
         // Every command edits inside a scope; its step names the symbol.
-        TMain::TEditScope edit(*Main, QStringLiteral("test"));
-        TGisStroke& square = Main->SymbolLibrary.Items[2].Strokes[0];
+        TEditScope edit(Main->Document, QStringLiteral("test"));
+        TGisStroke& square = Main->Document.SymbolLibrary.Items[2].Strokes[0];
         square.PenColor = square.BrushColor = 0x00FF00;
     }
     EXPECT_EQ(centre(), QColor(0, 0xFF, 0));

@@ -202,7 +202,8 @@ TEST_F(StoppedWork, APreviewKeepsThePictureAndLineWmf)
     const QStringList shown = Main->Image1->Picture().TraceLines();
 
     SetLongTaskStopForTests(true);
-    for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5, Main->BitBtn1, Main->BitBtn3}) {
+    for (QPushButton* button :
+         {Main->Panel1->BitBtn4, Main->Panel1->BitBtn5, Main->Panel1->BitBtn1, Main->Panel1->BitBtn3}) {
         button->click();
         EXPECT_EQ(Main->Image1->Picture().TraceLines(), shown) << button->text().toStdString();
         EXPECT_EQ(FileBytes("line.wmf"), wmf) << button->text().toStdString();
@@ -215,7 +216,7 @@ TEST_F(StoppedWork, ASaveLeavesTheFileAndTheFolderAsTheyWere)
 {
     const QByteArray before = FileBytes(LibraryPath);
     const QStringList entries = Entries();
-    Main->SymbolLibrary.Items.pop_back();
+    Main->Document.SymbolLibrary.Items.pop_back();
 
     SetLongTaskStopForTests(true);
     EXPECT_FALSE(Main->SaveLibrary());
@@ -235,16 +236,16 @@ TEST_F(StoppedWork, ALoadKeepsTheLibraryItsFileAndMakesNoBackup)
     const QString other = Dir.filePath("other.glb");
     ASSERT_TRUE(WriteLibrary(QFile::encodeName(other).toStdString(), MakeLibrary(2)).Ok);
     Main->sbSymbolDelClick();  // a deletion mark that a load would clear
-    const std::vector<int32_t> marks = Main->DeletedSymbols;
+    const std::vector<int32_t> marks = Main->Document.DeletedSymbols.Indices;
     ASSERT_FALSE(marks.empty());
 
     SetLongTaskStopForTests(true);
     Prompts.YesNoAnswers = {false};  // not saved first
     Prompts.OpenAnswers = {other};
     Main->BtnLoadClick();
-    EXPECT_EQ(Main->SymbolLibrary.Items.size(), 6u);
-    EXPECT_EQ(Main->DeletedSymbols, marks);
-    EXPECT_EQ(Main->LibraryFileName(), LibraryPath);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items.size(), 6u);
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, marks);
+    EXPECT_EQ(Main->Document.LibraryFile, LibraryPath);
     EXPECT_FALSE(QFile::exists(Dir.filePath("other.bak")));
     EXPECT_TRUE(Silent());
 }

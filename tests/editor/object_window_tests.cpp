@@ -3,8 +3,11 @@
 #include "DrawGrid.h"
 #include "LibraryFile.h"
 #include "LibraryFixtures.h"
+#include "ObjectPropertiesPanel.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QAction>
@@ -97,26 +100,26 @@ protected:
         ASSERT_TRUE(WriteLibrary(QFile::encodeName(Path).toStdString(), ObjectsLibrary()).Ok);
         Prompts.OpenAnswers = {Path};
         ShowWindow(1000, 760);
-        ASSERT_EQ(Main->SymbolLibrary.Count, 3);
+        ASSERT_EQ(Main->Document.SymbolLibrary.Count, 3);
         Main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
     }
 
-    TGisSymbol& Symbol(int i) { return Main->SymbolLibrary.Items[std::size_t(i)]; }
-    TGisStroke& Stroke(int i) { return Symbol(Main->CurrentSymbol).Strokes[std::size_t(i)]; }
+    TGisSymbol& Symbol(int i) { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
+    TGisStroke& Stroke(int i) { return Symbol(Main->Document.CurrentSymbol).Strokes[std::size_t(i)]; }
 
     // What a pick-tool click would leave: the selection, the redraw with its
     // box, the panel.
     void Select(std::initializer_list<int> strokes)
     {
-        Main->Selection.Items.clear();
+        Main->Document.Selection.Items.clear();
         for (const int i : strokes) {
             TGisSelectItem item;
-            item.SymbolIndex = Main->CurrentSymbol;
+            item.SymbolIndex = Main->Document.CurrentSymbol;
             item.StrokeIndex = i;
-            Main->Selection.Items.push_back(item);
+            Main->Document.Selection.Items.push_back(item);
         }
-        Main->SwitchToSymbol(Main->CurrentSymbol);
+        Main->SwitchToSymbol(Main->Document.CurrentSymbol);
         Main->ShowObjectProperties();
     }
 
@@ -139,7 +142,7 @@ protected:
     // Edits one grid cell as a user does: F2, select all, type, Enter.
     void TypeCell(int row, int column, const QString& text)
     {
-        QTableWidget* grid = Main->sPoints;
+        QTableWidget* grid = Main->panelObject->sPoints;
         grid->setFocus();
         grid->setCurrentCell(row, column);
         QTest::keyClick(grid, Qt::Key_F2);
@@ -153,11 +156,11 @@ protected:
 
     QString Cell(int row, int column)
     {
-        const QTableWidgetItem* item = Main->sPoints->item(row, column);
+        const QTableWidgetItem* item = Main->panelObject->sPoints->item(row, column);
         return item ? item->text() : QString();
     }
 
-    void FocusCanvas()
+    void FocusEditView()
     {
         Main->ScrollBox1->setFocus();
         QCoreApplication::processEvents();
@@ -190,65 +193,65 @@ TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
     Main->Panel2->layout()->activate();
     EXPECT_EQ(Main->Panel3->y(), 0) << "the symbol panel stays at the top with the object panel hidden";
     const int shortest = Main->minimumSizeHint().height();
-    EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "nothing is selected at start";
-    EXPECT_FALSE(Main->sbObjectFront->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectDel->isEnabled()) << "nothing is selected at start";
+    EXPECT_FALSE(Main->Panel1->sbObjectFront->isEnabled());
     Select({4});
     EXPECT_TRUE(Main->panelObject->isVisible());
     EXPECT_EQ(Main->minimumSizeHint().height(), shortest) << "the window does not grow for the panel";
     Main->Panel2->layout()->activate();
     EXPECT_EQ(Main->Panel3->y(), 0);
-    EXPECT_EQ(Main->edObject->text(), QString::fromUtf8("Линия"));
-    EXPECT_EQ(Main->edLength->text(), "5");
-    EXPECT_EQ(Main->edMinX->text(), "0");
-    EXPECT_EQ(Main->edMaxY->text(), "4");
-    EXPECT_EQ(Main->edWidth->text(), "3");
-    EXPECT_EQ(Main->edLeft->text(), "2");
-    EXPECT_EQ(Main->edTop->text(), "2");
-    EXPECT_EQ(Main->edPenColor->text(), "5");
-    EXPECT_EQ(Main->edBrushColor->text(), "16777215");
-    EXPECT_EQ(Main->cbBrushStyle->currentText(), QString::fromUtf8("без заливки"));
-    EXPECT_EQ(Main->sPoints->horizontalHeaderItem(0)->text(), QString::fromUtf8("№"));
-    EXPECT_EQ(Main->sPoints->rowCount(), 99);
+    EXPECT_EQ(Main->panelObject->edObject->text(), QString::fromUtf8("Линия"));
+    EXPECT_EQ(Main->panelObject->edLength->text(), "5");
+    EXPECT_EQ(Main->panelObject->edMinX->text(), "0");
+    EXPECT_EQ(Main->panelObject->edMaxY->text(), "4");
+    EXPECT_EQ(Main->panelObject->edWidth->text(), "3");
+    EXPECT_EQ(Main->panelObject->edLeft->text(), "2");
+    EXPECT_EQ(Main->panelObject->edTop->text(), "2");
+    EXPECT_EQ(Main->panelObject->edPenColor->text(), "5");
+    EXPECT_EQ(Main->panelObject->edBrushColor->text(), "16777215");
+    EXPECT_EQ(Main->panelObject->cbBrushStyle->currentText(), QString::fromUtf8("без заливки"));
+    EXPECT_EQ(Main->panelObject->sPoints->horizontalHeaderItem(0)->text(), QString::fromUtf8("№"));
+    EXPECT_EQ(Main->panelObject->sPoints->rowCount(), 99);
     EXPECT_EQ(Cell(1, 0), "1");
     EXPECT_EQ(Cell(1, 1), "3");
     EXPECT_EQ(Cell(1, 2), "4");
     EXPECT_EQ(Cell(2, 0), "2");
     EXPECT_EQ(Cell(2, 1), "");
-    EXPECT_FALSE(Main->sPoints->item(1, 0)->flags() & Qt::ItemIsEditable) << "the number column is fixed";
-    EXPECT_TRUE(Main->sbObjectDel->isEnabled());
-    EXPECT_TRUE(Main->sbObjectFront->isEnabled());
-    EXPECT_TRUE(Main->sbObjectBack->isEnabled());
+    EXPECT_FALSE(Main->panelObject->sPoints->item(1, 0)->flags() & Qt::ItemIsEditable) << "the number column is fixed";
+    EXPECT_TRUE(Main->Panel1->sbObjectDel->isEnabled());
+    EXPECT_TRUE(Main->Panel1->sbObjectFront->isEnabled());
+    EXPECT_TRUE(Main->Panel1->sbObjectBack->isEnabled());
 
     Select({2});
-    EXPECT_EQ(Main->edObject->text(), QString::fromUtf8("Овал"));
-    EXPECT_EQ(Main->edLength->text(), "57");
+    EXPECT_EQ(Main->panelObject->edObject->text(), QString::fromUtf8("Овал"));
+    EXPECT_EQ(Main->panelObject->edLength->text(), "57");
     EXPECT_EQ(Cell(2, 1), "") << "the longer list's rows are cleared";
 
     Select({0, 1});
     EXPECT_FALSE(Main->panelObject->isVisible());
-    EXPECT_TRUE(Main->sbObjectDel->isEnabled());
-    EXPECT_FALSE(Main->sbObjectFront->isEnabled());
-    EXPECT_FALSE(Main->sbObjectBack->isEnabled());
-    EXPECT_TRUE(Main->SpeedButton1->isEnabled());
+    EXPECT_TRUE(Main->Panel1->sbObjectDel->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectFront->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectBack->isEnabled());
+    EXPECT_TRUE(Main->Panel1->SpeedButton1->isEnabled());
 
     Select({});
-    EXPECT_FALSE(Main->sbObjectDel->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectDel->isEnabled());
 
     Select({1});
     ShowSymbolCell(0, 1);
-    ASSERT_EQ(Main->CurrentSymbol, 1);
+    ASSERT_EQ(Main->Document.CurrentSymbol, 1);
     EXPECT_FALSE(Main->panelObject->isVisible());
-    EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "another symbol ends the selection";
-    EXPECT_FALSE(Main->sbObjectBack->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectDel->isEnabled()) << "another symbol ends the selection";
+    EXPECT_FALSE(Main->Panel1->sbObjectBack->isEnabled());
 
     ShowSymbolCell(0, 0);
     Select({1});
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {Path};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
-    EXPECT_TRUE(Main->Selection.Items.empty());
-    EXPECT_FALSE(Main->sbObjectDel->isEnabled()) << "a load ends the selection";
-    EXPECT_FALSE(Main->sbObjectFront->isEnabled());
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
+    EXPECT_FALSE(Main->Panel1->sbObjectDel->isEnabled()) << "a load ends the selection";
+    EXPECT_FALSE(Main->Panel1->sbObjectFront->isEnabled());
 }
 
 TEST_F(ObjectWindow, TypedValuesApplyByEnterOrTheButton)
@@ -256,63 +259,64 @@ TEST_F(ObjectWindow, TypedValuesApplyByEnterOrTheButton)
     struct TCase {
         const char* Name;
         int Stroke;
-        QLineEdit* TMain::*Field;
+        QLineEdit* TObjectPanel::*Field;
         const char* Text;
         bool Enter;  // else the button
         std::vector<TPoint> Points;
     };
     const std::vector<TCase> cases = {
-        {"MaxX 70 moves 20 right", 0, &TMain::edMaxX, "70", true, Pts({{30, 0}, {50, 20}, {70, 5}})},
-        {"W 50 scales about the centre", 1, &TMain::edWidth, "50", false, Pts({{25, 0}, {75, 40}})},
-        {"X= 60 moves 10 right", 1, &TMain::edLeft, "60", true, Pts({{10, 0}, {110, 40}})},
-        {"H 20 by Enter", 1, &TMain::edHeight, "20", true, Pts({{0, 10}, {100, 30}})},
+        {"MaxX 70 moves 20 right", 0, &TObjectPanel::edMaxX, "70", true, Pts({{30, 0}, {50, 20}, {70, 5}})},
+        {"W 50 scales about the centre", 1, &TObjectPanel::edWidth, "50", false, Pts({{25, 0}, {75, 40}})},
+        {"X= 60 moves 10 right", 1, &TObjectPanel::edLeft, "60", true, Pts({{10, 0}, {110, 40}})},
+        {"H 20 by Enter", 1, &TObjectPanel::edHeight, "20", true, Pts({{0, 10}, {100, 30}})},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Start();
         Select({c.Stroke});
         const std::vector<TPoint> before = Stroke(c.Stroke).Points;
-        Type((*Main).*c.Field, c.Text);
+        Type((*Main->panelObject).*c.Field, c.Text);
         EXPECT_EQ(Stroke(c.Stroke).Points, before) << "typing alone applies nothing";
         if (c.Enter)
-            QTest::keyClick((*Main).*c.Field, Qt::Key_Return);
+            QTest::keyClick((*Main->panelObject).*c.Field, Qt::Key_Return);
         else
-            QTest::mouseClick(Main->Button4, Qt::LeftButton);
+            QTest::mouseClick(Main->panelObject->Button4, Qt::LeftButton);
         EXPECT_EQ(Stroke(c.Stroke).Points, c.Points);
-        EXPECT_EQ(Main->edMinX->text(), QString::number(Stroke(c.Stroke).MinX)) << "the panel is refreshed";
+        EXPECT_EQ(Main->panelObject->edMinX->text(), QString::number(Stroke(c.Stroke).MinX))
+            << "the panel is refreshed";
         EXPECT_TRUE(Prompts.Errors.isEmpty());
         EXPECT_EQ(SaveAndRead().Items[0].Strokes[std::size_t(c.Stroke)].Points, c.Points);
     }
 
     Select({0});
-    Type(Main->edPenWidth, "7");
+    Type(Main->panelObject->edPenWidth, "7");
     // The Enter that closes a message box is released over the field it
     // returns to: it must not apply again.
-    QTest::keyRelease(Main->edPenWidth, Qt::Key_Return);
+    QTest::keyRelease(Main->panelObject->edPenWidth, Qt::Key_Return);
     EXPECT_EQ(Stroke(0).PenWidth, 0);
-    QTest::keyClick(Main->edPenWidth, Qt::Key_Enter);  // the keypad's Enter
+    QTest::keyClick(Main->panelObject->edPenWidth, Qt::Key_Enter);  // the keypad's Enter
     EXPECT_EQ(Stroke(0).PenWidth, 7);
 }
 
 TEST_F(ObjectWindow, AFieldThatIsNotANumberStopsTheApplyThere)
 {
     Select({0});
-    Type(Main->edPenColor, "255");
-    Type(Main->edPenWidth, "x");
-    Type(Main->edMaxX, "70");
-    QTest::mouseClick(Main->Button4, Qt::LeftButton);
+    Type(Main->panelObject->edPenColor, "255");
+    Type(Main->panelObject->edPenWidth, "x");
+    Type(Main->panelObject->edMaxX, "70");
+    QTest::mouseClick(Main->panelObject->Button4, Qt::LeftButton);
     ASSERT_EQ(Prompts.Errors.size(), 1);
     EXPECT_TRUE(Prompts.Errors[0].contains(QString::fromUtf8("«x» не является целым числом")));
     EXPECT_EQ(Stroke(0).PenColor, 255) << "read before the bad field";
     EXPECT_EQ(Stroke(0).PenWidth, 0);
     EXPECT_EQ(Stroke(0).Points, Pts({{10, 0}, {30, 20}, {50, 5}})) << "the move comes after";
-    EXPECT_EQ(Main->edPenWidth->text(), "x") << "the fields keep what was typed";
+    EXPECT_EQ(Main->panelObject->edPenWidth->text(), "x") << "the fields keep what was typed";
 
     // A bad size after a move: the grid shows the moved points, the points
     // wait for the next apply.
-    Type(Main->edPenWidth, "0");
-    Type(Main->edWidth, "");
-    QTest::keyClick(Main->edWidth, Qt::Key_Return);
+    Type(Main->panelObject->edPenWidth, "0");
+    Type(Main->panelObject->edWidth, "");
+    QTest::keyClick(Main->panelObject->edWidth, Qt::Key_Return);
     ASSERT_EQ(Prompts.Errors.size(), 2);
     EXPECT_EQ(Cell(0, 1), "30");
     EXPECT_EQ(Cell(2, 1), "70");
@@ -325,33 +329,33 @@ TEST_F(ObjectWindow, FillStyleAndColoursApplyAtOnce)
     Select({1});
     {
         // A wheel turn over the list while it has no focus leaves it alone.
-        const QPointF at = Main->cbBrushStyle->rect().center();
-        QWheelEvent wheel(at, Main->cbBrushStyle->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
-                          false);
-        QApplication::sendEvent(Main->cbBrushStyle, &wheel);
+        const QPointF at = Main->panelObject->cbBrushStyle->rect().center();
+        QWheelEvent wheel(at, Main->panelObject->cbBrushStyle->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Main->panelObject->cbBrushStyle, &wheel);
         EXPECT_EQ(Stroke(1).BrushStyle, 0);
-        EXPECT_EQ(Main->cbBrushStyle->currentIndex(), 0);
+        EXPECT_EQ(Main->panelObject->cbBrushStyle->currentIndex(), 0);
     }
-    Main->cbBrushStyle->setFocus();
+    Main->panelObject->cbBrushStyle->setFocus();
     for (int i = 0; i < 6; ++i)
-        QTest::keyClick(Main->cbBrushStyle, Qt::Key_Down);
-    EXPECT_EQ(Main->cbBrushStyle->currentText(), QString::fromUtf8("клетка"));
+        QTest::keyClick(Main->panelObject->cbBrushStyle, Qt::Key_Down);
+    EXPECT_EQ(Main->panelObject->cbBrushStyle->currentText(), QString::fromUtf8("клетка"));
     EXPECT_EQ(Stroke(1).BrushStyle, 6);
 
     Prompts.ColorAnswers = {TColor(0x00FF00)};
-    QTest::mouseDClick(Main->edBrushColor, Qt::LeftButton);
+    QTest::mouseDClick(Main->panelObject->edBrushColor, Qt::LeftButton);
     EXPECT_EQ(Prompts.ColorDialogsShown, std::vector<TColor>{0xFFFFFF});
     EXPECT_EQ(Stroke(1).BrushColor, 0x00FF00);
-    EXPECT_EQ(Main->edBrushColor->text(), "65280");
+    EXPECT_EQ(Main->panelObject->edBrushColor->text(), "65280");
 
     Prompts.ColorAnswers = {std::nullopt};
-    Type(Main->edPenColor, "12");
-    QTest::mouseDClick(Main->edPenColor, Qt::LeftButton);
+    Type(Main->panelObject->edPenColor, "12");
+    QTest::mouseDClick(Main->panelObject->edPenColor, Qt::LeftButton);
     EXPECT_EQ(Prompts.ColorDialogsShown.back(), 12);
     EXPECT_EQ(Stroke(1).PenColor, 2) << "cancelled: nothing applied";
 
-    Type(Main->edPenColor, "blue");
-    QTest::mouseDClick(Main->edPenColor, Qt::LeftButton);
+    Type(Main->panelObject->edPenColor, "blue");
+    QTest::mouseDClick(Main->panelObject->edPenColor, Qt::LeftButton);
     EXPECT_EQ(Prompts.ColorDialogsShown.size(), 2u) << "no dialog for a field that is not a number";
     EXPECT_EQ(Prompts.Errors.size(), 1);
 }
@@ -359,23 +363,23 @@ TEST_F(ObjectWindow, FillStyleAndColoursApplyAtOnce)
 TEST_F(ObjectWindow, AStrokeOfManyPointsIsShownAndAppliedWhole)
 {
     ShowSymbolCell(1, 0);
-    ASSERT_EQ(Main->CurrentSymbol, 2);
+    ASSERT_EQ(Main->Document.CurrentSymbol, 2);
     Select({0});
-    ASSERT_EQ(Main->sPoints->rowCount(), 151);
+    ASSERT_EQ(Main->panelObject->sPoints->rowCount(), 151);
     EXPECT_EQ(Cell(149, 0), "149");
     EXPECT_EQ(Cell(149, 1), "149");
     EXPECT_EQ(Cell(150, 1), "");
 
     TypeCell(150, 1, "500");
     TypeCell(150, 2, "-3");
-    Type(Main->edMinY, "-3");  // the box still holds the old points: a move of -3 in Y
-    QTest::keyClick(Main->edMinY, Qt::Key_Return);
+    Type(Main->panelObject->edMinY, "-3");  // the box still holds the old points: a move of -3 in Y
+    QTest::keyClick(Main->panelObject->edMinY, Qt::Key_Return);
     ASSERT_TRUE(Prompts.Errors.isEmpty());
     ASSERT_EQ(Stroke(0).PointCount, 151);
     for (int i = 0; i < 150; ++i)
         ASSERT_EQ(Stroke(0).Points[std::size_t(i)], (TPoint{i, i % 7 - 3})) << i;
     EXPECT_EQ(Stroke(0).Points[150], (TPoint{500, -6}));
-    EXPECT_EQ(Main->sPoints->rowCount(), 152);
+    EXPECT_EQ(Main->panelObject->sPoints->rowCount(), 152);
     EXPECT_EQ(SaveAndRead().Items[2].Strokes[0].Points.size(), 151u);
 }
 
@@ -383,29 +387,29 @@ TEST_F(ObjectWindow, ClearingRowOneEmptiesTheStrokeAndTheNextDeleteRemovesIt)
 {
     Select({4});
     TypeCell(0, 1, "");
-    QTest::mouseClick(Main->Button4, Qt::LeftButton);
+    QTest::mouseClick(Main->panelObject->Button4, Qt::LeftButton);
     EXPECT_EQ(Stroke(4).PointCount, 0);
     EXPECT_TRUE(Stroke(4).Points.empty());
     EXPECT_EQ(Stroke(4).MaxX, 3) << "the box stays";
     EXPECT_EQ(Symbol(0).StrokeCount, 5);
 
     Select({1});
-    QTest::mouseClick(Main->sbObjectDel, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbObjectDel, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{1, 3, 4}));
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     EXPECT_FALSE(Main->panelObject->isVisible());
-    EXPECT_FALSE(Main->sbObjectDel->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectDel->isEnabled());
     EXPECT_EQ(SaveAndRead().Items[0].Strokes.size(), 3u);
 }
 
 TEST_F(ObjectWindow, DeleteWaitsForThePickTool)
 {
     Select({0});
-    Main->sbEllipse->click();
-    QTest::mouseClick(Main->sbObjectDel, Qt::LeftButton);
+    Main->Panel1->sbEllipse->click();
+    QTest::mouseClick(Main->Panel1->sbObjectDel, Qt::LeftButton);
     EXPECT_EQ(Symbol(0).StrokeCount, 5);
-    Main->sbPick->click();
-    FocusCanvas();
+    Main->Panel1->sbPick->click();
+    FocusEditView();
     QTest::keyClick(Main->ScrollBox1, Qt::Key_Delete);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{2, 3, 4, 5}));
 }
@@ -413,21 +417,21 @@ TEST_F(ObjectWindow, DeleteWaitsForThePickTool)
 TEST_F(ObjectWindow, FrontAndBack)
 {
     Select({3});
-    QTest::mouseClick(Main->sbObjectBack, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbObjectBack, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5}));
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     EXPECT_FALSE(Main->panelObject->isVisible());
-    EXPECT_FALSE(Main->sbObjectBack->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectBack->isEnabled());
 
     Select({4});
-    QTest::mouseClick(Main->sbObjectFront, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbObjectFront, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5})) << "already on top";
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
 
     // Three strokes: the buttons are off; the command itself moves all
     // three and keeps their order.
     Select({0, 3, 2});
-    QTest::mouseClick(Main->sbObjectFront, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbObjectFront, Qt::LeftButton);
     EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5}));
     Main->sbObjectFrontClick();
     EXPECT_EQ(PenOrder(0), (std::vector<int>{1, 5, 4, 2, 3}));
@@ -436,28 +440,28 @@ TEST_F(ObjectWindow, FrontAndBack)
 TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
 {
     Select({1, 3});
-    FocusCanvas();
+    FocusEditView();
     QTest::keyClick(Main->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_EQ(Main->StrokeClipboard.size(), 2u);
+    ASSERT_EQ(Main->Document.StrokeClipboard.size(), 2u);
 
     ShowSymbolCell(0, 1);
-    ASSERT_EQ(Main->CurrentSymbol, 1);
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    ASSERT_EQ(Main->Document.CurrentSymbol, 1);
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     // Ctrl+V in a field of the panel is the field's paste.
-    Main->Edit1->setFocus();
-    QTest::keyClick(Main->Edit1, Qt::Key_V, Qt::ControlModifier);
+    Main->Panel3->Edit1->setFocus();
+    QTest::keyClick(Main->Panel3->Edit1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Symbol(1).StrokeCount, 1);
 
-    FocusCanvas();
+    FocusEditView();
     QTest::keyClick(Main->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(PenOrder(1), (std::vector<int>{9, 2, 4}));
     EXPECT_EQ(Symbol(1).Strokes[1].Points, Symbol(0).Strokes[1].Points);
     EXPECT_EQ(Symbol(1).Strokes[2].Points, Symbol(0).Strokes[3].Points);
-    ASSERT_EQ(Main->Selection.Items.size(), 2u);
-    EXPECT_EQ(Main->Selection.Items[0].SymbolIndex, 1);
-    EXPECT_EQ(Main->Selection.Items[0].StrokeIndex, 1);
-    EXPECT_EQ(Main->Selection.Items[1].StrokeIndex, 2);
-    EXPECT_TRUE(Main->sbObjectDel->isEnabled());
+    ASSERT_EQ(Main->Document.Selection.Items.size(), 2u);
+    EXPECT_EQ(Main->Document.Selection.Items[0].SymbolIndex, 1);
+    EXPECT_EQ(Main->Document.Selection.Items[0].StrokeIndex, 1);
+    EXPECT_EQ(Main->Document.Selection.Items[1].StrokeIndex, 2);
+    EXPECT_TRUE(Main->Panel1->sbObjectDel->isEnabled());
 
     QTest::keyClick(Main->ScrollBox1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(PenOrder(1), (std::vector<int>{9, 2, 4, 2, 4}));
@@ -469,11 +473,11 @@ TEST_F(ObjectWindow, CopyInOneSymbolAndPasteInAnother)
 TEST_F(ObjectWindow, ArrowKeysMoveTheSelectionOnlyFromTheCanvas)
 {
     Select({0});
-    Type(Main->edMinY, "");
-    QTest::keyClicks(Main->edMinY, "12");
+    Type(Main->panelObject->edMinY, "");
+    QTest::keyClicks(Main->panelObject->edMinY, "12");
     for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Delete})
-        QTest::keyClick(Main->edMinY, key);
-    EXPECT_EQ(Main->edMinY->text(), "1") << "Left then Delete edited the field";
+        QTest::keyClick(Main->panelObject->edMinY, key);
+    EXPECT_EQ(Main->panelObject->edMinY->text(), "1") << "Left then Delete edited the field";
     EXPECT_EQ(Stroke(0).Points, Pts({{10, 0}, {30, 20}, {50, 5}}));
     EXPECT_EQ(Symbol(0).StrokeCount, 5);
 
@@ -487,33 +491,33 @@ TEST_F(ObjectWindow, ArrowKeysMoveTheSelectionOnlyFromTheCanvas)
         Select({0, 4});
         const std::vector<TPoint> before = Stroke(0).Points;
         const TPoint lastBefore = Stroke(4).Points[1];
-        FocusCanvas();
+        FocusEditView();
         QTest::keyClick(Main->ScrollBox1, c.Key);
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(Stroke(0).Points[i], (TPoint{before[i].X + c.Dx, before[i].Y + c.Dy}));
         EXPECT_EQ(Stroke(4).Points[1], (TPoint{lastBefore.X + c.Dx, lastBefore.Y + c.Dy}));
         EXPECT_EQ(Stroke(0).MinX, before[0].X + c.Dx);
-        EXPECT_EQ(Main->Selection.Items.size(), 2u) << "the selection stays";
+        EXPECT_EQ(Main->Document.Selection.Items.size(), 2u) << "the selection stays";
     }
 }
 
 TEST_F(ObjectWindow, MirrorTwiceOfAnOddWidthBox)
 {
     Select({3});
-    Main->sbLine->click();  // the mirrors do not ask for the pick tool
-    QTest::mouseClick(Main->SpeedButton1, Qt::LeftButton);
+    Main->Panel1->sbLine->click();  // the mirrors do not ask for the pick tool
+    QTest::mouseClick(Main->Panel1->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(Stroke(3).Points, Pts({{4, 0}, {-1, 0}, {-1, 7}}));
-    EXPECT_EQ(Main->edMinX->text(), "-1");
-    EXPECT_EQ(Main->edMaxX->text(), "4");
-    QTest::mouseClick(Main->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(Main->panelObject->edMinX->text(), "-1");
+    EXPECT_EQ(Main->panelObject->edMaxX->text(), "4");
+    QTest::mouseClick(Main->Panel1->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(Stroke(3).Points, Pts({{-2, 0}, {3, 0}, {3, 7}})) << "the shape back, two units left";
-    QTest::mouseClick(Main->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(Stroke(3).Points, Pts({{-2, 8}, {3, 8}, {3, 1}}));
-    EXPECT_EQ(Main->Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Document.Selection.Items.size(), 1u);
 
     Select({0, 3});
     const std::vector<TPoint> before = Stroke(3).Points;
-    QTest::mouseClick(Main->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(Stroke(3).Points, before) << "two strokes selected";
 }
 
@@ -526,9 +530,9 @@ namespace {
 // its first rows for another stroke but keeps its place for the same one.
 TEST_F(ObjectWindow, ThePointGridShowsLargeNumbersAndStartsAtTheTopForAnotherStroke)
 {
-    QTableWidget* grid = Main->sPoints;
+    QTableWidget* grid = Main->panelObject->sPoints;
     ShowSymbolCell(1, 0);
-    ASSERT_EQ(Main->CurrentSymbol, 2);
+    ASSERT_EQ(Main->Document.CurrentSymbol, 2);
     Select({0});
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->rowCount(), 151);
@@ -541,7 +545,7 @@ TEST_F(ObjectWindow, ThePointGridShowsLargeNumbersAndStartsAtTheTopForAnotherStr
     rows->setValue(rows->maximum());
     ASSERT_GT(rows->value(), 0);
     TypeCell(149, 1, "7");
-    QTest::mouseClick(Main->Button4, Qt::LeftButton);  // the apply redraws the panel
+    QTest::mouseClick(Main->panelObject->Button4, Qt::LeftButton);  // the apply redraws the panel
     EXPECT_EQ(Stroke(0).Points[149].X, 7);
     EXPECT_GT(rows->value(), 0) << "the same stroke keeps its rows";
 

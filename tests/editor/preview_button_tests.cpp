@@ -68,8 +68,8 @@ protected:
     // The picture a button draws with the given field texts.
     QStringList Drawn(QPushButton* button, const QString& scale, const QString& angle)
     {
-        Main->cbScale->setEditText(scale);
-        Main->cbRotate->setEditText(angle);
+        Main->Panel1->cbScale->setEditText(scale);
+        Main->Panel1->cbRotate->setEditText(angle);
         button->click();
         return Shown();
     }
@@ -85,7 +85,8 @@ TEST_F(PreviewButtons, ASymbolWithoutSizeIsRefusedAndAZeroSizeSaysSo)
     const TCase cases[] = {{0, 100, true}, {200, 0, true}, {-1, 0, true}, {200, -5, false}, {-200, 100, false}};
     const QStringList editView = Shown();
     for (const TCase& c : cases) {
-        for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5, Main->BitBtn1, Main->BitBtn3}) {
+        for (QPushButton* button :
+             {Main->Panel1->BitBtn4, Main->Panel1->BitBtn5, Main->Panel1->BitBtn1, Main->Panel1->BitBtn3}) {
             SCOPED_TRACE(QString("%1 x %2, %3").arg(c.Length).arg(c.Height).arg(button->text()).toStdString());
             Symbol(Tick).Length = c.Length;
             Symbol(Tick).Height = c.Height;
@@ -105,7 +106,8 @@ TEST_F(PreviewButtons, TheEmptyLastCellDrawsNothing)
     Open(MakeLibrary(3));
     Choose(3);  // the fourth cell of a three-symbol library
     const QStringList editView = Shown();
-    for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5, Main->BitBtn1, Main->BitBtn3})
+    for (QPushButton* button :
+         {Main->Panel1->BitBtn4, Main->Panel1->BitBtn5, Main->Panel1->BitBtn1, Main->Panel1->BitBtn3})
         button->click();
     EXPECT_EQ(Shown(), editView);
     EXPECT_TRUE(Prompts.Messages.isEmpty());
@@ -118,7 +120,7 @@ TEST_F(PreviewButtons, TheFirstEightIndicesFillTheFigureWithTheStandardHatchInBl
                                    "cross/0",        "diagcross/0", "horizontal/0", "vertical/0"};
     for (int32_t index = 0; index < 8; ++index) {
         Choose(index);
-        for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5}) {
+        for (QPushButton* button : {Main->Panel1->BitBtn4, Main->Panel1->BitBtn5}) {
             SCOPED_TRACE(QString("%1 %2").arg(index).arg(button->text()).toStdString());
             const QStringList lines = Drawn(button, "3", "45");
             // The white sheet, then the figure: the symbol itself is not drawn.
@@ -130,13 +132,13 @@ TEST_F(PreviewButtons, TheFirstEightIndicesFillTheFigureWithTheStandardHatchInBl
     }
     // From index 8 on, the symbol is the fill.
     Choose(Tick);
-    EXPECT_GT(Drawn(Main->BitBtn4, "1", "0").size(), 10);
-    EXPECT_TRUE(BrushOf(Drawn(Main->BitBtn5, "1", "0").last()).startsWith("pattern/"));
+    EXPECT_GT(Drawn(Main->Panel1->BitBtn4, "1", "0").size(), 10);
+    EXPECT_TRUE(BrushOf(Drawn(Main->Panel1->BitBtn5, "1", "0").last()).startsWith("pattern/"));
 }
 
 TEST_F(PreviewButtons, PointsPlaceTheSymbolOnEveryVertexTwiceOnTheFirst)
 {
-    const QStringList lines = Drawn(Main->BitBtn3, "1", "0");
+    const QStringList lines = Drawn(Main->Panel1->BitBtn3, "1", "0");
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(GeometryOf(lines[1]), "3075,-3053;3075,-3033;3275,-3033");  // at (120, 115) pixels
     EXPECT_EQ(lines[7], lines[1]);
@@ -149,7 +151,8 @@ TEST_F(PreviewButtons, ScaleAndAngleAreReadLoosely)
         Drawn(button, scale, angle);
         return Main->Image1->Rendered().copy();
     };
-    for (QPushButton* button : {Main->BitBtn4, Main->BitBtn5, Main->BitBtn1, Main->BitBtn3}) {
+    for (QPushButton* button :
+         {Main->Panel1->BitBtn4, Main->Panel1->BitBtn5, Main->Panel1->BitBtn1, Main->Panel1->BitBtn3}) {
         SCOPED_TRACE(button->text().toStdString());
         const QImage plain = drawn(button, "1", "0");
         const QImage half = drawn(button, "2,5", "0");
@@ -157,23 +160,23 @@ TEST_F(PreviewButtons, ScaleAndAngleAreReadLoosely)
         EXPECT_EQ(drawn(button, "2.5", "0"), half);
         EXPECT_EQ(drawn(button, "", "0"), plain);
         // One of the rotate list's empty items gives the angle 0.
-        Main->cbRotate->setCurrentIndex(7);
-        ASSERT_EQ(Main->cbRotate->currentText(), "");
+        Main->Panel1->cbRotate->setCurrentIndex(7);
+        ASSERT_EQ(Main->Panel1->cbRotate->currentText(), "");
         button->click();
         EXPECT_EQ(Main->Image1->Rendered(), plain);
         // Turned, the points and both fills change; the line style has no angle.
-        EXPECT_EQ(drawn(button, "1", "90") == plain, button == Main->BitBtn1);
+        EXPECT_EQ(drawn(button, "1", "90") == plain, button == Main->Panel1->BitBtn1);
     }
     // Typed values stay as typed: "15" is not completed to the list's "150".
-    Main->cbRotate->lineEdit()->selectAll();
-    QTest::keyClicks(Main->cbRotate->lineEdit(), "15");
-    EXPECT_EQ(Main->cbRotate->currentText(), "15");
+    Main->Panel1->cbRotate->lineEdit()->selectAll();
+    QTest::keyClicks(Main->Panel1->cbRotate->lineEdit(), "15");
+    EXPECT_EQ(Main->Panel1->cbRotate->currentText(), "15");
 }
 
 TEST_F(PreviewButtons, ThePreviewStaysUntilTheNextRedrawAndIsSavedAsLineWmf)
 {
     const QStringList editView = Shown();
-    const QStringList line = Drawn(Main->BitBtn1, "1", "0");
+    const QStringList line = Drawn(Main->Panel1->BitBtn1, "1", "0");
     EXPECT_NE(line, editView);
     const QByteArray first = FileBytes("line.wmf");
     EXPECT_EQ(first.left(4).toHex(), "d7cdc69a");  // the placeable key 9AC6CDD7
@@ -182,7 +185,7 @@ TEST_F(PreviewButtons, ThePreviewStaysUntilTheNextRedrawAndIsSavedAsLineWmf)
     EXPECT_EQ(loaded->WidthHmm(), Main->Image1->Picture().WidthHmm());
 
     // Another preview replaces the file whole.
-    Drawn(Main->BitBtn3, "1", "0");
+    Drawn(Main->Panel1->BitBtn3, "1", "0");
     const QByteArray second = FileBytes("line.wmf");
     EXPECT_EQ(second.left(4).toHex(), "d7cdc69a");
     EXPECT_NE(second, first);
@@ -194,12 +197,12 @@ TEST_F(PreviewButtons, ThePreviewStaysUntilTheNextRedrawAndIsSavedAsLineWmf)
 
 TEST_F(PreviewButtons, AFailedDrawingSavesNothingAndAFailedWriteIsReported)
 {
-    const QStringList points = Drawn(Main->BitBtn3, "1", "0");
+    const QStringList points = Drawn(Main->Panel1->BitBtn3, "1", "0");
     const QByteArray saved = FileBytes("line.wmf");
-    // A scale text with no number in it is a conversion error: the canvas
+    // A scale text with no number in it is a conversion error: the edit view
     // shows the picture as far as it got, the white ground every preview
     // starts with, and "line.wmf" stays.
-    const QStringList ground = Drawn(Main->BitBtn3, ",", "0");
+    const QStringList ground = Drawn(Main->Panel1->BitBtn3, ",", "0");
     ASSERT_EQ(Prompts.Errors.size(), 1);
     ASSERT_FALSE(ground.isEmpty());
     ASSERT_LT(ground.size(), points.size());
@@ -210,7 +213,7 @@ TEST_F(PreviewButtons, AFailedDrawingSavesNothingAndAFailedWriteIsReported)
     Prompts.Errors.clear();
     ASSERT_TRUE(QFile::remove("line.wmf"));
     ASSERT_TRUE(QDir().mkdir("line.wmf"));
-    const QStringList line = Drawn(Main->BitBtn1, "1", "0");
+    const QStringList line = Drawn(Main->Panel1->BitBtn1, "1", "0");
     EXPECT_NE(line, points);
     ASSERT_EQ(Prompts.Errors.size(), 1);
     EXPECT_TRUE(Prompts.Errors[0].contains("line.wmf")) << Prompts.Errors[0].toStdString();
@@ -228,14 +231,14 @@ TEST_F(PreviewButtons, AFullDiskKeepsLineWmfAndTmpWmf)
         GTEST_SKIP() << disk.Reason().toStdString();
     QDir::setCurrent(disk.Path());
     Main->SwitchToSymbol(Tick);
-    Drawn(Main->BitBtn3, "1", "0");
+    Drawn(Main->Panel1->BitBtn3, "1", "0");
     const QByteArray line = FileBytes("line.wmf"), tmp = FileBytes("tmp.wmf");
     ASSERT_FALSE(line.isEmpty());
     ASSERT_FALSE(tmp.isEmpty());
     ASSERT_TRUE(Prompts.Errors.isEmpty());
 
     ASSERT_TRUE(disk.Fill());
-    Drawn(Main->BitBtn1, "1", "0");
+    Drawn(Main->Panel1->BitBtn1, "1", "0");
     ASSERT_EQ(Prompts.Errors.size(), 1);
     EXPECT_TRUE(Prompts.Errors[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
         << Prompts.Errors[0].toStdString();

@@ -10,14 +10,17 @@
 #include "LibraryFixtures.h"
 #include "LongTask.h"
 #include "Metafile.h"
+#include "ObjectPropertiesPanel.h"
 #include "PrintJob.h"
 #include "QtUserPrompts.h"
 #include "ReportDescription.h"
 #include "ReportPainter.h"
 #include "ReportVariables.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "SymbolPreview.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QAction>
@@ -64,7 +67,7 @@ protected:
         std::memset(lib.Items[1].Name, 0, sizeof lib.Items[1].Name);
         std::memcpy(lib.Items[1].Name, name.data(), name.size());
         lib.Items[1].Code = 1104;
-        Main->SymbolLibrary = std::move(lib);
+        Main->Document.SymbolLibrary = std::move(lib);
         Main->InvalidateThumbnails();
         Main->SetSymbolRowCount();
         Prompts.PrintPreviewPdf = Dir.filePath("sheet.pdf");
@@ -86,7 +89,7 @@ protected:
     {
         QFile::remove(Prompts.PrintPreviewPdf);
         const int before = Prompts.PrintPreviewsShown;
-        QTest::mouseClick(Main->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->BitBtn2, Qt::LeftButton);
         if (Prompts.PrintPreviewsShown != before + 1)
             return {};
         QProcess p;
@@ -119,7 +122,7 @@ TEST_F(PrintCommand, HandsTheSheetTheStartFolderThePictureSizeAndTheSymbol)
     // Once a preview is drawn, the sheet names the symbol its picture shows,
     // even after another symbol is made current.
     ClickCell(0, 1);
-    QTest::mouseClick(Main->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BitBtn3, Qt::LeftButton);
     ClickCell(0, 0);
     ASSERT_EQ(Main->CurrentCellSymbol(), 0);
     EXPECT_TRUE(Print().contains(QString::fromUtf8("N=Ліс хвойний C=1104 I=1")));
@@ -162,8 +165,8 @@ TEST_F(PrintCommand, ADamagedOrForeignDescriptionIsSaidOnceAndTheDefaultPrinted)
 
 TEST_F(PrintCommand, SymbolsWithoutASizeOrAnEmptyCellPrintNothing)
 {
-    Main->SymbolLibrary.Items[0].Length = 0;
-    Main->SymbolLibrary.Items[1].Height = -5;
+    Main->Document.SymbolLibrary.Items[0].Length = 0;
+    Main->Document.SymbolLibrary.Items[1].Height = -5;
     const struct {
         int Col, Row;
         bool Message;
@@ -173,7 +176,7 @@ TEST_F(PrintCommand, SymbolsWithoutASizeOrAnEmptyCellPrintNothing)
         ClickCell(c.Row, c.Col);
         Main->DrawGrid1->SetRow(c.Row);
         Main->DrawGrid1->SetCol(c.Col);
-        QTest::mouseClick(Main->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->BitBtn2, Qt::LeftButton);
         EXPECT_EQ(Prompts.PrintPreviewsShown, 0);
         EXPECT_EQ(Prompts.Messages, c.Message ? QStringList{NoSymbolSizeMessage} : QStringList{});
     }

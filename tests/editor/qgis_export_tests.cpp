@@ -54,7 +54,7 @@ TEST_F(SymbolWindow, QgisExportWritesTheUnmarkedSymbolsThroughTheSaveDialog)
     Open(MakeLibrary(4));
     QAction* item = ExportItem(*Main);
     ASSERT_NE(item, nullptr);
-    Main->DeletedSymbols = {2};
+    Main->Document.DeletedSymbols.Indices = {2};
 
     const QString out = Dir.filePath("style.xml");
     Prompts.SaveAnswers = {out};
@@ -67,8 +67,8 @@ TEST_F(SymbolWindow, QgisExportWritesTheUnmarkedSymbolsThroughTheSaveDialog)
     EXPECT_EQ(StyleSymbolNames(out), (QStringList{"101 sym0", "102 sym1", "104 sym3"}));
     EXPECT_TRUE(Prompts.Errors.isEmpty());
     // The library itself is unchanged: the mark stays, nothing is removed.
-    EXPECT_EQ(Main->SymbolLibrary.Items.size(), 4u);
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{2});
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items.size(), 4u);
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{2});
 }
 
 TEST_F(SymbolWindow, QgisExportCancelledWritesNothingAndAFailedWriteIsReported)

@@ -1,4 +1,4 @@
-// The selection geometry of the canvas tools, without a window: the box of
+// The selection geometry of the edit tools, without a window: the box of
 // the selection, the stroke and handle hit tests, the rubber band and the
 // drag transform; and what the feedback draws.
 #include "LibraryFixtures.h"

@@ -1,7 +1,7 @@
 // The snapping rule over plain values, and the tools taking it from their
 // context: with the grid on every tool's points land on the grid, axes,
 // frame or a vertex; with it off they behave as they always did.
-#include "CanvasTools.h"
+#include "EditTools.h"
 #include "LibraryFixtures.h"
 #include "SnapGrid.h"
 #include "VertexMarks.h"
@@ -127,7 +127,7 @@ protected:
     {
         return TToolEvent{p, held ? Qt::NoButton : Qt::LeftButton, TMouseShift{{}, held, false}};
     }
-    TToolFeedback Drag(TCanvasTool& tool, TPoint from, TPoint to)
+    TToolFeedback Drag(TEditTool& tool, TPoint from, TPoint to)
     {
         tool.Press(Context(), At(from));
         const TToolFeedback feedback = tool.Move(Context(), At(to, Qt::LeftButton));
@@ -158,7 +158,7 @@ TEST_F(GridToolTest, TwoPointShapesDrawnWithTheGridHaveTheirCornersOnIt)
     };
     for (const TCase& c : cases) {
         Use({});
-        TCanvasTools tools;
+        TEditTools tools;
         const TToolFeedback feedback = Drag(tools.Activate(c.Button), c.From, c.To);
         EXPECT_EQ(feedback.Points, c.Expected);  // shown as it will be saved
         ASSERT_EQ(Strokes().size(), 1u);
@@ -169,8 +169,8 @@ TEST_F(GridToolTest, TwoPointShapesDrawnWithTheGridHaveTheirCornersOnIt)
 TEST_F(GridToolTest, PathAndVertexToolsSnapToTheGridAndStillCatchVertices)
 {
     Use({MakeStroke(skPolyline, {{133, 77}, {733, 77}})});
-    TCanvasTools tools;
-    TCanvasTool& polygon = tools.Activate(TToolButton::Polygon);
+    TEditTools tools;
+    TEditTool& polygon = tools.Activate(TToolButton::Polygon);
     for (const TPoint p : {TPoint{-480, 660}, TPoint{140, 80}, TPoint{-390, -310}}) {
         polygon.Press(Context(), At(p));
         polygon.Release(Context(), At(p));
@@ -181,7 +181,7 @@ TEST_F(GridToolTest, PathAndVertexToolsSnapToTheGridAndStillCatchVertices)
 
     // The vertex tool drags the line's end onto the grid; with the grid off,
     // where the mouse is, as before.
-    TCanvasTool& vertex = tools.Activate(TToolButton::Edit);
+    TEditTool& vertex = tools.Activate(TToolButton::Edit);
     Drag(vertex, {733, 77}, {912, 488});
     EXPECT_EQ(Strokes()[0].Points[1], (TPoint{900, 500}));
     Grid.Enabled = false;
@@ -231,8 +231,8 @@ TEST_F(GridToolTest, AClickOrAShortDragAddsNoShape)
             Selection = {};
             Grid.Enabled = c.Grid;
             View = MakeViewMapping(20000, 20000, TViewZoom{c.ViewScale, 0, 0});
-            TCanvasTools tools;
-            TCanvasTool& tool = tools.Activate(button);
+            TEditTools tools;
+            TEditTool& tool = tools.Activate(button);
             tool.Press(Context(), At(c.From));
             const TToolEffects effects = tool.Release(Context(), At(c.To));
             EXPECT_TRUE(effects.Redraw);
@@ -249,8 +249,8 @@ TEST_F(GridToolTest, TheVertexToolMarksTheSelectedStrokesVerticesAndTheHoveredOn
     Use({MakeStroke(skPolygon, {{0, 0}, {200, 0}, {100, 150}}), MakeStroke(skPolyline, {{300, 300}, {400, 300}}),
          MakeStroke(skOval, {{-300, -300}, {-200, -200}})});
     Grid.Enabled = false;
-    TCanvasTools tools;
-    TCanvasTool& vertex = tools.Activate(TToolButton::Edit);
+    TEditTools tools;
+    TEditTool& vertex = tools.Activate(TToolButton::Edit);
     vertex.Press(Context(), At({195, 4}));  // takes vertex 1 of the polygon
     vertex.Release(Context(), At({200, 0}));
     struct TCase {

@@ -72,7 +72,7 @@ TEST(StartOptions, ShowChoosesTheSymbolAfterTheFirstLoad)
         lib.Items[std::size_t(i)].Strokes = {SquareStroke(100, colour(i))};
     ASSERT_TRUE(WriteLibrary(QFile::encodeName(dir.filePath("lib.glb")).toStdString(), lib).Ok);
 
-    // The colour of the squares on the canvas, or -1 while there is none.
+    // The colour of the squares on the edit view, or -1 while there is none.
     const auto shown = [&]() -> int {
         const std::optional<TMetafile> picture = TMetafile::LoadFromWmf(dir.filePath("tmp.wmf"));
         if (!picture)

@@ -48,15 +48,15 @@ protected:
     // Types a full set of new values into the panel.
     void TypeNewValues()
     {
-        Main->Memo1->setPlainText(U("Лес\nсмешанный"));
-        Main->ComboBox1->setCurrentIndex(2);
-        Main->Edit3->setText("300");
-        Main->Edit4->setText(" 150 ");
-        Main->Edit1->setText("-7");
-        Main->Edit2->setText("12");
-        Main->cbGroup->setCurrentIndex(15);
-        Main->Edit5->setText("10000");
-        Main->Edit6->setText("50000");
+        Main->Panel3->Memo1->setPlainText(U("Лес\nсмешанный"));
+        Main->Panel3->ComboBox1->setCurrentIndex(2);
+        Main->Panel3->Edit3->setText("300");
+        Main->Panel3->Edit4->setText(" 150 ");
+        Main->Panel3->Edit1->setText("-7");
+        Main->Panel3->Edit2->setText("12");
+        Main->Panel3->cbGroup->setCurrentIndex(15);
+        Main->Panel3->Edit5->setText("10000");
+        Main->Panel3->Edit6->setText("50000");
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(SymbolPanel, ApplyStoresEveryFieldAndRedraws)
     Open(MakeLibrary(3));
     Choose(1);
     TypeNewValues();
-    Main->Button3->click();
+    Main->Panel3->Button3->click();
 
     EXPECT_TRUE(Prompts.Errors.isEmpty());
     const TGisSymbol& s = Symbol(1);
@@ -79,19 +79,19 @@ TEST_F(SymbolPanel, ApplyStoresEveryFieldAndRedraws)
     EXPECT_EQ(s.ScaleFrom, 10000);
     EXPECT_EQ(s.ScaleTo, 50000);
     // The redraw refilled the panel from the symbol.
-    EXPECT_EQ(Main->Edit4->text(), "150");
-    EXPECT_EQ(Main->Memo1->toPlainText(), U("Лес\nсмешанный"));
+    EXPECT_EQ(Main->Panel3->Edit4->text(), "150");
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), U("Лес\nсмешанный"));
     EXPECT_EQ(Symbol(0).Code, 101);
     EXPECT_EQ(Symbol(2).Code, 103);
 
     // No choice in the lists: kind 255, group -1, shown again as no choice.
-    Main->ComboBox1->setCurrentIndex(-1);
-    Main->cbGroup->setCurrentIndex(-1);
-    Main->Button3->click();
+    Main->Panel3->ComboBox1->setCurrentIndex(-1);
+    Main->Panel3->cbGroup->setCurrentIndex(-1);
+    Main->Panel3->Button3->click();
     EXPECT_EQ(Symbol(1).Kind, 255);
     EXPECT_EQ(Symbol(1).Group, -1);
-    EXPECT_EQ(Main->ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(Main->cbGroup->currentIndex(), -1);
+    EXPECT_EQ(Main->Panel3->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(Main->Panel3->cbGroup->currentIndex(), -1);
 }
 
 TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
@@ -101,7 +101,8 @@ TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
     const TGisSymbol original = Symbol(1);
     // The number fields in the order they are applied; the group lies
     // between Number and ScaleFrom.
-    QLineEdit* const fields[] = {Main->Edit3, Main->Edit4, Main->Edit1, Main->Edit2, Main->Edit5, Main->Edit6};
+    QLineEdit* const fields[] = {Main->Panel3->Edit3, Main->Panel3->Edit4, Main->Panel3->Edit1,
+                                 Main->Panel3->Edit2, Main->Panel3->Edit5, Main->Panel3->Edit6};
     int32_t TGisSymbolRecord::*const members[] = {&TGisSymbolRecord::Length,    &TGisSymbolRecord::Height,
                                                   &TGisSymbolRecord::Code,      &TGisSymbolRecord::Number,
                                                   &TGisSymbolRecord::ScaleFrom, &TGisSymbolRecord::ScaleTo};
@@ -111,14 +112,14 @@ TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
         Symbol(1) = original;
         Prompts.Errors.clear();
         // A name with a character Windows-1251 lacks: a redraw would show "?".
-        Main->Memo1->setPlainText(U("новое ✓"));
-        Main->ComboBox1->setCurrentIndex(0);
-        Main->cbGroup->setCurrentIndex(9);
+        Main->Panel3->Memo1->setPlainText(U("новое ✓"));
+        Main->Panel3->ComboBox1->setCurrentIndex(0);
+        Main->Panel3->cbGroup->setCurrentIndex(9);
         for (int f = 0; f < 6; ++f)
             fields[f]->setText(QString::number(1001 + f));
         fields[bad]->setText(badTexts[bad]);
 
-        Main->Button3->click();
+        Main->Panel3->Button3->click();
 
         ASSERT_EQ(Prompts.Errors.size(), 1);
         const TGisSymbol& s = Symbol(1);
@@ -128,7 +129,7 @@ TEST_F(SymbolPanel, AFieldThatIsNotANumberStopsTheApplyThere)
             EXPECT_EQ(s.*members[f], f < bad ? 1001 + f : original.*members[f]) << "field " << f;
         EXPECT_EQ(s.Group, bad >= 4 ? 9 : original.Group);
         // Not redrawn: the panel still holds what was typed.
-        EXPECT_EQ(Main->Memo1->toPlainText(), U("новое ✓"));
+        EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), U("новое ✓"));
         EXPECT_EQ(fields[bad]->text(), badTexts[bad]);
     }
 }
@@ -156,55 +157,55 @@ TEST_F(SymbolPanel, TypedValuesAreAskedAboutBeforeAnotherSymbolFillsThePanel)
     EXPECT_TRUE(Prompts.Questions.isEmpty());
 
     // Yes: stored into symbol 0, then symbol 1 shown.
-    retype(Main->Memo1, U("Болото"));
-    retype(Main->Edit3, "345");
+    retype(Main->Panel3->Memo1, U("Болото"));
+    retype(Main->Panel3->Edit3, "345");
     Prompts.YesNoAnswers = {true};
     clickCell(1);
     EXPECT_EQ(Prompts.Questions, QStringList{question});
     EXPECT_EQ(SymbolNameText(Symbol(0)), U("Болото"));
     EXPECT_EQ(Symbol(0).Length, 345);
-    EXPECT_EQ(Main->CurrentSymbol, 1);
-    EXPECT_EQ(Main->Memo1->toPlainText(), "sym1");
-    EXPECT_EQ(Main->History.UndoLabel(), U("изменение обозначения"));
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "sym1");
+    EXPECT_EQ(Main->Document.History.UndoLabel(), U("изменение обозначения"));
     Main->EditUndo();
     EXPECT_EQ(SymbolNameText(Symbol(0)), "sym0");
     EXPECT_EQ(Symbol(0).Length, 200);
-    EXPECT_FALSE(Main->History.CanUndo());
+    EXPECT_FALSE(Main->Document.History.CanUndo());
     clickCell(1);
 
     // No: dropped.
-    retype(Main->Edit4, "77");
+    retype(Main->Panel3->Edit4, "77");
     Prompts.YesNoAnswers = {false};
     clickCell(2);
     EXPECT_EQ(Prompts.Questions.size(), 2);
     EXPECT_EQ(Symbol(1).Height, 200);
-    EXPECT_EQ(Main->CurrentSymbol, 2);
-    EXPECT_EQ(Main->Edit4->text(), "200");
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->Panel3->Edit4->text(), "200");
 
     // Escape: symbol 2 stays, with the typing and its list cell.
-    retype(Main->Edit1, "909");
+    retype(Main->Panel3->Edit1, "909");
     Prompts.YesNoAnswers = {kDismiss};
     clickCell(0);
     EXPECT_EQ(Prompts.Questions.size(), 3);
-    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
     EXPECT_EQ(Main->CurrentCellSymbol(), 2);
-    EXPECT_EQ(Main->Edit1->text(), "909");
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "909");
     EXPECT_EQ(Symbol(2).Code, 103);
     // A field that is not a number: the error, and the symbol stays too.
-    retype(Main->Edit2, "x");
+    retype(Main->Panel3->Edit2, "x");
     Prompts.YesNoAnswers = {true};
     clickCell(0);
     EXPECT_EQ(Prompts.Errors.size(), 1);
-    EXPECT_EQ(Main->CurrentSymbol, 2);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
     EXPECT_EQ(Main->CurrentCellSymbol(), 2);
-    retype(Main->Edit2, "5");
-    Main->Button3->click();
+    retype(Main->Panel3->Edit2, "5");
+    Main->Panel3->Button3->click();
     EXPECT_EQ(Symbol(2).Code, 909);
     clickCell(0);
     EXPECT_EQ(Prompts.Questions.size(), 4) << "applied: nothing left to ask about";
 
     // Saving on close asks too, so that the file holds what was typed.
-    retype(Main->Memo1, U("Луг"));
+    retype(Main->Panel3->Memo1, U("Луг"));
     Prompts.YesNoAnswers = {true, true};
     Main->close();
     EXPECT_EQ(Prompts.Questions.mid(4), (QStringList{U("Сохранить изменения ?"), question}));
@@ -240,8 +241,8 @@ TEST_F(SymbolPanel, TheNameIsItsFirstHundredCharactersInWindows1251)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Memo.toStdString());
         std::memset(Symbol(1).Name, 'Z', sizeof Symbol(1).Name);
-        Main->Memo1->setPlainText(c.Memo);
-        Main->Button3->click();
+        Main->Panel3->Memo1->setPlainText(c.Memo);
+        Main->Panel3->Button3->click();
         EXPECT_TRUE(Prompts.Errors.isEmpty());
         EXPECT_EQ(NameBytes(Symbol(1)), Padded(c.Stored));
     }
@@ -251,14 +252,15 @@ TEST_F(SymbolPanel, EnterInANumberFieldAppliesTheWholePanel)
 {
     Open(MakeLibrary(2));
     Choose(1);
-    QLineEdit* const fields[] = {Main->Edit3, Main->Edit4, Main->Edit1, Main->Edit2, Main->Edit5, Main->Edit6};
+    QLineEdit* const fields[] = {Main->Panel3->Edit3, Main->Panel3->Edit4, Main->Panel3->Edit1,
+                                 Main->Panel3->Edit2, Main->Panel3->Edit5, Main->Panel3->Edit6};
     for (QLineEdit* field : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             Symbol(1).Length = 200;
             Symbol(1).ScaleTo = 0;
-            Main->Edit3->setText("333");
-            Main->Edit6->setText("25000");
+            Main->Panel3->Edit3->setText("333");
+            Main->Panel3->Edit6->setText("25000");
             QTest::keyClick(field, key);
             EXPECT_EQ(Symbol(1).Length, 333);
             EXPECT_EQ(Symbol(1).ScaleTo, 25000);
@@ -268,9 +270,9 @@ TEST_F(SymbolPanel, EnterInANumberFieldAppliesTheWholePanel)
     // Other keys, and an Enter released without being pressed there (the one
     // that closed a message box), apply nothing.
     Symbol(1).Length = 200;
-    Main->Edit3->setText("444");
-    QTest::keyClick(Main->Edit5, Qt::Key_A);
-    QTest::keyRelease(Main->Edit5, Qt::Key_Return);
+    Main->Panel3->Edit3->setText("444");
+    QTest::keyClick(Main->Panel3->Edit5, Qt::Key_A);
+    QTest::keyRelease(Main->Panel3->Edit5, Qt::Key_Return);
     EXPECT_EQ(Symbol(1).Length, 200);
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 }
@@ -279,19 +281,19 @@ TEST_F(SymbolPanel, EnterInTheMemoOnlyBreaksTheLine)
 {
     Open(MakeLibrary(2));
     Choose(1);
-    Main->Edit3->setText("555");
-    Main->Memo1->setPlainText("ab");
-    Main->Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClick(Main->Memo1, Qt::Key_Return);
-    QTest::keyClicks(Main->Memo1, "c");
-    EXPECT_EQ(Main->Memo1->toPlainText(), "ab\nc");
+    Main->Panel3->Edit3->setText("555");
+    Main->Panel3->Memo1->setPlainText("ab");
+    Main->Panel3->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(Main->Panel3->Memo1, Qt::Key_Return);
+    QTest::keyClicks(Main->Panel3->Memo1, "c");
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "ab\nc");
     EXPECT_EQ(Symbol(1).Length, 200);
     EXPECT_EQ(NameBytes(Symbol(1)), Padded("sym1"));
 
     // Tab moves on to the next field and leaves no tab in the name.
-    Main->Memo1->setFocus();
-    QTest::keyClick(Main->Memo1, Qt::Key_Tab);
-    EXPECT_EQ(Main->Memo1->toPlainText(), "ab\nc");
+    Main->Panel3->Memo1->setFocus();
+    QTest::keyClick(Main->Panel3->Memo1, Qt::Key_Tab);
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "ab\nc");
 }
 
 TEST_F(SymbolPanel, RecordCodeIsGivenOnlyToAnEmptyOrZeroCode)
@@ -315,15 +317,15 @@ TEST_F(SymbolPanel, RecordCodeIsGivenOnlyToAnEmptyOrZeroCode)
         Choose(1);
         Prompts.Messages.clear();
         Prompts.Errors.clear();
-        Main->Edit1->setText(c.Typed);
-        Main->Edit3->setText("444");
-        Main->SpeedButton3->click();
+        Main->Panel3->Edit1->setText(c.Typed);
+        Main->Panel3->Edit3->setText("444");
+        Main->Panel3->SpeedButton3->click();
         EXPECT_EQ(Symbol(1).Code, c.Code);
         EXPECT_EQ(Symbol(1).Length, c.Length);
         EXPECT_EQ(Prompts.Messages, c.Refused ? QStringList{refusal} : QStringList{});
         EXPECT_EQ(Prompts.Errors.size(), c.Error ? 1 : 0);
         if (!c.Refused && !c.Error) {
-            EXPECT_EQ(Main->Edit1->text(), "10");
+            EXPECT_EQ(Main->Panel3->Edit1->text(), "10");
         }
         Symbol(1).Code = 9;
         Symbol(1).Length = 200;
@@ -348,13 +350,13 @@ TEST_F(SymbolPanel, ANewSymbolTakesTheChosenKindAndTheNextCode)
         SCOPED_TRACE(c.Code);
         Main.reset();
         Open(WithCodes(c.Codes));
-        const QString shownCode = Main->Edit1->text();
+        const QString shownCode = Main->Panel3->Edit1->text();
         Prompts.KindAnswers = {c.Kind};
-        Main->sbSymbolNew->click();
+        Main->Panel1->sbSymbolNew->click();
 
-        ASSERT_EQ(Main->SymbolLibrary.Count, int32_t(c.Codes.size() + 1));
-        ASSERT_EQ(Main->SymbolLibrary.Items.size(), c.Codes.size() + 1);
-        const TGisSymbol& s = Main->SymbolLibrary.Items.back();
+        ASSERT_EQ(Main->Document.SymbolLibrary.Count, int32_t(c.Codes.size() + 1));
+        ASSERT_EQ(Main->Document.SymbolLibrary.Items.size(), c.Codes.size() + 1);
+        const TGisSymbol& s = Main->Document.SymbolLibrary.Items.back();
         EXPECT_EQ(s.Kind, c.StoredKind);
         EXPECT_EQ(s.Code, c.Code);
         EXPECT_EQ(NameBytes(s), Padded(""));
@@ -368,8 +370,8 @@ TEST_F(SymbolPanel, ANewSymbolTakesTheChosenKindAndTheNextCode)
         EXPECT_TRUE(s.Strokes.empty());
         EXPECT_EQ(Main->DrawGrid1->RowCount(), c.Rows);
         // Neither shown nor made current.
-        EXPECT_EQ(Main->CurrentSymbol, 0);
-        EXPECT_EQ(Main->Edit1->text(), shownCode);
+        EXPECT_EQ(Main->Document.CurrentSymbol, 0);
+        EXPECT_EQ(Main->Panel3->Edit1->text(), shownCode);
     }
 }
 
@@ -378,10 +380,10 @@ TEST_F(SymbolPanel, CancellingTheKindDialogAddsNothing)
     Open(MakeLibrary(3));
     // "Отменить" and the close box both answer nothing.
     Prompts.KindAnswers = {std::nullopt};
-    Main->sbSymbolNew->click();
+    Main->Panel1->sbSymbolNew->click();
     EXPECT_EQ(Prompts.KindDialogsShown, 1);
-    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
-    EXPECT_EQ(Main->SymbolLibrary.Items.size(), 3u);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 3);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items.size(), 3u);
     EXPECT_EQ(Main->DrawGrid1->RowCount(), 2);
 }
 
@@ -390,26 +392,26 @@ TEST_F(SymbolPanel, MarksToggleAndKeepTheirOrder)
     Open(MakeLibrary(6));
     for (int32_t index : {4, 2, 4}) {
         Choose(index);
-        Main->sbSymbolDel->click();
+        Main->Panel1->sbSymbolDel->click();
     }
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{2});
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{2});
     Choose(2);
-    Main->sbSymbolDel->click();
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    Main->Panel1->sbSymbolDel->click();
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
     // The marked symbol stays in the library.
-    EXPECT_EQ(Main->SymbolLibrary.Count, 6);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 6);
 }
 
 TEST_F(SymbolPanel, MarkingInAnEmptyLibraryMarksNothing)
 {
     Open(std::nullopt);
-    Main->sbSymbolDel->click();
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    Main->Panel1->sbSymbolDel->click();
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
     // So the first symbol added is not born marked.
     Prompts.KindAnswers = {TSymbolKindChoice::Designation};
-    Main->sbSymbolNew->click();
-    EXPECT_EQ(Main->SymbolLibrary.Count, 1);
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
+    Main->Panel1->sbSymbolNew->click();
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 1);
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
 }
 
 TEST_F(SymbolWindow, DuplicateCheckGivesOneMessagePerPairUntilTheUserStops)
@@ -435,7 +437,7 @@ TEST_F(SymbolWindow, DuplicateCheckGivesOneMessagePerPairUntilTheUserStops)
         SCOPED_TRACE(c.Messages.join('|').toStdString());
         Main.reset();
         Open(WithCodes(c.Codes));
-        Main->DeletedSymbols = c.Marks;
+        Main->Document.DeletedSymbols.Indices = c.Marks;
         Prompts.Messages.clear();
         Prompts.StopAnswers = c.Stops;
         Main->N1->trigger();
@@ -453,7 +455,7 @@ TEST_F(SymbolWindow, ResortWritesTheSortedCopyToTheChosenFile)
     for (int i = 0; i < 4; ++i)
         lib.Items[std::size_t(i)].Number = numbers[i];
     Open(lib);
-    Main->DeletedSymbols = {1};
+    Main->Document.DeletedSymbols.Indices = {1};
 
     const QString sorted = Dir.filePath("sorted.glb");
     Prompts.SaveAnswers = {sorted};
@@ -471,9 +473,9 @@ TEST_F(SymbolWindow, ResortWritesTheSortedCopyToTheChosenFile)
     // By number; the negative number left out, the marked symbol kept.
     EXPECT_EQ(codes, (std::vector<int32_t>{102, 104, 101}));
     // The library in memory is as it was.
-    EXPECT_EQ(Main->SymbolLibrary.Items[0].Code, 101);
-    EXPECT_EQ(Main->SymbolLibrary.Count, 4);
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{1});
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[0].Code, 101);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 4);
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{1});
 
     // Cancelled: nothing written.
     QFile::remove(sorted);

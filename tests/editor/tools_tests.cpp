@@ -1,12 +1,15 @@
-// The canvas tools in the window: real mouse events on Image1 pick, band,
+// The edit tools in the window: real mouse events on Image1 pick, band,
 // move, resize, mirror and rotate the selection, drag vertices and draw new
 // strokes; the tool buttons and the handles set their cursors.
 #include "ImageView.h"
 #include "LibraryFixtures.h"
+#include "ObjectPropertiesPanel.h"
 #include "RecordingCanvas.h"
 #include "ScreenMetrics.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -51,7 +54,7 @@ protected:
         if (HasFatalFailure())
             return;
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
-        // Tall enough for the object panel, so that the canvas keeps its size
+        // Tall enough for the object panel, so that the edit view keeps its size
         // when the panel shows, and within the offscreen screen (800 x 800),
         // which the snapshot covers.
         ShowWindow(790, 730);
@@ -62,14 +65,14 @@ protected:
     // Symbol 0 holds `strokes`; symbol 1 is a plain square.
     void Load(std::vector<TGisStroke> strokes)
     {
-        Main->SymbolLibrary = MakeLibrary(2);
-        Main->SymbolLibrary.Items[0] = MakeSymbol("tools", 400, 400, 1, std::move(strokes));
+        Main->Document.SymbolLibrary = MakeLibrary(2);
+        Main->Document.SymbolLibrary.Items[0] = MakeSymbol("tools", 400, 400, 1, std::move(strokes));
         Main->SetSymbolRowCount();
-        Main->Selection.Items.clear();
-        Main->Selection.RotateMode = false;
+        Main->Document.Selection.Items.clear();
+        Main->Document.Selection.RotateMode = false;
         Main->SwitchToSymbol(0);
     }
-    const TGisSymbol& Symbol(int i = 0) const { return Main->SymbolLibrary.Items[std::size_t(i)]; }
+    const TGisSymbol& Symbol(int i = 0) const { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
     const TGisStroke& Stroke(int i) const { return Symbol().Strokes[std::size_t(i)]; }
 
     TPoint At(QPoint px) const { return Main->ScreenToSymbol(px.x(), px.y()); }
@@ -147,7 +150,7 @@ protected:
     std::vector<int32_t> SelectedStrokes() const
     {
         std::vector<int32_t> out;
-        for (const auto& item : Main->Selection.Items)
+        for (const auto& item : Main->Document.Selection.Items)
             out.push_back(item.StrokeIndex);
         return out;
     }
@@ -156,21 +159,22 @@ protected:
 TEST_F(CanvasTools, ToolButtonsSetTheirCursorsAndKeepTheEditingState)
 {
     Load({MakeStroke(skRectangle, {{0, 0}, {50, 50}})});
-    Main->Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
-    Main->Selection.RotateMode = true;
+    Main->Document.Selection.Items = {TGisSelectItem{0, 0, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.RotateMode = true;
     Main->Tools.Path.SetShape({{1, 2}});
     const std::pair<QToolButton*, int32_t> cases[] = {
-        {Main->sbEdit, 30},    {Main->sbPolygon, 31},   {Main->sbLine, 31}, {Main->sbSection, 40},
-        {Main->sbEllipse, 40}, {Main->sbRectangle, 40}, {Main->sbPick, 20},
+        {Main->Panel1->sbEdit, 30},    {Main->Panel1->sbPolygon, 31}, {Main->Panel1->sbLine, 31},
+        {Main->Panel1->sbSection, 40}, {Main->Panel1->sbEllipse, 40}, {Main->Panel1->sbRectangle, 40},
+        {Main->Panel1->sbPick, 20},
     };
     for (const auto& [button, cursor] : cases) {
         Tool(button);
         EXPECT_TRUE(button->isChecked()) << button->objectName().toStdString();
         EXPECT_EQ(Cursor(), ShapeOf(cursor)) << button->objectName().toStdString();
     }
-    EXPECT_FALSE(Main->sbEdit->isChecked());
-    EXPECT_EQ(Main->Selection.Items.size(), 1u);
-    EXPECT_TRUE(Main->Selection.RotateMode);
+    EXPECT_FALSE(Main->Panel1->sbEdit->isChecked());
+    EXPECT_EQ(Main->Document.Selection.Items.size(), 1u);
+    EXPECT_TRUE(Main->Document.Selection.RotateMode);
     EXPECT_TRUE(Main->Tools.Path.HasUnfinishedShape());
     EXPECT_EQ(Main->Tools.Path.Points().size(), 1u);
 }
@@ -180,7 +184,7 @@ TEST_F(CanvasTools, BandThenDragMovesTheWholeSelection)
     Load({MakeStroke(skPolyline, {{-150, -100}, {-50, -100}}), MakeStroke(skRectangle, {{0, 0}, {60, 40}}),
           MakeStroke(skPolygon, {{100, 50}, {160, 50}, {130, 100}})});
     const std::vector<TGisStroke> before = Symbol().Strokes;
-    // A band from empty canvas around all three.
+    // A band from empty edit view around all three.
     Drag(Px({-180, 150}), Px({190, -130}));
     ASSERT_EQ(SelectedStrokes(), (std::vector<int32_t>{0, 1, 2}));
 
@@ -211,9 +215,9 @@ TEST_F(CanvasTools, DragFeedbackDrawsOverTheSnapshotWithoutARedraw)
     const QPoint from = Px({-130, -100});  // on the stroke, off its handles
     const QPoint to = Px({-90, -55});
     Press(from);
-    Main->Edit4->setText("typed");  // a full redraw would refill the panel
+    Main->Panel3->Edit4->setText("typed");  // a full redraw would refill the panel
     Move(to, Qt::LeftButton);
-    EXPECT_EQ(Main->Edit4->text(), "typed");
+    EXPECT_EQ(Main->Panel3->Edit4->text(), "typed");
     const QImage shown = Image()->grab().toImage();
     // The moved line in XOR blue over white; the stroke itself still blue
     // where it was.
@@ -233,8 +237,8 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     Load({MakeStroke(skRectangle, {{-50, 0}, {50, 30}})});
     Click(Px({0, 10}));
     ASSERT_EQ(SelectedStrokes(), (std::vector<int32_t>{0}));
-    ASSERT_EQ(Main->Selection.Box.CentreX, 0);
-    ASSERT_EQ(Main->Selection.Box.CentreY, 15);
+    ASSERT_EQ(Main->Document.Selection.Box.CentreX, 0);
+    ASSERT_EQ(Main->Document.Selection.Box.CentreY, 15);
 
     auto rotateMarks = [&] {
         TRecordingCanvas canvas;
@@ -243,7 +247,7 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     };
     EXPECT_EQ(rotateMarks(), 0u);
     Click(Px({0, 15}));
-    EXPECT_TRUE(Main->Selection.RotateMode);
+    EXPECT_TRUE(Main->Document.Selection.RotateMode);
     EXPECT_EQ(Stroke(0).Points, (std::vector<TPoint>{{-50, 0}, {50, 30}}));
     EXPECT_EQ(rotateMarks(), 4u);
     // Only the corners and the centre are handles now.
@@ -255,7 +259,7 @@ TEST_F(CanvasTools, CentreHandleClickFlipsRotateMode)
     EXPECT_EQ(Cursor(), ShapeOf(24));
 
     Click(Px({0, 15}));
-    EXPECT_FALSE(Main->Selection.RotateMode);
+    EXPECT_FALSE(Main->Document.Selection.RotateMode);
     EXPECT_EQ(rotateMarks(), 0u);
 }
 
@@ -265,8 +269,8 @@ TEST_F(CanvasTools, RotateModeTurnsTheSelectionAboutItsCentre)
     Load({MakeStroke(skPolyline, {{-100, 0}, {100, 0}})});
     Click(Px({50, 0}));
     Click(Px({0, 0}));
-    ASSERT_TRUE(Main->Selection.RotateMode);
-    ASSERT_EQ(Main->Selection.PivotX, 0);
+    ASSERT_TRUE(Main->Document.Selection.RotateMode);
+    ASSERT_EQ(Main->Document.Selection.PivotX, 0);
     // From the upper right corner (100, 0) a quarter turn up to (0, 100).
     Drag(Px({100, 0}), Px({0, 100}));
     const std::vector<TPoint>& pts = Stroke(0).Points;
@@ -277,7 +281,7 @@ TEST_F(CanvasTools, RotateModeTurnsTheSelectionAboutItsCentre)
     EXPECT_NEAR(pts[0].Y, -100, 3);
     EXPECT_LE(std::abs(pts[1].X), 3);
     EXPECT_NEAR(pts[1].Y, 100, 3);
-    EXPECT_TRUE(Main->Selection.RotateMode);
+    EXPECT_TRUE(Main->Document.Selection.RotateMode);
 }
 
 TEST_F(CanvasTools, SideHandlesResizeAndMirror)
@@ -319,10 +323,10 @@ TEST_F(CanvasTools, ClickOnEmptyCanvasSelectsEveryBoxHoldingThePoint)
         // but on neither stroke.
         Load({MakeStroke(skPolyline, {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}, {-100, -100}}),
               MakeStroke(skPolygon, {{0, 0}, {60, 0}, {0, 60}}), MakeStroke(skRectangle, {{120, 0}, {150, 30}})});
-        Main->Selection.Items = {TGisSelectItem{0, 2, -1, 0, 0, 0, 0}};
+        Main->Document.Selection.Items = {TGisSelectItem{0, 2, -1, 0, 0, 0, 0}};
         const QPoint at = Px({45, 45});
         Press(at, c.Button);
-        EXPECT_TRUE(Main->Selection.Items.empty());
+        EXPECT_TRUE(Main->Document.Selection.Items.empty());
         Release(at, c.Button);
         EXPECT_EQ(SelectedStrokes(), c.Expected) << c.Button;
         EXPECT_FALSE(Main->Tools.Active().IsPressed());
@@ -337,10 +341,10 @@ TEST_F(CanvasTools, EdgeHitBandAroundASegment)
     ASSERT_EQ(At(middle), (TPoint{0, 0}));
     for (int dy = -6; dy <= 6; ++dy) {
         const QPoint at = middle + QPoint(0, dy);
-        Main->Selection.Items.clear();
+        Main->Document.Selection.Items.clear();
         Click(at);
         const bool inBand = std::abs(At(at).Y) <= 10;
-        EXPECT_EQ(Main->Selection.Items.size(), inBand ? 1u : 0u) << "y = " << At(at).Y;
+        EXPECT_EQ(Main->Document.Selection.Items.size(), inBand ? 1u : 0u) << "y = " << At(at).Y;
     }
 }
 
@@ -358,11 +362,11 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
     for (const auto& c : cases) {
         Load({MakeStroke(skPolyline, {{0, 0}, {100, 0}, {100, 100}}),
               MakeStroke(skPolygon, {{200, 100}, {260, 100}, {230, 150}})});
-        Tool(Main->sbEdit);
+        Tool(Main->Panel1->sbEdit);
         const QPoint to = Px(c.Target);
         Press(Px({100, 100}));
         ASSERT_TRUE(Main->Tools.Active().IsPressed()) << c.What;
-        EXPECT_EQ(Main->Selection.Items[0].PointIndex, 2);
+        EXPECT_EQ(Main->Document.Selection.Items[0].PointIndex, 2);
         Move(to, Qt::LeftButton);
         EXPECT_EQ(Cursor(), ShapeOf(c.Snapped ? 32 : 30)) << c.What;
         Release(to);
@@ -372,10 +376,10 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
         EXPECT_EQ(Stroke(1).Points[0], (TPoint{200, 100}));
     }
     // A press away from any vertex changes nothing.
-    Main->Selection.Items.clear();
+    Main->Document.Selection.Items.clear();
     Press(Px({50, 40}));
     EXPECT_FALSE(Main->Tools.Active().IsPressed());
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     Release(Px({50, 40}));
     // Over an edge the edit cursor says so.
     Move(Px({50, 0}));
@@ -385,25 +389,25 @@ TEST_F(CanvasTools, VertexDragSnapsToVerticesIncludingItsOwn)
 TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
 {
     struct TCase {
-        QToolButton* TMain::*Button;
+        QToolButton* TTopPanel::*Button;
         uint8_t Kind;
         TPoint From, To;
     } cases[] = {
-        {&TMain::sbSection, skPolyline, {-100, -50}, {80, 60}},
-        {&TMain::sbEllipse, skOval, {10, 10}, {-70, 90}},
-        {&TMain::sbRectangle, skRectangle, {-20, 30}, {60, -40}},
+        {&TTopPanel::sbSection, skPolyline, {-100, -50}, {80, 60}},
+        {&TTopPanel::sbEllipse, skOval, {10, 10}, {-70, 90}},
+        {&TTopPanel::sbRectangle, skRectangle, {-20, 30}, {60, -40}},
     };
     Load({});
     int32_t count = 0;
     for (const auto& c : cases) {
-        Tool(Main.get()->*c.Button);
+        Tool(Main->Panel1->*c.Button);
         const QPoint from = Px(c.From);
         const QPoint to = Px(c.To);
-        Main->Edit4->setText("typed");
+        Main->Panel3->Edit4->setText("typed");
         Press(from);
         if (from != to) {
             Move(to, Qt::LeftButton);
-            EXPECT_EQ(Main->Edit4->text(), "typed");  // feedback only, no redraw
+            EXPECT_EQ(Main->Panel3->Edit4->text(), "typed");  // feedback only, no redraw
         }
         Release(to);
         ++count;
@@ -420,10 +424,10 @@ TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
         EXPECT_EQ(s.MinX, std::min(At(from).X, At(to).X));
         EXPECT_EQ(s.MaxY, std::max(At(from).Y, At(to).Y));
         EXPECT_EQ(SelectedStrokes(), (std::vector<int32_t>{count - 1}));
-        EXPECT_EQ(Main->Edit4->text(), "400");  // the release redrew
+        EXPECT_EQ(Main->Panel3->Edit4->text(), "400");  // the release redrew
     }
     // A click is no shape: it adds nothing (no stroke of two equal points).
-    Tool(Main->sbRectangle);
+    Tool(Main->Panel1->sbRectangle);
     Press(Px({40, 40}));
     Release(Px({40, 40}));
     EXPECT_EQ(Symbol().StrokeCount, count);
@@ -433,17 +437,17 @@ TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
 TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
 {
     struct TCase {
-        QToolButton* TMain::*Button;
+        QToolButton* TTopPanel::*Button;
         uint8_t Kind;
         bool SymbolChangedBetween;
     } cases[] = {
-        {&TMain::sbPolygon, skPolygon, false},
-        {&TMain::sbLine, skPolyline, false},
-        {&TMain::sbPolygon, skPolygon, true},
+        {&TTopPanel::sbPolygon, skPolygon, false},
+        {&TTopPanel::sbLine, skPolyline, false},
+        {&TTopPanel::sbPolygon, skPolygon, true},
     };
     for (const auto& c : cases) {
         Load({});
-        Tool(Main.get()->*c.Button);
+        Tool(Main->Panel1->*c.Button);
         const QPoint p1 = Px({-100, -100});
         const QPoint p2 = Px({100, -80});
         const QPoint p3 = Px({20, 120});
@@ -472,15 +476,15 @@ TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)
         EXPECT_EQ(s.PointCount, 3);
         EXPECT_FALSE(Main->Tools.Path.HasUnfinishedShape());
         EXPECT_TRUE(Main->Tools.Path.Points().empty());
-        ASSERT_EQ(Main->Selection.Items.size(), 1u);
-        EXPECT_EQ(Main->Selection.Items[0].SymbolIndex, target);
+        ASSERT_EQ(Main->Document.Selection.Items.size(), 1u);
+        EXPECT_EQ(Main->Document.Selection.Items[0].SymbolIndex, target);
     }
 }
 
 TEST_F(CanvasTools, OnlyTheLeftButtonDoubleClickFinishesAShape)
 {
     Load({});
-    Tool(Main->sbLine);
+    Tool(Main->Panel1->sbLine);
     Click(Px({-100, -100}));
     const QPoint p = Px({100, 80});
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
@@ -499,7 +503,7 @@ TEST_F(CanvasTools, OnlyTheLeftButtonDoubleClickFinishesAShape)
 TEST_F(CanvasTools, PolylinePointsSnapToVertices)
 {
     Load({MakeStroke(skPolyline, {{0, 0}, {100, 0}})});
-    Tool(Main->sbLine);
+    Tool(Main->Panel1->sbLine);
     Click(Px({-100, 50}));
     DoubleClick(Px({96, 3}));
     EXPECT_EQ(Symbol().Strokes.back().Points, (std::vector<TPoint>{At(Px({-100, 50})), {100, 0}}));
@@ -535,11 +539,11 @@ TEST_F(CanvasTools, MovesShowTheCoordinatesAndClicksFocusTheCanvas)
     Load({});
     Main->activateWindow();
     QApplication::setActiveWindow(Main.get());
-    Main->Edit1->setFocus();
+    Main->Panel3->Edit1->setFocus();
     const QPoint at = Px({-37, 52});
     Move(at);
-    EXPECT_EQ(Main->Label1->text(), QString::number(At(at).X));
-    EXPECT_EQ(Main->Label2->text(), QString::number(At(at).Y));
+    EXPECT_EQ(Main->Panel1->Label1->text(), QString::number(At(at).X));
+    EXPECT_EQ(Main->Panel1->Label2->text(), QString::number(At(at).Y));
     Click(at);
     EXPECT_TRUE(Main->ScrollBox1->hasFocus());
 }

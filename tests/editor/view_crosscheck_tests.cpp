@@ -62,8 +62,8 @@ TEST(ViewCrosscheck, GuidesOfASmallPictureInOrder)
     ASSERT_GE(d.size(), 5u);
     EXPECT_EQ(d[0].Points, (P{{0, -2000}, {5000, -2000}}));
     EXPECT_EQ(d[1].Points, (P{{2000, 0}, {2000, -3001}}));
-    EXPECT_EQ(d[0].Pen.Color, clViewAxis);
-    EXPECT_EQ(d[1].Pen.Color, clViewAxis);
+    EXPECT_EQ(d[0].Pen.Color, kViewAxisColor);
+    EXPECT_EQ(d[1].Pen.Color, kViewAxisColor);
     // Height bar, length bar, frame.
     EXPECT_EQ(d[2].Kind, TRecordedPrimitive::Rectangle);
     EXPECT_EQ(d[2].Points, (P{{50, -2020}, {200, -1980}}));
@@ -71,7 +71,7 @@ TEST(ViewCrosscheck, GuidesOfASmallPictureInOrder)
     EXPECT_EQ(d[3].Points, (P{{1960, -50}, {2040, -200}}));
     EXPECT_EQ(d[3].Pen.Color, face);
     EXPECT_EQ(d[4].Points, (P{{1960, -2020}, {2040, -1980}}));
-    EXPECT_EQ(d[4].Pen.Color, clViewFrame);
+    EXPECT_EQ(d[4].Pen.Color, kViewFrameColor);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(d[std::size_t(i)].Brush.Style, TBrushStyle::Clear) << i;
 
@@ -82,7 +82,7 @@ TEST(ViewCrosscheck, GuidesOfASmallPictureInOrder)
             ASSERT_LT(i, d.size());
             EXPECT_EQ(d[i].Kind, TRecordedPrimitive::Pixel);
             EXPECT_EQ(d[i].Points[0], (TPoint{gx, -gy}));
-            EXPECT_EQ(d[i].PixelColor, clViewDot);
+            EXPECT_EQ(d[i].PixelColor, kViewDotColor);
         }
 
     // Top ruler: t runs from -1000 while t < 5000, so the ticks stand at 1000
@@ -155,9 +155,9 @@ TEST(ViewCrosscheck, HandleSquaresAndCrossPlaces)
         EXPECT_EQ(d[std::size_t(k)].Kind, TRecordedPrimitive::Rectangle);
         EXPECT_EQ(d[std::size_t(k)].Points, (P{{c.X - 70, c.Y - 70}, {c.X + 70, c.Y + 70}})) << k;
         EXPECT_EQ(d[std::size_t(k)].Pen.Width, 0);
-        EXPECT_EQ(d[std::size_t(k)].Pen.Color, clViewFrame);
+        EXPECT_EQ(d[std::size_t(k)].Pen.Color, kViewFrameColor);
         EXPECT_EQ(d[std::size_t(k)].Brush.Style, TBrushStyle::Solid);
-        EXPECT_EQ(d[std::size_t(k)].Brush.Color, clViewFrame);
+        EXPECT_EQ(d[std::size_t(k)].Brush.Color, kViewFrameColor);
     }
     EXPECT_EQ(d[8].Points, (P{{1950, -2070}, {2110, -1910}}));
     EXPECT_EQ(d[9].Points, (P{{1950, -1910}, {2110, -2070}}));
@@ -190,7 +190,7 @@ TEST(ViewCrosscheck, RotateMarksPicturesPlacesAndRing)
     EXPECT_EQ(d[4].Points, (P{{1880, -2140}, {2180, -1840}}));
     EXPECT_EQ(d[4].Pen.Width, 50);
     EXPECT_EQ(d[4].Pen.Mode, TPenMode::Xor);
-    EXPECT_EQ(d[4].Pen.Color, clViewFrame);
+    EXPECT_EQ(d[4].Pen.Color, kViewFrameColor);
     EXPECT_EQ(d[4].Brush.Style, TBrushStyle::Clear);
     EXPECT_EQ(d[5].Points, d[4].Points);
     EXPECT_EQ(d[5].Pen.Width, 1);
@@ -199,7 +199,7 @@ TEST(ViewCrosscheck, RotateMarksPicturesPlacesAndRing)
     EXPECT_EQ(d[6].Kind, TRecordedPrimitive::Rectangle);
     EXPECT_EQ(d[6].Points, (P{{1990, -2030}, {2070, -1950}}));
     EXPECT_EQ(d[6].Brush.Style, TBrushStyle::Solid);
-    EXPECT_EQ(d[6].Brush.Color, clViewFrame);
+    EXPECT_EQ(d[6].Brush.Color, kViewFrameColor);
     EXPECT_EQ(d[6].Pen.Width, 1);
 }
 

@@ -4,10 +4,13 @@
 #include "EditView.h"
 #include "ImageView.h"
 #include "LibraryFixtures.h"
+#include "ObjectPropertiesPanel.h"
 #include "RecordingCanvas.h"
 #include "ScreenMetrics.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "ViewMapping.h"
 #include "WindowTest.h"
 
@@ -92,7 +95,7 @@ std::vector<TPoint> FrameCorners(int32_t length, int32_t height)
     canvas.SetMapMode(TMapMode::HiMetric);
     DrawViewGuides(canvas, MakeViewMapping(20000, 20000), length, height, 0xF0F0F0);
     for (const auto& p : canvas.OfKind(TRecordedPrimitive::Rectangle))
-        if (p.Pen.Color == clViewFrame)
+        if (p.Pen.Color == kViewFrameColor)
             return p.Points;
     return {};
 }
@@ -122,14 +125,14 @@ TEST(EditView, GuidesDrawAxesDotsAndLabelledRulers)
     // Axes in light blue through the origin, over the whole picture.
     const auto lines = canvas.OfKind(TRecordedPrimitive::Polyline);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0].Pen.Color, clViewAxis);
+    EXPECT_EQ(lines[0].Pen.Color, kViewAxisColor);
     EXPECT_EQ(lines[0].Points, (std::vector<TPoint>{{0, -10000}, {25135, -10000}}));
     EXPECT_EQ(lines[1].Points, (std::vector<TPoint>{{13000, 0}, {13000, -19288}}));
 
     // A red dot at every centimetre inside the picture: 25 x 19.
     const auto dots = canvas.OfKind(TRecordedPrimitive::Pixel);
     EXPECT_EQ(dots.size(), 25u * 19u);
-    EXPECT_EQ(dots.front().PixelColor, clViewDot);
+    EXPECT_EQ(dots.front().PixelColor, kViewDotColor);
     EXPECT_EQ(dots.front().Points[0], (TPoint{1000, -1000}));
 
     // Top labels count millimetres of the symbol from the origin, centred on
@@ -177,7 +180,7 @@ TEST(EditView, StrokesTakeWidenedPensAndSelectedOnesAreBlue)
     EXPECT_EQ(canvas.Drawn[0].Pen.Width, 100);
     EXPECT_EQ(canvas.Drawn[0].Pen.Color, 0x123456);
     EXPECT_EQ(canvas.Drawn[1].Pen.Width, 400);
-    EXPECT_EQ(canvas.Drawn[1].Pen.Color, clViewSelected);
+    EXPECT_EQ(canvas.Drawn[1].Pen.Color, kViewSelectedColor);
     EXPECT_EQ(canvas.Drawn[1].Points[1], (TPoint{m.SymbolToViewX(10), m.SymbolToViewY(10)}));
     EXPECT_EQ(canvas.Drawn[2].Kind, TRecordedPrimitive::Rectangle);
     EXPECT_EQ(canvas.Drawn[2].Brush.Style, TBrushStyle::Cross);
@@ -243,7 +246,7 @@ protected:
             return;
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
         ShowWindow(1000, 700);
-        Main->SymbolLibrary = MakeLibrary(4);
+        Main->Document.SymbolLibrary = MakeLibrary(4);
         Main->SetSymbolRowCount();
     }
 };
@@ -251,9 +254,9 @@ protected:
 TEST_F(ShowSymbolTest, DrawsTheSymbolAtTheOriginFillsThePanelAndWritesTmpWmf)
 {
     Main->SwitchToSymbol(2);
-    EXPECT_EQ(Main->CurrentSymbol, 2);
-    EXPECT_EQ(Main->Edit1->text(), "103");
-    EXPECT_EQ(Main->Edit3->text(), "200");
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "103");
+    EXPECT_EQ(Main->Panel3->Edit3->text(), "200");
     EXPECT_TRUE(QFile::exists(Dir.filePath("tmp.wmf")));
 
     // The symbol's square (colour 0x30) covers the origin pixel; the origin
@@ -267,13 +270,13 @@ TEST_F(ShowSymbolTest, DrawsTheSymbolAtTheOriginFillsThePanelAndWritesTmpWmf)
     EXPECT_EQ(Main->View.ViewOriginX % 1000, 0);
 }
 
-// A resized or maximized window gets the view drawn again at the canvas's
+// A resized or maximized window gets the view drawn again at the edit view's
 // new size, with no blank strip where the old picture ended; the panel keeps
 // what is typed into it, and the points map through the new picture.
 TEST_F(ShowSymbolTest, AResizeDrawsTheViewAgainAtTheNewSizeAndKeepsThePanel)
 {
     Main->SwitchToSymbol(2);
-    Main->Edit3->setText("777");  // typed, not applied
+    Main->Panel3->Edit3->setText("777");  // typed, not applied
     for (const QSize size : {QSize(1250, 800), QSize(800, 560)}) {
         SCOPED_TRACE(size.width());
         const int before = Main->Image1->width();
@@ -295,7 +298,7 @@ TEST_F(ShowSymbolTest, AResizeDrawsTheViewAgainAtTheNewSizeAndKeepsThePanel)
             for (int y = 0; y < shown.height() && !dotNearRightEdge; ++y)
                 dotNearRightEdge = shown.pixelColor(x, y) == QColor(255, 0, 0);
         EXPECT_TRUE(dotNearRightEdge);
-        EXPECT_EQ(Main->Edit3->text(), "777");
+        EXPECT_EQ(Main->Panel3->Edit3->text(), "777");
     }
 }
 
@@ -304,46 +307,46 @@ TEST_F(ShowSymbolTest, IndexOutsideTheLibraryChangesNothing)
     Main->SwitchToSymbol(1);
     for (int32_t bad : {-1, 4, 1000}) {
         Main->SwitchToSymbol(bad);
-        EXPECT_EQ(Main->CurrentSymbol, 1);
-        EXPECT_EQ(Main->Edit1->text(), "102");
+        EXPECT_EQ(Main->Document.CurrentSymbol, 1);
+        EXPECT_EQ(Main->Panel3->Edit1->text(), "102");
     }
 }
 
 TEST_F(ShowSymbolTest, RedrawKeepsTheSelectionAndSwitchingClearsIt)
 {
     Main->SwitchToSymbol(1);
-    Main->Selection.Items = {TGisSelectItem{1, 0, -1, 0, 0, 0, 0}};
+    Main->Document.Selection.Items = {TGisSelectItem{1, 0, -1, 0, 0, 0, 0}};
     Main->FitSelectionBox();
     // A press on the selection's centre leaves the pick tool pressed.
     const TPoint origin = Main->View.OriginPixel;
     Main->Image1MouseDown(Qt::LeftButton, {}, origin.X, origin.Y);
     ASSERT_TRUE(Main->Tools.Active().IsPressed());
-    const TEditSelection before = Main->Selection;
+    const TEditSelection before = Main->Document.Selection;
     Main->ShowSymbol();
     const std::size_t withHandles = Main->Image1->Picture().RecordCount();
-    EXPECT_EQ(Main->CurrentSymbol, 1);
-    EXPECT_EQ(Main->Selection.Items.size(), 1u);
-    EXPECT_EQ(Main->Selection.Box.MinX, -50);
-    EXPECT_EQ(Main->Selection.Box.MaxY, 50);
-    EXPECT_EQ(Main->Selection.PivotX, 0);
-    EXPECT_EQ(Main->Selection.RotateMode, before.RotateMode);
-    EXPECT_EQ(std::memcmp(&Main->Selection.Box, &before.Box, sizeof before.Box), 0);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
+    EXPECT_EQ(Main->Document.Selection.Items.size(), 1u);
+    EXPECT_EQ(Main->Document.Selection.Box.MinX, -50);
+    EXPECT_EQ(Main->Document.Selection.Box.MaxY, 50);
+    EXPECT_EQ(Main->Document.Selection.PivotX, 0);
+    EXPECT_EQ(Main->Document.Selection.RotateMode, before.RotateMode);
+    EXPECT_EQ(std::memcmp(&Main->Document.Selection.Box, &before.Box, sizeof before.Box), 0);
 
     // Handles only while the pick tool is down.
-    Main->sbEdit->setChecked(true);
+    Main->Panel1->sbEdit->setChecked(true);
     Main->ShowSymbol();
     EXPECT_LT(Main->Image1->Picture().RecordCount(), withHandles);
-    Main->sbPick->setChecked(true);
+    Main->Panel1->sbPick->setChecked(true);
 
     Main->SwitchToSymbol(3);
     Main->SwitchToSymbol(1);
-    EXPECT_TRUE(Main->Selection.Items.empty());
+    EXPECT_TRUE(Main->Document.Selection.Items.empty());
     EXPECT_FALSE(Main->Tools.Active().IsPressed());
 }
 
 TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
 {
-    TGisSymbol& sym = Main->SymbolLibrary.Items[1];
+    TGisSymbol& sym = Main->Document.SymbolLibrary.Items[1];
     const std::string cyrillicLines = "\xCB\xE5\xF1\r\n\xE4\xE2\xE0";  // "Лес", CR LF, "два" in Windows-1251
     std::memset(sym.Name, 0, sizeof sym.Name);
     std::memcpy(sym.Name, cyrillicLines.data(), cyrillicLines.size());
@@ -352,11 +355,11 @@ TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
     sym.ScaleFrom = 500;
     sym.ScaleTo = -7;
     Main->SwitchToSymbol(1);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString::fromUtf8("Лес\nдва"));
-    EXPECT_EQ(Main->ComboBox1->currentIndex(), 2);
-    EXPECT_EQ(Main->cbGroup->currentText(), QString::fromUtf8("кордони та межі"));
-    EXPECT_EQ(Main->Edit5->text(), "500");
-    EXPECT_EQ(Main->Edit6->text(), "-7");
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString::fromUtf8("Лес\nдва"));
+    EXPECT_EQ(Main->Panel3->ComboBox1->currentIndex(), 2);
+    EXPECT_EQ(Main->Panel3->cbGroup->currentText(), QString::fromUtf8("кордони та межі"));
+    EXPECT_EQ(Main->Panel3->Edit5->text(), "500");
+    EXPECT_EQ(Main->Panel3->Edit6->text(), "-7");
 
     // A name that fills all 100 bytes has no terminating zero; values
     // outside the lists choose no entry.
@@ -364,17 +367,17 @@ TEST_F(ShowSymbolTest, ThePanelShowsTheSymbolsAttributes)
     sym.Kind = 3;
     sym.Group = 16;
     Main->SwitchToSymbol(1);
-    EXPECT_EQ(Main->Memo1->toPlainText(), QString(100, 'x'));
-    EXPECT_EQ(Main->ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(Main->cbGroup->currentIndex(), -1);
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QString(100, 'x'));
+    EXPECT_EQ(Main->Panel3->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(Main->Panel3->cbGroup->currentIndex(), -1);
 }
 
 TEST_F(ShowSymbolTest, TypedPanelValuesAreOverwrittenByTheRedraw)
 {
     Main->SwitchToSymbol(1);
-    Main->Edit4->setText("999");
+    Main->Panel3->Edit4->setText("999");
     Main->SwitchToSymbol(1);
-    EXPECT_EQ(Main->Edit4->text(), "200");
+    EXPECT_EQ(Main->Panel3->Edit4->text(), "200");
 }
 
 }  // namespace

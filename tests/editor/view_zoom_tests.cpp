@@ -1,7 +1,7 @@
 // Zoom and pan of the editing view without a window: the scale steps, a zoom
 // that keeps the point under the cursor, fitting a symbol, the rulers' step,
 // and the hit test's reach kept on the screen at every scale.
-#include "CanvasTools.h"
+#include "EditTools.h"
 #include "LibraryFixtures.h"
 #include "ViewZoom.h"
 
@@ -120,8 +120,8 @@ TEST(ViewZoom, ShowingAnotherSymbolDropsTheShapeUnderWay)
     TGisSymbols library = MakeLibrary(2);
     TEditSelection selection;
     const TViewMapping view = MakeViewMapping(20000, 20000);
-    TCanvasTools tools;
-    TCanvasTool& path = tools.Activate(TToolButton::Line);
+    TEditTools tools;
+    TEditTool& path = tools.Activate(TToolButton::Line);
     const TToolContext first{library, 0, selection, view};
     for (const TPoint p : {TPoint{0, 0}, TPoint{100, 0}}) {
         path.Press(first, TToolEvent{p, Qt::LeftButton, {}});

@@ -3,12 +3,16 @@
 #include "CursorFile.h"
 #include "CursorRegistry.h"
 #include "DrawGrid.h"
+#include "FormatRegistry.h"
 #include "ImageView.h"
 #include "LibraryFile.h"
 #include "LibraryFixtures.h"
 #include "Numbers.h"
+#include "ObjectPropertiesPanel.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "EditorWindowFixture.h"
 
 #include <QCoreApplication>
@@ -57,17 +61,17 @@ TEST_F(EditorWindow, StartWithTheDialogCancelledThenCloseAsksForANameAndSavesAnE
     const TFileDialogOptions& shown = Prompts.OpenDialogsShown[0];
     EXPECT_EQ(shown.FileName, "Symbols.glb");
     EXPECT_EQ(shown.InitialDir, QDir::currentPath());
-    EXPECT_EQ(shown.Filter, "GIS Symbols (*.glb)");
+    EXPECT_EQ(shown.Filter, OpenDialogFilter());
     EXPECT_EQ(Main->StartDir, QDir::currentPath());
 
     EXPECT_EQ(Main->DrawGrid1->RowCount(), 1);
     EXPECT_EQ(Main->DrawGrid1->ColCount(), 2);
     EXPECT_EQ(Main->windowTitle(), kCaption);
-    EXPECT_EQ(Main->Memo1->toPlainText(), "Memo1");
-    EXPECT_EQ(Main->Edit3->text(), "Edit3");
-    EXPECT_TRUE(Main->sbPick->isChecked());
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "Memo1");
+    EXPECT_EQ(Main->Panel3->Edit3->text(), "Edit3");
+    EXPECT_TRUE(Main->Panel1->sbPick->isChecked());
     EXPECT_FALSE(Main->panelObject->isVisible());
-    EXPECT_TRUE(Main->LibraryFileName().isEmpty());
+    EXPECT_TRUE(Main->Document.LibraryFile.isEmpty());
 
     // Nothing was loaded, so the save dialog asks where to save.
     Prompts.YesNoAnswers = {true};
@@ -89,7 +93,7 @@ TEST_F(EditorWindow, AnsweringNoOnCloseWritesNothing)
     const QString path = Write("lib.glb", MakeLibrary(3));
     Prompts.OpenAnswers = {path};
     Start();
-    Main->SymbolLibrary.Items[1].Code = 777;
+    Main->Document.SymbolLibrary.Items[1].Code = 777;
     Prompts.YesNoAnswers = {false};
     Main->close();
     EXPECT_FALSE(Main->isVisible());
@@ -104,21 +108,21 @@ TEST_F(EditorWindow, EscapeAtTheSaveQuestionKeepsTheWindowAndItsEditsAndCancelsT
     const QString path = Write("lib.glb", MakeLibrary(3));
     Prompts.OpenAnswers = {path};
     Start();
-    Main->SymbolLibrary.Items[1].Code = 777;
+    Main->Document.SymbolLibrary.Items[1].Code = 777;
 
     Prompts.YesNoAnswers = {kDismiss};
     Main->close();
     EXPECT_EQ(Prompts.Questions, QStringList{kSaveQuestion});
     EXPECT_TRUE(Main->isVisible());
-    EXPECT_EQ(Main->SymbolLibrary.Items[1].Code, 777);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[1].Code, 777);
     EXPECT_EQ(Read(path).Items[1].Code, 102);
 
     Prompts.YesNoAnswers = {kDismiss};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions.size(), 2);
     EXPECT_EQ(Prompts.OpenDialogsShown.size(), 1u) << "the load stops at the question";
     EXPECT_TRUE(Prompts.SaveDialogsShown.empty());
-    EXPECT_EQ(Main->SymbolLibrary.Items[1].Code, 777);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[1].Code, 777);
     EXPECT_EQ(Read(path).Items[1].Code, 102);
 
     // The edits are still there to be saved.
@@ -135,15 +139,15 @@ TEST_F(EditorWindow, LoadingFiveSymbolsGivesThreeRowsAndShowsTheFirst)
     Start();
     EXPECT_TRUE(Prompts.Questions.isEmpty());
     EXPECT_TRUE(Prompts.Messages.isEmpty());
-    EXPECT_EQ(Main->SymbolLibrary.Count, 5);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 5);
     EXPECT_EQ(Main->DrawGrid1->RowCount(), 3);
     EXPECT_EQ(Main->DrawGrid1->Row(), 0);
     EXPECT_EQ(Main->DrawGrid1->Col(), 0);
     EXPECT_EQ(Main->windowTitle(), kCaption + " [" + QFileInfo(path).absoluteFilePath() + "]");
-    EXPECT_EQ(Main->LibraryFileName(), QFileInfo(path).absoluteFilePath());
-    EXPECT_EQ(Main->CurrentSymbol, 0);
-    EXPECT_EQ(Main->Edit1->text(), "101");
-    EXPECT_EQ(Main->Memo1->toPlainText(), "sym0");
+    EXPECT_EQ(Main->Document.LibraryFile, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(Main->Document.CurrentSymbol, 0);
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "101");
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), "sym0");
     EXPECT_TRUE(QFile::exists(Dir.filePath("tmp.wmf")));
 }
 
@@ -152,21 +156,21 @@ TEST_F(EditorWindow, ClickingACellShowsItsSymbolAndTheEmptyCellChangesNothing)
     Prompts.OpenAnswers = {Write("five.glb", MakeLibrary(5))};
     Start();
     ClickCell(1, 0);
-    EXPECT_EQ(Main->CurrentSymbol, 2);
-    EXPECT_EQ(Main->Edit1->text(), "103");
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "103");
     ClickCell(2, 1);  // the sixth cell of a five-symbol library
-    EXPECT_EQ(Main->CurrentSymbol, 2);
-    EXPECT_EQ(Main->Edit1->text(), "103");
+    EXPECT_EQ(Main->Document.CurrentSymbol, 2);
+    EXPECT_EQ(Main->Panel3->Edit1->text(), "103");
     ClickCell(0, 1);
-    EXPECT_EQ(Main->CurrentSymbol, 1);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 1);
     // Moving the current cell with the keyboard shows its symbol too.
     QTest::keyClick(Main->DrawGrid1, Qt::Key_Down);
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
     // The right button opens the list's menu and chooses nothing.
     const QRect r = Main->DrawGrid1->visualRect(Main->DrawGrid1->model()->index(0, 0));
     QTest::mousePress(Main->DrawGrid1->viewport(), Qt::RightButton, {}, r.center());
     QTest::mouseRelease(Main->DrawGrid1->viewport(), Qt::RightButton, {}, r.center());
-    EXPECT_EQ(Main->CurrentSymbol, 3);
+    EXPECT_EQ(Main->Document.CurrentSymbol, 3);
 }
 
 TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
@@ -177,22 +181,22 @@ TEST_F(EditorWindow, LoadingOverALibraryAsksToSaveItFirst)
 
     // Yes saves the open library, then the dialog comes; cancelling it
     // leaves everything as it was.
-    Main->SymbolLibrary.Items[0].Code = 999;
+    Main->Document.SymbolLibrary.Items[0].Code = 999;
     Prompts.YesNoAnswers = {true};
     Prompts.OpenAnswers = {std::nullopt};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions, QStringList{kSaveQuestion});
     EXPECT_EQ(Read(path).Items[0].Code, 999);
-    EXPECT_EQ(Main->SymbolLibrary.Count, 3);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Count, 3);
 
     // No saves nothing.
-    Main->SymbolLibrary.Items[0].Code = 555;
+    Main->Document.SymbolLibrary.Items[0].Code = 555;
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {std::nullopt};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
     EXPECT_EQ(Prompts.Questions.size(), 2);
     EXPECT_EQ(Read(path).Items[0].Code, 999);
-    EXPECT_EQ(Main->SymbolLibrary.Items[0].Code, 555);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[0].Code, 555);
 }
 
 // Closing, or loading over the library, after a save that failed would lose
@@ -202,8 +206,8 @@ TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
     Prompts.OpenAnswers = {Write("lib.glb", MakeLibrary(3))};
     Start();
     const QString target = Dir.filePath("no/such/folder/x.glb");
-    Main->LibraryFile = target;
-    Main->SymbolLibrary.Items[2].Code = 4242;
+    Main->Document.LibraryFile = target;
+    Main->Document.SymbolLibrary.Items[2].Code = 4242;
 
     Prompts.YesNoAnswers = {true};
     Main->close();
@@ -213,10 +217,10 @@ TEST_F(EditorWindow, AFailedSaveIsReportedAndKeepsTheLibraryOpen)
     EXPECT_TRUE(Main->isVisible());
 
     Prompts.YesNoAnswers = {true};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);  // the open dialog does not come
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);  // the open dialog does not come
     EXPECT_EQ(Prompts.Errors.size(), 2);
     EXPECT_EQ(Prompts.OpenDialogsShown.size(), 1u);
-    EXPECT_EQ(Main->SymbolLibrary.Items[2].Code, 4242);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[2].Code, 4242);
 
     // Once the file can be written, Yes saves and closes.
     ASSERT_TRUE(QDir().mkpath(Dir.filePath("no/such/folder")));
@@ -232,20 +236,20 @@ TEST_F(EditorWindow, LoadingAnotherLibraryClearsTheDeletionMarks)
 {
     Prompts.OpenAnswers = {Write("first.glb", MakeLibrary(4))};
     Start();
-    Main->DeletedSymbols = {1};
+    Main->Document.DeletedSymbols.Indices = {1};
 
     // A failed load keeps the library and so its marks.
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {Dir.filePath("missing.glb")};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
-    EXPECT_EQ(Main->DeletedSymbols, std::vector<int32_t>{1});
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
+    EXPECT_EQ(Main->Document.DeletedSymbols.Indices, std::vector<int32_t>{1});
 
     const QString second = Write("second.glb", MakeLibrary(3));
     Prompts.YesNoAnswers = {false};
     Prompts.OpenAnswers = {second};
-    QTest::mouseClick(Main->BtnLoad, Qt::LeftButton);
-    EXPECT_TRUE(Main->DeletedSymbols.empty());
-    QTest::mouseClick(Main->Button2, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->BtnLoad, Qt::LeftButton);
+    EXPECT_TRUE(Main->Document.DeletedSymbols.Indices.empty());
+    QTest::mouseClick(Main->Panel1->Button2, Qt::LeftButton);
     EXPECT_EQ(Read(second).Count, 3);
 }
 
@@ -278,7 +282,7 @@ TEST_F(EditorWindow, CursorFilesAreRegisteredFromTheStartFolder)
     Start();
     for (const TCursorFileEntry& e : CursorFileTable())
         EXPECT_EQ(Main->Cursors.IsRegistered(e.Number), e.Number != 11) << e.File;
-    // After start-up the canvas shows the pick cursor, hot spot at its tip.
+    // After start-up the edit view shows the pick cursor, hot spot at its tip.
     EXPECT_EQ(Main->Image1->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(Main->Image1->cursor().hotSpot(), QPoint(1, 1));
     // A missing file and an unregistered number show the default arrow;

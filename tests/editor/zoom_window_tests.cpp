@@ -5,9 +5,12 @@
 #include "EditView.h"
 #include "ImageView.h"
 #include "LibraryFixtures.h"
+#include "ObjectPropertiesPanel.h"
 #include "RecordingCanvas.h"
 #include "ScriptedPrompts.h"
+#include "SymbolPanel.h"
 #include "TMain.h"
+#include "TopPanel.h"
 #include "WindowTest.h"
 
 #include <QApplication>
@@ -43,8 +46,8 @@ protected:
             return;
         Prompts.OpenAnswers.push_back(std::nullopt);  // the start-up load, cancelled
         ShowWindow(790, 730);
-        Main->SymbolLibrary = MakeLibrary(2);
-        Main->SymbolLibrary.Items[0] =
+        Main->Document.SymbolLibrary = MakeLibrary(2);
+        Main->Document.SymbolLibrary.Items[0] =
             MakeSymbol("zoom", 400, 400, 1, {MakeStroke(skRectangle, {{-50, -50}, {50, 50}})});
         Main->SetSymbolRowCount();
         Main->SwitchToSymbol(0);
@@ -52,7 +55,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    const TGisSymbol& Symbol(int i = 0) const { return Main->SymbolLibrary.Items[std::size_t(i)]; }
+    const TGisSymbol& Symbol(int i = 0) const { return Main->Document.SymbolLibrary.Items[std::size_t(i)]; }
     TPoint At(QPoint p) const { return Main->ScreenToSymbol(p.x(), p.y()); }
     QWidget* Image() const { return Main->Image1; }
     void Key(int key, Qt::KeyboardModifiers mods = {})
@@ -77,7 +80,7 @@ protected:
     }
     void DrawRectangle(QPoint from, QPoint to)
     {
-        QTest::mouseClick(Main->sbRectangle, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->sbRectangle, Qt::LeftButton);
         QTest::mousePress(Image(), Qt::LeftButton, {}, from);
         Move(to, Qt::LeftButton);
         QTest::mouseRelease(Image(), Qt::LeftButton, {}, to);
@@ -89,7 +92,7 @@ TEST_F(ZoomWindow, KeysZoomAboutTheCentreFitTheSymbolAndReturnToTheDesignedView)
     const QImage designed = Main->Image1->Rendered().copy();
     const QByteArray designedWmf = ReadTmpWmf();
     ASSERT_FALSE(designedWmf.isEmpty());
-    EXPECT_EQ(Main->ZoomLabel->text(), QString::fromUtf8("×10"));
+    EXPECT_EQ(Main->Panel1->ZoomLabel->text(), QString::fromUtf8("×10"));
     const QPoint centre(Image()->width() / 2, Image()->height() / 2);
     const TPoint middle = At(centre);
 
@@ -102,7 +105,7 @@ TEST_F(ZoomWindow, KeysZoomAboutTheCentreFitTheSymbolAndReturnToTheDesignedView)
     EXPECT_LE(std::abs(At(centre).Y - middle.Y), 2);
     Key(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(Main->Zoom.Scale, 12);
-    EXPECT_EQ(Main->ZoomLabel->text(), QString::fromUtf8("×12"));
+    EXPECT_EQ(Main->Panel1->ZoomLabel->text(), QString::fromUtf8("×12"));
 
     // The 400 x 400 frame fills the view, with room for the rulers.
     Key(Qt::Key_0, Qt::ControlModifier);
@@ -140,7 +143,7 @@ TEST_F(ZoomWindow, CtrlWheelZoomsAboutTheCursorAndTheZoomStaysAcrossSymbols)
 
 TEST_F(ZoomWindow, MiddleButtonAndWheelPanWithoutTouchingTheTool)
 {
-    QTest::mouseClick(Main->sbRectangle, Qt::LeftButton);
+    QTest::mouseClick(Main->Panel1->sbRectangle, Qt::LeftButton);
     const QPoint from(150, 150);
     const QPoint to(230, 110);
     const TPoint grabbed = At(from);
@@ -163,29 +166,29 @@ TEST_F(ZoomWindow, MiddleButtonAndWheelPanWithoutTouchingTheTool)
     EXPECT_LT(Main->Zoom.PanX, down.PanX);
 }
 
-// At the designed view the canvas shows the view's picture whole, its
+// At the designed view the edit view shows the view's picture whole, its
 // rulers and dots at the edges too, however far the symbol reaches: no bar
 // lies over it. Zoomed or panned, bars come where the symbol goes beyond.
 TEST_F(ZoomWindow, ScrollBarsShowOnlyWhenTheSymbolReachesBeyondTheViewAndPanIt)
 {
-    EXPECT_FALSE(Main->CanvasHScroll->isVisible());
-    EXPECT_FALSE(Main->CanvasVScroll->isVisible());
-    Main->SymbolLibrary.Items[1] = MakeSymbol("wide", 30000, 30000, 2, {});
+    EXPECT_FALSE(Main->EditViewHScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewVScroll->isVisible());
+    Main->Document.SymbolLibrary.Items[1] = MakeSymbol("wide", 30000, 30000, 2, {});
     Main->SwitchToSymbol(1);
-    EXPECT_FALSE(Main->CanvasHScroll->isVisible());
-    EXPECT_FALSE(Main->CanvasVScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewHScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewVScroll->isVisible());
     Wheel(QPoint(150, 150), QPoint(0, -120), {});  // a pan at x10
-    EXPECT_TRUE(Main->CanvasHScroll->isVisible());
-    EXPECT_TRUE(Main->CanvasVScroll->isVisible());
+    EXPECT_TRUE(Main->EditViewHScroll->isVisible());
+    EXPECT_TRUE(Main->EditViewVScroll->isVisible());
     Key(Qt::Key_1, Qt::ControlModifier);
-    EXPECT_FALSE(Main->CanvasHScroll->isVisible());
-    EXPECT_FALSE(Main->CanvasVScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewHScroll->isVisible());
+    EXPECT_FALSE(Main->EditViewVScroll->isVisible());
     Main->SwitchToSymbol(0);
     for (int i = 0; i < 6; ++i)
         Key(Qt::Key_Plus, Qt::ControlModifier);
-    ASSERT_TRUE(Main->CanvasHScroll->isVisible());
-    ASSERT_TRUE(Main->CanvasVScroll->isVisible());
-    QScrollBar* bar = Main->CanvasHScroll;
+    ASSERT_TRUE(Main->EditViewHScroll->isVisible());
+    ASSERT_TRUE(Main->EditViewVScroll->isVisible());
+    QScrollBar* bar = Main->EditViewHScroll;
     const int32_t originX = Main->View.ViewOriginX;
     const int value = bar->value();
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -208,7 +211,7 @@ TEST_F(ZoomWindow, ARectangleDrawnZoomedInIsThatMuchSmallerInTheSymbol)
     EXPECT_NEAR(designed.MaxY - designed.MinY, 2 * (zoomed.MaxY - zoomed.MinY), 1);
     // The X= / Y= read-out follows the zoom.
     Move(to, Qt::NoButton);
-    EXPECT_EQ(Main->Label1->text(), QString::number(At(to).X));
+    EXPECT_EQ(Main->Panel1->Label1->text(), QString::number(At(to).X));
 }
 
 TEST_F(ZoomWindow, EscapeDropsADragOrAShapeWithoutAnEdit)
@@ -218,23 +221,23 @@ TEST_F(ZoomWindow, EscapeDropsADragOrAShapeWithoutAnEdit)
     const QPoint away = inside + QPoint(60, 40);
     // A move of the picked rectangle, a band, a new rectangle.
     struct TCase {
-        QToolButton* TMain::*Button;
+        QToolButton* TTopPanel::*Button;
         QPoint From;
-    } cases[] = {{&TMain::sbPick, inside}, {&TMain::sbPick, QPoint(20, 20)}, {&TMain::sbRectangle, inside}};
+    } cases[] = {{&TTopPanel::sbPick, inside}, {&TTopPanel::sbPick, QPoint(20, 20)}, {&TTopPanel::sbRectangle, inside}};
     for (const auto& c : cases) {
-        QTest::mouseClick(Main.get()->*c.Button, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->*c.Button, Qt::LeftButton);
         QTest::mousePress(Image(), Qt::LeftButton, {}, c.From);
         Move(away, Qt::LeftButton);
         Key(Qt::Key_Escape);
         QTest::mouseRelease(Image(), Qt::LeftButton, {}, away);
         EXPECT_EQ(PointsOf(Symbol()), before);
-        EXPECT_FALSE(Main->History.CanUndo());
+        EXPECT_FALSE(Main->Document.History.CanUndo());
     }
 
     // A polyline under way goes; so does one when another symbol is chosen.
     for (const bool switchSymbol : {false, true}) {
         Main->SwitchToSymbol(0);
-        QTest::mouseClick(Main->sbLine, Qt::LeftButton);
+        QTest::mouseClick(Main->Panel1->sbLine, Qt::LeftButton);
         QTest::mouseClick(Image(), Qt::LeftButton, {}, inside);
         QTest::mouseClick(Image(), Qt::LeftButton, {}, away);
         ASSERT_TRUE(Main->Tools.Path.HasUnfinishedShape());
@@ -246,7 +249,7 @@ TEST_F(ZoomWindow, EscapeDropsADragOrAShapeWithoutAnEdit)
     }
     EXPECT_EQ(PointsOf(Symbol(0)), before);
     EXPECT_EQ(Symbol(1).Strokes.size(), 1u);
-    EXPECT_FALSE(Main->History.CanUndo());
+    EXPECT_FALSE(Main->Document.History.CanUndo());
 }
 
 TEST(ZoomedRulers, TicksStayACentimetreApartWithMillimetreLabels)
