@@ -26,6 +26,7 @@
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
+#include "AlignStrokes.h"
 #include "CursorRegistry.h"
 #include "EditTools.h"
 #include "GisMapTypes.h"
@@ -317,6 +318,14 @@ public:
     void aTransformExecute();
     void aSelectAllExecute();
     void aSelectNoneExecute();
+    // The commands a menu of the edit view would call: each one undo step on
+    // the selection, whatever the tool (align needs two strokes, distribute
+    // three; otherwise nothing happens).
+    void AlignSelection(TAlignEdge edge);
+    void DistributeSelection(TSpreadAxis axis);
+    void CentreSelectionOnOrigin();
+    // The grid's step in millimetres (kept when the grid is turned off).
+    void SetGridStep(double mm);
     void BuildPreciseActions();
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----

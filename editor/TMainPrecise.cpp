@@ -5,6 +5,7 @@
 #include "TMain.h"
 
 #include "AlignStrokes.h"
+#include "SelectionCommands.h"
 #include "GuardedConnect.h"
 #include "TransformFields.h"
 
@@ -91,4 +92,46 @@ void TMain::aSelectNoneExecute()
         return;
     Document.Selection.Clear();
     RefreshAfterEdit({.View = true, .ObjectPanel = true});
+}
+
+namespace {
+
+// Runs `command` on the selection of the shown symbol as one undo step
+// when `allowed` says the selection is enough for it.
+template <typename F>
+void ChangeSelection(TMain& main, const QString& label, bool TSelectionCommands::*allowed, F&& command)
+{
+    TEditScope edit(main.Document, label);
+    TGisSymbol* symbol = main.Document.ShownSymbol();
+    if (!(SelectionCommandsFor(symbol, main.Document.Selection.Items).*allowed))
+        return;
+    command(*symbol, main.Document.Selection.Items);
+    main.RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
+}
+
+}  // namespace
+
+void TMain::AlignSelection(TAlignEdge edge)
+{
+    ChangeSelection(*this, QStringLiteral("выравнивание"), &TSelectionCommands::Align,
+                    [edge](TGisSymbol& s, const TGisSelection& sel) { AlignStrokes(s, sel, edge); });
+}
+
+void TMain::DistributeSelection(TSpreadAxis axis)
+{
+    ChangeSelection(*this, QStringLiteral("распределение"), &TSelectionCommands::Distribute,
+                    [axis](TGisSymbol& s, const TGisSelection& sel) { DistributeStrokes(s, sel, axis); });
+}
+
+void TMain::CentreSelectionOnOrigin()
+{
+    ChangeSelection(*this, QStringLiteral("центрирование"), &TSelectionCommands::Delete,
+                    [](TGisSymbol& s, const TGisSelection& sel) { CentreOnOrigin(s, sel); });
+}
+
+void TMain::SetGridStep(double mm)
+{
+    Grid.StepMm = mm;
+    if (Grid.Enabled)
+        ShowSymbol();
 }

@@ -106,7 +106,8 @@ TEST_F(PreciseWindow, SelectAllThenHalvingScalesEveryStrokeAsOneUndoStep)
     ASSERT_EQ(Main->Document.Selection.Items.size(), 3u);
     Prompts.TransformAnswers.push_back({"", "", "50", "50", ""});
     Main->aTransform->trigger();
-    EXPECT_EQ(Points(), (std::vector<std::vector<TPoint>>{{{0, -50}, {200, 50}}, {{50, 0}, {150, 25}}, {{25, -40}, {75, 40}}}));
+    EXPECT_EQ(Points(),
+              (std::vector<std::vector<TPoint>>{{{0, -50}, {200, 50}}, {{50, 0}, {150, 25}}, {{25, -40}, {75, 40}}}));
     EXPECT_TRUE(Prompts.Questions.isEmpty());
     EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить преобразование"));
     Main->aUndo->trigger();
@@ -150,6 +151,38 @@ TEST_F(PreciseWindow, ATurnThatWouldFlattenAsksAndSaysWhatItMadePolygons)
     Main->aTransform->trigger();
     EXPECT_EQ(Prompts.Errors.size(), 1);
     EXPECT_EQ(Points(), turned);
+}
+
+TEST_F(PreciseWindow, AlignDistributeAndCentreAreOneStepEachWhateverTheTool)
+{
+    Load({MakeStroke(skRectangle, {{0, 0}, {100, 50}}), MakeStroke(skPolyline, {{30, 100}, {81, 130}}),
+          MakeStroke(skPolygon, {{-20, 200}, {40, 200}, {10, 260}})});
+    QTest::mouseClick(Main->Panel1->sbEllipse, Qt::LeftButton);
+    Main->ScrollBox1->setFocus();
+    Main->aSelectAll->trigger();
+    Main->AlignSelection(TAlignEdge::Left);
+    for (const TGisStroke& s : Symbol().Strokes)
+        EXPECT_EQ(s.MinX, -20);
+    EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить выравнивание"));
+    Main->DistributeSelection(TSpreadAxis::UpAndDown);
+    EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить распределение"));
+    Main->CentreSelectionOnOrigin();
+    EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить центрирование"));
+    EXPECT_EQ(Main->Document.Selection.Box.MinX + Main->Document.Selection.Box.MaxX, 0);
+    Main->aUndo->trigger();
+    Main->aUndo->trigger();
+    Main->aUndo->trigger();
+    EXPECT_EQ(Symbol().Strokes[0].Points, (std::vector<TPoint>{{0, 0}, {100, 50}}));
+
+    // One stroke: nothing to align with.
+    Main->aSelectNone->trigger();
+    Main->Document.Selection.SelectStroke(0, 1);
+    const auto before = Points();
+    Main->AlignSelection(TAlignEdge::Right);
+    EXPECT_EQ(Points(), before);
+
+    Main->SetGridStep(2.5);
+    EXPECT_EQ(GridStepUnits(Main->Grid), 250);
 }
 
 }  // namespace
