@@ -15,8 +15,6 @@
 
 void TMain::ConnectBatchEdit()
 {
-    NBatchEdit = PopupMenu1->addAction(QStringLiteral("Правка знаков…"));
-    NBatchEdit->setObjectName("NBatchEdit");
     ConnectGuarded(this, NBatchEdit, &QAction::triggered, &TMain::NBatchEditClick);
 }
 

@@ -12,8 +12,6 @@
 
 void TMain::ConnectCheck()
 {
-    NCheck = PopupMenu1->addAction(QStringLiteral("Проверка…"));
-    NCheck->setObjectName("NCheck");
     ConnectGuarded(this, NCheck, &QAction::triggered, &TMain::NCheckClick);
 }
 

@@ -30,8 +30,6 @@ QColor MarkColour(TCompareMark mark)
 
 void TMain::ConnectCompare()
 {
-    NCompare = PopupMenu1->addAction(QStringLiteral("Сравнить с…"));
-    NCompare->setObjectName("NCompare");
     ConnectGuarded(this, NCompare, &QAction::triggered, &TMain::NCompareClick);
 }
 

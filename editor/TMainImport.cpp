@@ -22,62 +22,31 @@
 
 namespace {
 
-// "12 символов: 3 без потерь, 9 с потерями, 0 не импортировано" with the
-// first losses named, or nothing when everything came across.
+// "Импортировано символов: 12; без потерь: 3, …" with the first losses
+// named, or nothing when everything came across.
 QString LossMessage(const TLossReport& report)
 {
-    int exact = 0, lossy = 0, left = 0;
+    const TLossCounts counts = CountLosses(report);
+    if (counts.Lossy == 0 && counts.Left == 0)
+        return {};
     QStringList named;
-    for (const TSymbolLosses& s : report.Symbols) {
-        if (!s.Imported)
-            ++left;
-        else if (s.Losses.empty())
-            ++exact;
-        else
-            ++lossy;
+    for (const TSymbolLosses& s : report.Symbols)
         for (const TLoss& l : s.Losses)
             if (named.size() < 8 && !named.contains(l.Detail))
                 named << l.Detail;
-    }
-    if (lossy == 0 && left == 0)
-        return {};
     return QString("Импортировано символов: %1; без потерь: %2, с потерями: %3, не импортировано: %4.\n%5")
         .arg(report.Symbols.size())
-        .arg(exact)
-        .arg(lossy)
-        .arg(left)
+        .arg(counts.Exact)
+        .arg(counts.Lossy)
+        .arg(counts.Left)
         .arg(named.join('\n'));
-}
-
-// The formats that read symbols from another program's file.
-QString ImportFilter()
-{
-    QStringList filters;
-    QStringList all;
-    for (const TFileFormat& format : AllFormats()) {
-        if (!format.Reads() || format.Id == "glb")
-            continue;
-        filters << QString("%1 (%2)").arg(format.Title, FormatPatterns(format));
-        all << FormatPatterns(format);
-    }
-    if (filters.size() > 1)
-        filters.prepend(QString("Все поддерживаемые файлы (%1)").arg(all.join(' ')));
-    return filters.join(";;");
 }
 
 }  // namespace
 
 void TMain::ConnectImport()
 {
-    aImportDrawing = new QAction(QStringLiteral("Импорт рисунка…"), this);
-    aImportDrawing->setObjectName("aImportDrawing");
-    aImportDrawing->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    aImportDrawing->setShortcutContext(Qt::WindowShortcut);
-    addAction(aImportDrawing);
-    PopupMenu1->addAction(aImportDrawing);
     ConnectGuarded(this, aImportDrawing, &QAction::triggered, &TMain::aImportDrawingExecute);
-    NImportSymbols = PopupMenu1->addAction(QStringLiteral("Импорт символов…"));
-    NImportSymbols->setObjectName("NImportSymbols");
     ConnectGuarded(this, NImportSymbols, &QAction::triggered, &TMain::NImportSymbolsClick);
 }
 
@@ -118,7 +87,7 @@ void TMain::aImportDrawingExecute()
 
 void TMain::NImportSymbolsClick()
 {
-    ImportSymbolsDialog.Filter = ImportFilter();
+    ImportSymbolsDialog.Filter = OpenDialogFilter(true);
     const std::optional<QString> chosen = Prompts.ChooseOpenFile(ImportSymbolsDialog);
     if (!chosen)
         return;

@@ -220,11 +220,38 @@ void TMain::BuildActions()
         *def.Action = action;
     }
 
-    // The list's menu: the exports, then undo and redo.
-    NExportQgis = PopupMenu1->addAction(U("Экспорт в QGIS…"));
-    NExportQgis->setObjectName("NExportQgis");
-    NCatalogue = PopupMenu1->addAction(U("Каталог в PDF…"));
-    NCatalogue->setObjectName("NCatalogue");
+    // The list's menu: the exports, the imports, the library's upkeep, then
+    // undo and redo. A row without an action is a separator.
+    struct TMenuItem {
+        QAction** Action;
+        const char* Name;
+        const char* Text;
+    };
+    const TMenuItem listItems[] = {
+        {&NExportQgis, "NExportQgis", "Экспорт в QGIS…"},
+        {&NCatalogue, "NCatalogue", "Каталог в PDF…"},
+        {&NExportMapper, "NExportMapper", "Экспорт в Mapper…"},
+        {nullptr, nullptr, nullptr},
+        {&aImportDrawing, "aImportDrawing", "Импорт рисунка…"},
+        {&NImportSymbols, "NImportSymbols", "Импорт символов…"},
+        {nullptr, nullptr, nullptr},
+        {&NCheck, "NCheck", "Проверка…"},
+        {&NCompare, "NCompare", "Сравнить с…"},
+        {&NBatchEdit, "NBatchEdit", "Правка знаков…"},
+    };
+    for (const TMenuItem& item : listItems) {
+        if (!item.Action) {
+            PopupMenu1->addSeparator();
+            continue;
+        }
+        *item.Action = PopupMenu1->addAction(U(item.Text));
+        (*item.Action)->setObjectName(item.Name);
+    }
+    // The drawing's import also answers its key anywhere in the window; the
+    // menu shows the key as the action's own.
+    aImportDrawing->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    aImportDrawing->setShortcutContext(Qt::WindowShortcut);
+    addAction(aImportDrawing);
 
     // The window's own keys act wherever the focus is.
     struct TWindowAction {

@@ -94,8 +94,6 @@ void TMain::ShowLosses(const TLossReport& report)
 
 void TMain::ConnectMapper()
 {
-    NExportMapper = PopupMenu1->addAction(QStringLiteral("Экспорт в Mapper…"));
-    NExportMapper->setObjectName("NExportMapper");
     ConnectGuarded(this, NExportMapper, &QAction::triggered, &TMain::NExportMapperClick);
 }
 

@@ -89,12 +89,12 @@ QString FormatPatterns(const TFileFormat& format)
     return patterns.join(' ');
 }
 
-QString OpenDialogFilter()
+QString OpenDialogFilter(bool foreignOnly)
 {
     QStringList filters;
     QStringList all;
     for (const TFileFormat& format : AllFormats()) {
-        if (!format.Reads())
+        if (!format.Reads() || (foreignOnly && format.Id == "glb"))
             continue;
         filters << QString("%1 (%2)").arg(format.Title, FormatPatterns(format));
         all << FormatPatterns(format);

@@ -30,5 +30,6 @@ QString FormatIdList(const std::function<bool(const TFileFormat&)>& keep);
 // "*.omap *.xmap", the name patterns of one format for a file dialog.
 QString FormatPatterns(const TFileFormat& format);
 
-// A file dialog's filter for opening: each readable format, then all of them.
-QString OpenDialogFilter();
+// A file dialog's filter for opening: all the readable formats first, then
+// each; with `foreignOnly`, those of other programs alone (imports).
+QString OpenDialogFilter(bool foreignOnly = false);

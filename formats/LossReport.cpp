@@ -63,22 +63,26 @@ QByteArray LossReportJson(const TLossReport& report)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-QString LossSummary(const TLossReport& report)
+TLossCounts CountLosses(const TLossReport& report)
 {
-    int exact = 0;
-    int lossy = 0;
-    int left = 0;
+    TLossCounts counts;
     for (const TSymbolLosses& s : report.Symbols) {
         if (!s.Imported)
-            ++left;
+            ++counts.Left;
         else if (s.Losses.empty())
-            ++exact;
+            ++counts.Exact;
         else
-            ++lossy;
+            ++counts.Lossy;
     }
+    return counts;
+}
+
+QString LossSummary(const TLossReport& report)
+{
+    const TLossCounts counts = CountLosses(report);
     return QString("%1 symbols: %2 exact, %3 with losses, %4 not imported")
         .arg(report.Symbols.size())
-        .arg(exact)
-        .arg(lossy)
-        .arg(left);
+        .arg(counts.Exact)
+        .arg(counts.Lossy)
+        .arg(counts.Left);
 }

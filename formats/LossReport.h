@@ -44,5 +44,12 @@ bool IsLossTag(const QString& tag);
 // [{"tag", "detail"}]}]}, indented, UTF-8.
 QByteArray LossReportJson(const TLossReport& report);
 
+struct TLossCounts {
+    int Exact = 0;
+    int Lossy = 0;  // imported with losses
+    int Left = 0;  // not imported
+};
+TLossCounts CountLosses(const TLossReport& report);
+
 // "191 symbols: 17 exact, 174 with losses, 3 not imported".
 QString LossSummary(const TLossReport& report);
