@@ -1,9 +1,11 @@
 #include "QtUserPrompts.h"
 
+#include "TransformDialog.h"
 #include "CanvasText.h"
 #include "CommandGuard.h"
 #include "PrintJob.h"
 #include "TSelect.h"
+#include "TransformDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,6 +185,13 @@ std::optional<TSymbolKindChoice> TQtUserPrompts::ChooseSymbolKind()
     if (!KindDialog)
         return std::nullopt;
     return KindDialog->Choose();
+}
+
+std::optional<TTransformFieldTexts> TQtUserPrompts::ChooseTransform()
+{
+    const TKeyboardBack back(Parent);
+    TTransformDialog dialog(Parent);
+    return dialog.Ask();
 }
 
 bool TQtUserPrompts::ShowMessageOrStop(const QString& text, const QString& stopCaption)

@@ -28,6 +28,7 @@ public:
     std::optional<QString> ChooseSaveFile(const TFileDialogOptions& options) override;
     std::optional<TColor> ChooseColor(TColor initial) override;
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override;
+    std::optional<TTransformFieldTexts> ChooseTransform() override;
     bool ShowMessageOrStop(const QString& text, const QString& stopCaption) override;
     void ShowPrintPreview(const std::function<void(QPrinter*)>& paintPreview,
                           const std::function<bool(QPrinter*)>& printSheet) override;

@@ -26,6 +26,7 @@
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
+#include "AlignStrokes.h"
 #include "CursorRegistry.h"
 #include "EditTools.h"
 #include "GisMapTypes.h"
@@ -256,8 +257,13 @@ public:
     void Image1Click();
     // Ends the active tool's drag or shape under way without an edit.
     void CancelTool();
-    // What the tools work on: the document and the view's mapping.
-    TToolContext ToolContext() { return Document.ToolContext(View); }
+    // What the tools work on: the document, the view's mapping and the grid.
+    TToolContext ToolContext()
+    {
+        TToolContext context = Document.ToolContext(View);
+        context.Grid = Grid;
+        return context;
+    }
 
 private:
     void ActivateTool(TToolButton button);
@@ -301,6 +307,26 @@ public:
     // ScrollBox1 (or a widget inside it) holds the window's focus.
     bool EditViewIsActiveControl() const;
     void ConnectObjectCommands();
+
+    // ---- Precise editing (TMainPrecise.cpp) ----
+    TSnapGrid Grid;  // the grid every tool snaps to; off at start, 1 mm
+    QAction* aGrid = nullptr;  // Ctrl+G, checkable: the grid on or off
+    QAction* aTransform = nullptr;  // Ctrl+T: "Преобразование" of the selection
+    QAction* aSelectAll = nullptr;  // Ctrl+A while the edit view has the focus
+    QAction* aSelectNone = nullptr;  // Ctrl+Shift+A while the edit view has the focus
+    void aGridExecute();
+    void aTransformExecute();
+    void aSelectAllExecute();
+    void aSelectNoneExecute();
+    // The commands a menu of the edit view would call: each one undo step on
+    // the selection, whatever the tool (align needs two strokes, distribute
+    // three; otherwise nothing happens).
+    void AlignSelection(TAlignEdge edge);
+    void DistributeSelection(TSpreadAxis axis);
+    void CentreSelectionOnOrigin();
+    // The grid's step in millimetres (kept when the grid is turned off).
+    void SetGridStep(double mm);
+    void BuildPreciseActions();
 
     // ---- Symbol panel and library commands (TMainSymbolPanel.cpp) ----
     void Button3Click();  // "Обновить изменения": apply the panel to CurrentSymbol

@@ -124,6 +124,7 @@ void TMain::BuildLayout()
     objectArea->setMinimumHeight(objectArea->widget()->minimumSizeHint().height());
 
     BuildActions();
+    BuildPreciseActions();
     LoadMapImages();
 
     ConnectGuarded(this, Panel1->BtnLoad, &QPushButton::clicked, &TMain::BtnLoadClick);

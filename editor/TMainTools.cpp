@@ -4,10 +4,12 @@
 // asks for; the tool's feedback is drawn here over the snapshot of the view.
 #include "TMain.h"
 
+#include "SnapView.h"
 #include "GuardedConnect.h"
 #include "ImageView.h"
 #include "PainterCanvas.h"
 #include "ScreenMetrics.h"
+#include "SnapView.h"
 #include "ToolFeedback.h"
 #include "ToolTable.h"
 #include "TopPanel.h"
@@ -88,7 +90,8 @@ QImage& TMain::BeginFeedbackFrame()
 void TMain::ShowToolFeedback(const TToolFeedback& feedback)
 {
     using TKind = TToolFeedback::TKind;
-    if (feedback.Kind == TKind::None)
+    // The vertex tool's marks come with every move, a drag or not.
+    if (feedback.Kind == TKind::None && feedback.VertexMarks.empty())
         return;
     if (feedback.Kind == TKind::DragSelection) {
         const TGisSymbol* symbol = Document.ShownSymbol();
@@ -102,8 +105,9 @@ void TMain::ShowToolFeedback(const TToolFeedback& feedback)
         canvas.SetMapMode(TMapMode::HiMetric);
         if (feedback.Kind == TKind::RubberBand)
             DrawRubberBand(canvas, View, feedback.Points[0], feedback.Points[1]);
-        else
+        else if (feedback.Kind == TKind::Shape)
             DrawToolShape(canvas, View, feedback.ShapeKind, feedback.Points);
+        DrawVertexMarks(canvas, View, TVertexMarks{feedback.VertexMarks, feedback.HoveredMark});
     }
     Image1->SetOverlay(FeedbackFrame);
 }

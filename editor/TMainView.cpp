@@ -2,11 +2,13 @@
 // symbol panel, and the conversions between pixels and symbol units.
 #include "TMain.h"
 
+#include "SnapView.h"
 #include "DrawGrid.h"
 #include "EditView.h"
 #include "ImageView.h"
 #include "Metafile.h"
 #include "ScreenMetrics.h"
+#include "SnapView.h"
 #include "SymbolLists.h"
 #include "SymbolPanel.h"
 
@@ -72,6 +74,7 @@ void TMain::DrawView(const TGisSymbol& symbol)
         canvas.SetMapMode(TMapMode::HiMetric);
         View.OriginPixel = canvas.LPtoDP(TPoint{View.ViewOriginX, View.ViewOriginY});
         DrawViewGuides(canvas, View, symbol.Length, symbol.Height, FromQColor(palette().color(QPalette::Button)));
+        DrawSnapGrid(canvas, View, Grid);
         DrawViewStrokes(canvas, View, symbol, Document.Selection.Items);
         // Only the pick tool has handles; its box is the view's, fitted
         // whenever the selection or its strokes change.

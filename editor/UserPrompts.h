@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "TransformFields.h"
 
 #include <QString>
 
@@ -57,6 +58,9 @@ public:
     virtual std::optional<TColor> ChooseColor(TColor initial) = 0;
     // The kind dialog of a new symbol; nothing when cancelled.
     virtual std::optional<TSymbolKindChoice> ChooseSymbolKind() = 0;
+    // The transform dialog ("Преобразование"): the texts as typed; nothing
+    // when cancelled.
+    virtual std::optional<TTransformFieldTexts> ChooseTransform() { return std::nullopt; }
     // An information box with OK and a second button, captioned stopCaption,
     // that ends a long series of such boxes; false when the user stopped.
     virtual bool ShowMessageOrStop(const QString& text, const QString& stopCaption) = 0;

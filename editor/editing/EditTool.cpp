@@ -23,6 +23,33 @@ TPoint TToolContext::SnapToVertex(TPoint p) const
     return hit.OnVertex == 1 ? TPoint{hit.X, hit.Y} : p;
 }
 
+TPoint TToolContext::Snap(TPoint p) const
+{
+    const TGisSelectItem hit = HitTest(p);
+    std::vector<TPoint> vertices;
+    if (hit.OnVertex == 1)
+        vertices.push_back(TPoint{hit.X, hit.Y});
+    const TGisSymbol* symbol = Symbol();
+    const TSnapFrame frame = symbol ? TSnapFrame{symbol->Length, symbol->Height} : TSnapFrame{};
+    TSnapResult snapped = SnapPoint(p, Grid, View.ViewScale, vertices, frame);
+    // The hit test's own reach decides the vertex, as it always did.
+    if (hit.OnVertex == 1)
+        snapped.At = vertices.front();
+    return snapped.At;
+}
+
+TPoint TToolContext::SnapMove(TPoint press, TPoint current, const TSelectionBox& box) const
+{
+    // A click moves nothing, grid or not.
+    if (!Grid.Enabled || current == press)
+        return current;
+    const TGisSymbol* symbol = Symbol();
+    const TSnapFrame frame = symbol ? TSnapFrame{symbol->Length, symbol->Height} : TSnapFrame{};
+    const TPoint corner{WrapAdd(box.MinX, WrapSub(current.X, press.X)), WrapAdd(box.MinY, WrapSub(current.Y, press.Y))};
+    const TPoint snapped = SnapPoint(corner, Grid, View.ViewScale, {}, frame).At;
+    return TPoint{WrapAdd(press.X, WrapSub(snapped.X, box.MinX)), WrapAdd(press.Y, WrapSub(snapped.Y, box.MinY))};
+}
+
 TToolEffects TEditTool::Cancel(const TToolContext&)
 {
     const bool wasPressed = Pressed;

@@ -12,6 +12,7 @@
 #include "GisTypes.h"
 #include "MouseShift.h"
 #include "SelectionGeometry.h"
+#include "SnapGrid.h"
 #include "ViewMapping.h"
 
 #include <QString>
@@ -29,12 +30,14 @@ struct TToolEvent {
 
 // What a tool works on: the library, the symbol on the edit view (an index
 // that may name none in an empty library), the selection and the view's
-// mapping, which the handle test measures in.
+// mapping, which the handle test measures in; and the grid the points snap
+// to.
 struct TToolContext {
     TGisSymbols& Library;
     int32_t SymbolIndex = 0;
     TEditSelection& Selection;
     const TViewMapping& View;
+    TSnapGrid Grid = {};
 
     // The symbol on the edit view, or nullptr.
     TGisSymbol* Symbol() const;
@@ -42,6 +45,15 @@ struct TToolContext {
     TGisSelectItem HitTest(TPoint p) const;
     // The vertex under p when there is one, else p.
     TPoint SnapToVertex(TPoint p) const;
+    // p snapped by SnapPoint: onto the vertex under p (the hit test's, as
+    // SnapToVertex), else with the grid on onto the axes, the frame of the
+    // symbol on the canvas or the grid. With the grid off it is SnapToVertex.
+    TPoint Snap(TPoint p) const;
+    // The end of a move of the selection from `press` to `current` with the
+    // grid on: shifted so that the lower left corner of `box` lands where
+    // Snap (without vertices) puts it. With the grid off, or no move at
+    // all, `current`.
+    TPoint SnapMove(TPoint press, TPoint current, const TSelectionBox& box) const;
 };
 
 // What the window refreshes after an event (in the window's one order after
@@ -65,6 +77,10 @@ struct TToolFeedback {
     TPoint Press;
     TPoint Current;
     TDragFrame Frame;
+    // The vertex tool's marks: the vertices of the selected stroke and the
+    // one a press would take (-1: none), drawn whatever Kind says.
+    std::vector<TPoint> VertexMarks;
+    int32_t HoveredMark = -1;
     // The cursor number to show now; none: the cursor stays as it is.
     std::optional<int32_t> Cursor;
 };

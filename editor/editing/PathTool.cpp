@@ -10,7 +10,7 @@ TToolEffects TPathTool::Press(const TToolContext& c, const TToolEvent& e)
     // The double click's own press has already placed its point.
     if (e.Shift.Double)
         return {};
-    const TPoint at = c.SnapToVertex(e.At);
+    const TPoint at = c.Snap(e.At);
     if (Drawing)
         NewPoints.push_back(at);
     else
@@ -28,7 +28,7 @@ TToolFeedback TPathTool::Move(const TToolContext& c, const TToolEvent& e)
     feedback.Kind = TToolFeedback::TKind::Shape;
     feedback.ShapeKind = Kind;
     feedback.Points = NewPoints;
-    feedback.Points.push_back(c.SnapToVertex(e.At));
+    feedback.Points.push_back(c.Snap(e.At));
     return feedback;
 }
 

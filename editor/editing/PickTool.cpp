@@ -1,5 +1,22 @@
 #include "PickTool.h"
 
+namespace {
+
+// Whether DragTransformPoint moves the selection for this frame: every
+// code but the eight side and corner handles does, in either mode.
+bool Translates(const TDragFrame& f)
+{
+    return f.DragMode < 1 || f.DragMode > 8;
+}
+
+// The end of the drag, moved so that a move lands on the grid.
+TPoint DragEnd(const TToolContext& c, TPoint press, TPoint current, const TDragFrame& f)
+{
+    return Translates(f) ? c.SnapMove(press, current, f.Box) : current;
+}
+
+}  // namespace
+
 TDragFrame TPickTool::Frame(const TEditSelection& s) const
 {
     return TDragFrame{s.Box, s.PivotX, s.PivotY, Mode, s.RotateMode};
@@ -48,8 +65,8 @@ TToolFeedback TPickTool::Move(const TToolContext& c, const TToolEvent& e)
         if (c.Symbol()) {
             feedback.Kind = TToolFeedback::TKind::DragSelection;
             feedback.Press = PressAt;
-            feedback.Current = e.At;
             feedback.Frame = Frame(c.Selection);
+            feedback.Current = DragEnd(c, PressAt, e.At, feedback.Frame);
         }
         return feedback;
     }
@@ -72,7 +89,8 @@ TToolEffects TPickTool::Release(const TToolContext& c, const TToolEvent& e)
         return {};
     TToolEffects effects{false, true};
     if (Pressed) {
-        TransformSelection(c.Library, c.Selection.Items, PressAt, e.At, Frame(c.Selection));
+        const TDragFrame frame = Frame(c.Selection);
+        TransformSelection(c.Library, c.Selection.Items, PressAt, DragEnd(c, PressAt, e.At, frame), frame);
         effects.ObjectPanel = true;
     } else if (e.Button == Qt::LeftButton) {
         c.Selection.Items.clear();

@@ -1,5 +1,6 @@
 // The segment, oval and rectangle tools: a drag from one corner to the
-// other draws the stroke, shown as it grows.
+// other draws the stroke, shown as it grows. A click, or a drag shorter
+// than the snap reach, adds nothing.
 #pragma once
 
 #include "EditTool.h"
@@ -17,4 +18,5 @@ public:
 
 private:
     uint8_t Kind = skRectangle;
+    TPoint PlacedAt;  // the press point, snapped when the grid is on
 };

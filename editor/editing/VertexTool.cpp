@@ -1,6 +1,7 @@
 #include "VertexTool.h"
 
 #include "SelectionBox.h"
+#include "VertexMarks.h"
 
 TToolEffects TVertexTool::Press(const TToolContext& c, const TToolEvent& e)
 {
@@ -19,7 +20,7 @@ TToolFeedback TVertexTool::Move(const TToolContext& c, const TToolEvent& e)
     TToolFeedback feedback;
     // The dragged vertex still stands at its old place for this test.
     const TGisSelectItem hit = c.HitTest(e.At);
-    const TPoint at = hit.OnVertex == 1 ? TPoint{hit.X, hit.Y} : e.At;
+    const TPoint at = c.Snap(e.At);
     const TGisStroke* stroke =
         Pressed && !c.Selection.Empty() ? SelectedStroke(c.Library, c.Selection.Items[0]) : nullptr;
     if (stroke) {
@@ -30,6 +31,9 @@ TToolFeedback TVertexTool::Move(const TToolContext& c, const TToolEvent& e)
         if (vertex >= 0 && std::size_t(vertex) < feedback.Points.size())
             feedback.Points[std::size_t(vertex)] = at;
     }
+    const TVertexMarks marks = VertexMarksOf(c.Library, c.Selection, hit);
+    feedback.VertexMarks = marks.Points;
+    feedback.HoveredMark = marks.Hovered;
     feedback.Cursor = hit.OnVertex == 1 ? kCursorPolygonEdit : hit.OnEdge == 1 ? kCursorPolygonLine : kCursorPolygon;
     return feedback;
 }
@@ -42,7 +46,7 @@ TToolEffects TVertexTool::Release(const TToolContext& c, const TToolEvent& e)
     TGisStroke* stroke = c.Selection.Empty() ? nullptr : SelectedStroke(c.Library, c.Selection.Items[0]);
     if (!stroke)
         return {};
-    const TPoint at = c.SnapToVertex(e.At);
+    const TPoint at = c.Snap(e.At);
     const int32_t vertex = c.Selection.Items[0].PointIndex;
     if (vertex >= 0 && std::size_t(vertex) < stroke->Points.size())
         stroke->Points[std::size_t(vertex)] = at;

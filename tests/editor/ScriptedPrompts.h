@@ -79,6 +79,16 @@ public:
         ADD_FAILURE() << "unexpected colour dialog";
         return std::nullopt;
     }
+    // The transform dialog's answer, taken once; none queued: cancelled.
+    std::deque<TTransformFieldTexts> TransformAnswers;
+    std::optional<TTransformFieldTexts> ChooseTransform() override
+    {
+        if (TransformAnswers.empty())
+            return std::nullopt;
+        TTransformFieldTexts texts = TransformAnswers.front();
+        TransformAnswers.pop_front();
+        return texts;
+    }
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override
     {
         ADD_FAILURE() << "unexpected kind dialog";

@@ -396,7 +396,6 @@ TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
         {&TTopPanel::sbSection, skPolyline, {-100, -50}, {80, 60}},
         {&TTopPanel::sbEllipse, skOval, {10, 10}, {-70, 90}},
         {&TTopPanel::sbRectangle, skRectangle, {-20, 30}, {60, -40}},
-        {&TTopPanel::sbRectangle, skRectangle, {40, 40}, {40, 40}},  // a click: two equal points
     };
     Load({});
     int32_t count = 0;
@@ -427,6 +426,12 @@ TEST_F(CanvasTools, TwoPointToolsDrawFromPressToRelease)
         EXPECT_EQ(SelectedStrokes(), (std::vector<int32_t>{count - 1}));
         EXPECT_EQ(Main->Panel3->Edit4->text(), "400");  // the release redrew
     }
+    // A click is no shape: it adds nothing (no stroke of two equal points).
+    Tool(Main->Panel1->sbRectangle);
+    Press(Px({40, 40}));
+    Release(Px({40, 40}));
+    EXPECT_EQ(Symbol().StrokeCount, count);
+    EXPECT_EQ(Symbol().Strokes.size(), std::size_t(count));
 }
 
 TEST_F(CanvasTools, ClickClickDoubleClickMakesAThreePointStroke)

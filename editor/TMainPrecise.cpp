@@ -1,0 +1,137 @@
+// Precise editing: the snapping grid on and off, the typed transform of the
+// selection ("Преобразование"), and selecting every stroke or none. The
+// rules are the editing layer's (SnapGrid.h, TransformFields.h,
+// AlignStrokes.h); the handlers check their guard, run them and refresh.
+#include "TMain.h"
+
+#include "AlignStrokes.h"
+#include "SelectionCommands.h"
+#include "GuardedConnect.h"
+#include "TransformFields.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollArea>
+
+void TMain::BuildPreciseActions()
+{
+    // The grid and the transform act wherever the focus is.
+    aGrid = new QAction(QString::fromUtf8("Привязка к сетке"), this);
+    aGrid->setObjectName("aGrid");
+    aGrid->setCheckable(true);
+    aGrid->setChecked(Grid.Enabled);
+    aGrid->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    aTransform = new QAction(QString::fromUtf8("Преобразование…"), this);
+    aTransform->setObjectName("aTransform");
+    aTransform->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    for (QAction* action : {aGrid, aTransform}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    // Ctrl+A selects the text of a field that has the focus; the strokes
+    // only while the edit view has it.
+    aSelectAll = new QAction(QString::fromUtf8("Выделить всё"), this);
+    aSelectAll->setObjectName("aSelectAll");
+    aSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    aSelectNone = new QAction(QString::fromUtf8("Снять выделение"), this);
+    aSelectNone->setObjectName("aSelectNone");
+    aSelectNone->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    for (QAction* action : {aSelectAll, aSelectNone}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        ScrollBox1->addAction(action);
+    }
+    ConnectGuarded(this, aGrid, &QAction::triggered, &TMain::aGridExecute);
+    ConnectGuarded(this, aTransform, &QAction::triggered, &TMain::aTransformExecute);
+    ConnectGuarded(this, aSelectAll, &QAction::triggered, &TMain::aSelectAllExecute);
+    ConnectGuarded(this, aSelectNone, &QAction::triggered, &TMain::aSelectNoneExecute);
+}
+
+void TMain::aGridExecute()
+{
+    Grid.Enabled = aGrid->isChecked();
+    ShowSymbol();  // the grid's dots
+}
+
+void TMain::aTransformExecute()
+{
+    TGisSymbol* symbol = Document.ShownSymbol();
+    if (Document.Selection.Empty() || !symbol)
+        return;
+    const std::optional<TTransformFieldTexts> texts = Prompts.ChooseTransform();
+    if (!texts)
+        return;
+    TEditScope edit(Document, QStringLiteral("преобразование"));
+    const auto convert = [this](const QString& question) -> std::optional<bool> {
+        switch (Prompts.AskYesNoOrDismiss(question)) {
+        case TYesNoAnswer::Yes: return true;
+        case TYesNoAnswer::No: return false;
+        case TYesNoAnswer::Dismissed: break;
+        }
+        return std::nullopt;
+    };
+    const TTransformRun run = RunTypedTransform(*symbol, Document.Selection.Items, *texts, std::nullopt, convert);
+    if (!run.Applied)
+        return;
+    RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
+    if (!run.Note.isEmpty())
+        Prompts.ShowMessage(run.Note);
+}
+
+void TMain::aSelectAllExecute()
+{
+    const TGisSymbol* symbol = Document.ShownSymbol();
+    if (!EditViewIsActiveControl() || !symbol)
+        return;
+    Document.Selection.Items = SelectAllStrokes(*symbol, Document.CurrentSymbol);
+    RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
+}
+
+void TMain::aSelectNoneExecute()
+{
+    if (!EditViewIsActiveControl() || Document.Selection.Empty())
+        return;
+    Document.Selection.Clear();
+    RefreshAfterEdit({.View = true, .ObjectPanel = true});
+}
+
+namespace {
+
+// Runs `command` on the selection of the shown symbol as one undo step
+// when `allowed` says the selection is enough for it.
+template <typename F>
+void ChangeSelection(TMain& main, const QString& label, bool TSelectionCommands::*allowed, F&& command)
+{
+    TEditScope edit(main.Document, label);
+    TGisSymbol* symbol = main.Document.ShownSymbol();
+    if (!(SelectionCommandsFor(symbol, main.Document.Selection.Items).*allowed))
+        return;
+    command(*symbol, main.Document.Selection.Items);
+    main.RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
+}
+
+}  // namespace
+
+void TMain::AlignSelection(TAlignEdge edge)
+{
+    ChangeSelection(*this, QStringLiteral("выравнивание"), &TSelectionCommands::Align,
+                    [edge](TGisSymbol& s, const TGisSelection& sel) { AlignStrokes(s, sel, edge); });
+}
+
+void TMain::DistributeSelection(TSpreadAxis axis)
+{
+    ChangeSelection(*this, QStringLiteral("распределение"), &TSelectionCommands::Distribute,
+                    [axis](TGisSymbol& s, const TGisSelection& sel) { DistributeStrokes(s, sel, axis); });
+}
+
+void TMain::CentreSelectionOnOrigin()
+{
+    ChangeSelection(*this, QStringLiteral("центрирование"), &TSelectionCommands::Delete,
+                    [](TGisSymbol& s, const TGisSelection& sel) { CentreOnOrigin(s, sel); });
+}
+
+void TMain::SetGridStep(double mm)
+{
+    Grid.StepMm = mm;
+    if (Grid.Enabled)
+        ShowSymbol();
+}

@@ -1,0 +1,16 @@
+#include "SelectionCommands.h"
+
+#include "SelectedStrokes.h"
+
+TSelectionCommands SelectionCommandsFor(const TGisSymbol* symbol, const TGisSelection& selection)
+{
+    TSelectionCommands c;
+    if (!symbol)
+        return c;
+    const std::size_t n = SelectedStrokeIndices(*symbol, selection).size();
+    c.Delete = n >= 1;
+    c.Align = n >= 2;
+    c.Distribute = n >= 3;
+    c.SelectAll = !symbol->Strokes.empty();
+    return c;
+}
