@@ -39,19 +39,24 @@ mapper_windows() {
 }
 
 # 0 when Mapper shows the file and nothing else; prints the verdict.
+# `settle`: how long to look for another window once the file shows (a
+# warning comes up right after the file is read; a loaded machine is slow).
 check_file() {
-    local file=$1 name pid shown others
+    local file=$1 settle=${2:-15} name pid shown others
     name=$(basename "$file")
     Mapper "$file" >"$WORK/$name.log" 2>&1 &
     pid=$!
     shown=0
-    for _ in $(seq 150); do
+    for _ in $(seq 600); do
         if mapper_windows | grep -qF "$name — "; then shown=1; break; fi
         sleep 0.1
     done
-    # A warning comes up right after the file is read.
-    sleep 1.5
-    others=$(mapper_windows | grep -vF "$name — ")
+    others=""
+    for _ in $(seq "$settle"); do
+        sleep 0.1
+        others=$(mapper_windows | grep -vF "$name — ")
+        [ -n "$others" ] && break
+    done
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     if [ "$shown" != 1 ] || [ -n "$others" ]; then
@@ -67,7 +72,7 @@ for file in "$WORK"/files/*.omap; do
 done
 # The check itself: a file with a miscounted colour list makes Mapper warn.
 sed 's/<colors count="[0-9]*"/<colors count="999"/' "$WORK/files/Symbols.omap" >"$WORK/control.omap"
-if check_file "$WORK/control.omap" >/dev/null; then
+if check_file "$WORK/control.omap" 300 >/dev/null; then
     echo "FAIL: Mapper's warning about control.omap was not seen"
     failed=1
 fi
