@@ -1,7 +1,7 @@
-#include "BatchEditWindow.h"
+#include "editor/BatchEditWindow.h"
 
-#include "BatchEditText.h"
-#include "SymbolLists.h"
+#include "upkeep/BatchEditText.h"
+#include "library/SymbolLists.h"
 
 #include <QComboBox>
 #include <QFormLayout>

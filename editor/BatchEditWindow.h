@@ -3,7 +3,7 @@
 // Text that is not an edit is said in the window itself.
 #pragma once
 
-#include "BatchEdits.h"
+#include "upkeep/BatchEdits.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "CheckWindow.h"
+#include "editor/CheckWindow.h"
 
-#include "SymbolLists.h"
+#include "library/SymbolLists.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // window to show that sign with the stroke selected.
 #pragma once
 
-#include "LibraryChecks.h"
+#include "upkeep/LibraryChecks.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "CommandGuard.h"
+#include "editor/CommandGuard.h"
 
-#include "Numbers.h"
-#include "UserPrompts.h"
+#include "render/geometry/Numbers.h"
+#include "editor/UserPrompts.h"
 
 #include <exception>
 

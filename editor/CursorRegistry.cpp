@@ -1,7 +1,7 @@
-#include "CursorRegistry.h"
+#include "editor/CursorRegistry.h"
 
-#include "CursorFile.h"
-#include "CursorNumbers.h"
+#include "editor/editing/CursorFile.h"
+#include "editor/editing/CursorNumbers.h"
 
 #include <QPixmap>
 

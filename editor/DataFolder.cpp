@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "editor/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "DrawGrid.h"
+#include "editor/DrawGrid.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "FieldHook.h"
+#include "editor/FieldHook.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "FocusedWheel.h"
+#include "editor/FocusedWheel.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // inside the window's error guard, from any of the window's source files.
 #pragma once
 
-#include "TMain.h"
+#include "editor/TMain.h"
 
 template <typename Sender, typename Signal>
 void ConnectGuarded(TMain* main, Sender* sender, Signal signal, void (TMain::*handler)())

@@ -1,7 +1,7 @@
-#include "ImageView.h"
+#include "editor/ImageView.h"
 
-#include "PicturePlayback.h"
-#include "ScreenMetrics.h"
+#include "editor/PicturePlayback.h"
+#include "render/canvas/ScreenMetrics.h"
 
 #include <QMouseEvent>
 #include <QPainter>

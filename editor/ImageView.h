@@ -4,8 +4,8 @@
 // repaints (mouse moves, exposes) only copy pixels.
 #pragma once
 
-#include "Metafile.h"
-#include "MouseShift.h"
+#include "render/metafile/Metafile.h"
+#include "editor/editing/MouseShift.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "LongTask.h"
+#include "editor/LongTask.h"
 
-#include "TaskControl.h"
+#include "platform/TaskControl.h"
 
 #include <QApplication>
 #include <QEventLoop>

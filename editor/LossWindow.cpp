@@ -1,7 +1,7 @@
-#include "LossWindow.h"
+#include "editor/LossWindow.h"
 
-#include "OutputFile.h"
-#include "UserPrompts.h"
+#include "platform/OutputFile.h"
+#include "editor/UserPrompts.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 // as the JSON that glbtool's --losses writes.
 #pragma once
 
-#include "LossReport.h"
+#include "formats/LossReport.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "ObjectPropertiesPanel.h"
+#include "editor/ObjectPropertiesPanel.h"
 
-#include "FocusedWheel.h"
-#include "PanelControls.h"
-#include "SymbolLists.h"
+#include "editor/FocusedWheel.h"
+#include "editor/PanelControls.h"
+#include "library/SymbolLists.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -5,7 +5,7 @@
 // short window leaves it.
 #pragma once
 
-#include "ObjectPanel.h"
+#include "editor/editing/ObjectPanel.h"
 
 #include <QScrollArea>
 

@@ -1,6 +1,6 @@
-#include "PanelControls.h"
+#include "editor/PanelControls.h"
 
-#include "FocusedWheel.h"
+#include "editor/FocusedWheel.h"
 
 #include <QComboBox>
 #include <QFrame>

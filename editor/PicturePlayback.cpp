@@ -1,7 +1,7 @@
-#include "PicturePlayback.h"
+#include "editor/PicturePlayback.h"
 
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
 
 #include <QPainter>
 

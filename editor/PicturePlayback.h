@@ -1,7 +1,7 @@
 // Playing a recorded picture into a raster image: what the edit view shows.
 #pragma once
 
-#include "Metafile.h"
+#include "render/metafile/Metafile.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "PrintJob.h"
+#include "editor/PrintJob.h"
 
-#include "LongTask.h"
+#include "editor/LongTask.h"
 
 #include <QFile>
 #include <QPrinter>

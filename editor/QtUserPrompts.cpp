@@ -1,11 +1,11 @@
-#include "QtUserPrompts.h"
+#include "editor/QtUserPrompts.h"
 
-#include "TransformDialog.h"
-#include "CanvasText.h"
-#include "CommandGuard.h"
-#include "PrintJob.h"
-#include "TSelect.h"
-#include "TransformDialog.h"
+#include "editor/TransformDialog.h"
+#include "render/canvas/CanvasText.h"
+#include "editor/CommandGuard.h"
+#include "editor/PrintJob.h"
+#include "editor/TSelect.h"
+#include "editor/TransformDialog.h"
 
 #include <QAction>
 #include <QApplication>

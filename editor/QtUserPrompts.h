@@ -2,7 +2,7 @@
 // and the kind dialog TSelect.
 #pragma once
 
-#include "UserPrompts.h"
+#include "editor/UserPrompts.h"
 
 class QWidget;
 class TSelect;

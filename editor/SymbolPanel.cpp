@@ -1,9 +1,9 @@
-#include "SymbolPanel.h"
+#include "editor/SymbolPanel.h"
 
-#include "Numbers.h"
-#include "PanelControls.h"
-#include "SymbolCommands.h"
-#include "SymbolLists.h"
+#include "render/geometry/Numbers.h"
+#include "editor/PanelControls.h"
+#include "library/SymbolCommands.h"
+#include "library/SymbolLists.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // back into one; the window connects them.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QFrame>
 

@@ -26,17 +26,17 @@
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
 
-#include "AlignStrokes.h"
-#include "CursorRegistry.h"
-#include "EditTools.h"
-#include "GisMapTypes.h"
-#include "GisTypes.h"
-#include "LibraryDocument.h"
-#include "MouseShift.h"
-#include "SymbolFind.h"
-#include "UserPrompts.h"
-#include "ViewMapping.h"
-#include "ViewZoom.h"
+#include "editor/editing/AlignStrokes.h"
+#include "editor/CursorRegistry.h"
+#include "editor/editing/EditTools.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
+#include "editor/editing/LibraryDocument.h"
+#include "editor/editing/MouseShift.h"
+#include "editor/editing/SymbolFind.h"
+#include "editor/UserPrompts.h"
+#include "editor/editing/ViewMapping.h"
+#include "editor/editing/ViewZoom.h"
 
 #include <QImage>
 #include <QMainWindow>

@@ -1,11 +1,11 @@
 // "Правка знаков…": batch edits on the signs chosen in the list (every
 // selected cell, or the current one), as one step of the history.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "BatchEditStep.h"
-#include "BatchEditWindow.h"
-#include "DrawGrid.h"
-#include "GuardedConnect.h"
+#include "editor/editing/BatchEditStep.h"
+#include "editor/BatchEditWindow.h"
+#include "editor/DrawGrid.h"
+#include "editor/GuardedConnect.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

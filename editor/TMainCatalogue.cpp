@@ -1,12 +1,12 @@
 // "Каталог в PDF…": the library held in the window, without the symbols
 // marked for deletion, printed as its catalogue into a PDF file.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "Catalogue.h"
-#include "GuardedConnect.h"
-#include "LongTask.h"
-#include "OutputFile.h"
-#include "TaskControl.h"
+#include "report/Catalogue.h"
+#include "editor/GuardedConnect.h"
+#include "editor/LongTask.h"
+#include "platform/OutputFile.h"
+#include "platform/TaskControl.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,11 +1,11 @@
 // "Проверка…": the library's problems in a window of their own; a
 // double-click shows the sign and selects the stroke.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "CheckWindow.h"
-#include "DrawGrid.h"
-#include "GuardedConnect.h"
-#include "LibraryChecks.h"
+#include "editor/CheckWindow.h"
+#include "editor/DrawGrid.h"
+#include "editor/GuardedConnect.h"
+#include "upkeep/LibraryChecks.h"
 
 #include <QAction>
 #include <QMenu>

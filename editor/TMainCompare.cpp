@@ -1,13 +1,13 @@
 // "Сравнить с…": the library in the window compared with another file; the
 // thumbnails of the signs added, changed or renumbered since that file get a
 // coloured frame.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "AnyLibrary.h"
-#include "DrawGrid.h"
-#include "FormatRegistry.h"
-#include "GuardedConnect.h"
-#include "LibraryDiff.h"
+#include "upkeep/AnyLibrary.h"
+#include "editor/DrawGrid.h"
+#include "formats/FormatRegistry.h"
+#include "editor/GuardedConnect.h"
+#include "upkeep/LibraryDiff.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // The cursor shown over the edit view.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "ImageView.h"
+#include "editor/ImageView.h"
 
 void TMain::SetToolCursor(int32_t code)
 {

@@ -1,10 +1,10 @@
 // "Экспорт в QGIS…": the whole library, without the symbols marked for
 // deletion, written as one QGIS style.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "GuardedConnect.h"
-#include "LongTask.h"
-#include "QgisStyle.h"
+#include "editor/GuardedConnect.h"
+#include "editor/LongTask.h"
+#include "render/export/QgisStyle.h"
 
 #include <QAction>
 #include <QDir>

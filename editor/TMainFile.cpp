@@ -1,19 +1,19 @@
 // Start-up, the load and save commands, and closing.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "CommandGuard.h"
-#include "CursorNumbers.h"
-#include "CursorRegistry.h"
-#include "DataFolder.h"
-#include "DrawGrid.h"
-#include "ImageView.h"
-#include "LibraryFile.h"
-#include "LongTask.h"
+#include "editor/CommandGuard.h"
+#include "editor/editing/CursorNumbers.h"
+#include "editor/CursorRegistry.h"
+#include "editor/DataFolder.h"
+#include "editor/DrawGrid.h"
+#include "editor/ImageView.h"
+#include "library/LibraryFile.h"
+#include "editor/LongTask.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include "FormatRegistry.h"
+#include "formats/FormatRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // Finding a symbol in the list: Ctrl+F opens a field over the list's cells,
 // each keystroke, Enter and F3 / Shift+F3 move to a matching symbol.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "DrawGrid.h"
-#include "GuardedConnect.h"
+#include "editor/DrawGrid.h"
+#include "editor/GuardedConnect.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,10 +1,10 @@
 // Undo and redo in the window: the keys and menu items, and what the window
 // shows after a step. The steps themselves are made and applied by the
 // document (editing/LibraryDocument.h).
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "DrawGrid.h"
-#include "GuardedConnect.h"
+#include "editor/DrawGrid.h"
+#include "editor/GuardedConnect.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

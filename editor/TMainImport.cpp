@@ -3,16 +3,16 @@
 // every symbol a foreign file holds (an SVG symbol sheet, a QGIS style, any
 // format of the registry that reads) added at the end of the library as
 // new symbols, in one step. What could not be carried is said afterwards.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "DrawGrid.h"
-#include "FormatRegistry.h"
-#include "GuardedConnect.h"
-#include "LongTask.h"
-#include "ModelEdits.h"
-#include "ObjectCommands.h"
-#include "SvgSymbols.h"
-#include "SymbolCommands.h"
+#include "editor/DrawGrid.h"
+#include "formats/FormatRegistry.h"
+#include "editor/GuardedConnect.h"
+#include "editor/LongTask.h"
+#include "library/ModelEdits.h"
+#include "editor/editing/ObjectCommands.h"
+#include "formats/svg/SvgSymbols.h"
+#include "library/SymbolCommands.h"
 
 #include <QAction>
 #include <QMenu>

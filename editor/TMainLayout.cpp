@@ -1,20 +1,20 @@
 // Building the controls of the main window. Positions inside the panels are
 // the designed pixel positions; the list, the edit view and the right column
 // stretch with the window.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "CommandGuard.h"
-#include "DrawGrid.h"
-#include "FocusedWheel.h"
-#include "GuardedConnect.h"
-#include "ImageView.h"
-#include "ObjectPropertiesPanel.h"
-#include "PanelControls.h"
-#include "SymbolLists.h"
-#include "SymbolPanel.h"
-#include "ToolTable.h"
-#include "TopPanel.h"
-#include "WrapPanel.h"
+#include "editor/CommandGuard.h"
+#include "editor/DrawGrid.h"
+#include "editor/FocusedWheel.h"
+#include "editor/GuardedConnect.h"
+#include "editor/ImageView.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "editor/PanelControls.h"
+#include "library/SymbolLists.h"
+#include "editor/SymbolPanel.h"
+#include "editor/editing/ToolTable.h"
+#include "editor/TopPanel.h"
+#include "editor/WrapPanel.h"
 
 #include <QAction>
 #include <QButtonGroup>

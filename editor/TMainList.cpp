@@ -1,10 +1,10 @@
 // The symbol list: two thumbnails to a row, crossed out in red when marked
 // as deleted; choosing a cell shows its symbol.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "Color.h"
-#include "DrawGrid.h"
-#include "Thumbnail.h"
+#include "render/canvas/Color.h"
+#include "editor/DrawGrid.h"
+#include "editor/editing/Thumbnail.h"
 
 #include <QPainter>
 

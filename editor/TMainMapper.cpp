@@ -3,13 +3,13 @@
 // unsaved library with its loss report beside it; "Сохранить" then asks for a
 // .glb name and never writes over the foreign file. "Экспорт в Mapper…" in
 // the list's context menu writes the unmarked symbols as a Mapper file.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "DrawGrid.h"
-#include "FormatRegistry.h"
-#include "GuardedConnect.h"
-#include "LongTask.h"
-#include "LossWindow.h"
+#include "editor/DrawGrid.h"
+#include "formats/FormatRegistry.h"
+#include "editor/GuardedConnect.h"
+#include "editor/LongTask.h"
+#include "editor/LossWindow.h"
 
 #include <QAction>
 #include <QDir>

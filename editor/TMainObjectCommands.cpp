@@ -1,14 +1,14 @@
 // The object commands: delete, front, back, copy, paste, the four nudges and
 // the two mirrors. Each handler checks its guard, runs the model command of
 // ObjectCommands.h and refreshes the view.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "ObjectPropertiesPanel.h"
-#include "TopPanel.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "editor/TopPanel.h"
 
-#include "GuardedConnect.h"
-#include "ObjectCommands.h"
-#include "TypedTransform.h"
+#include "editor/GuardedConnect.h"
+#include "editor/editing/ObjectCommands.h"
+#include "editor/editing/TypedTransform.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
 // The object panel: its refresh and the apply command. The texts and the
 // arithmetic are in ObjectPanel.h; here the widgets are read and written.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "ObjectPropertiesPanel.h"
-#include "TopPanel.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "editor/TopPanel.h"
 
-#include "FieldHook.h"
-#include "GuardedConnect.h"
-#include "Numbers.h"
-#include "ObjectPanel.h"
+#include "editor/FieldHook.h"
+#include "editor/GuardedConnect.h"
+#include "render/geometry/Numbers.h"
+#include "editor/editing/ObjectPanel.h"
 
 #include <QComboBox>
 #include <QEvent>

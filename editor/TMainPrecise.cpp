@@ -2,12 +2,12 @@
 // selection ("Преобразование"), and selecting every stroke or none. The
 // rules are the editing layer's (SnapGrid.h, TransformFields.h,
 // AlignStrokes.h); the handlers check their guard, run them and refresh.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "AlignStrokes.h"
-#include "SelectionCommands.h"
-#include "GuardedConnect.h"
-#include "TransformFields.h"
+#include "editor/editing/AlignStrokes.h"
+#include "editor/editing/SelectionCommands.h"
+#include "editor/GuardedConnect.h"
+#include "editor/editing/TransformFields.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,18 +2,18 @@
 // area fill, as a line style or as point signs. The drawing is the one
 // glbtool preview makes (SymbolPreview.h); the window shows it in place of
 // the edit view until the next redraw and saves it as "line.wmf".
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "DrawGrid.h"
-#include "GuardedConnect.h"
-#include "ImageView.h"
-#include "LongTask.h"
-#include "OutputFile.h"
-#include "PicturePlayback.h"
-#include "ScreenMetrics.h"
-#include "SymbolPreview.h"
-#include "TaskControl.h"
-#include "TopPanel.h"
+#include "editor/DrawGrid.h"
+#include "editor/GuardedConnect.h"
+#include "editor/ImageView.h"
+#include "editor/LongTask.h"
+#include "platform/OutputFile.h"
+#include "editor/PicturePlayback.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/SymbolPreview.h"
+#include "platform/TaskControl.h"
+#include "editor/TopPanel.h"
 
 #include <QComboBox>
 #include <QPushButton>

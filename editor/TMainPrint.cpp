@@ -1,18 +1,18 @@
 // Printing: the report sheet of the current symbol and its preview.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "DataFolder.h"
-#include "DrawGrid.h"
-#include "GuardedConnect.h"
-#include "ImageView.h"
-#include "LongTask.h"
-#include "ReportDescription.h"
-#include "ReportPainter.h"
-#include "ReportVariables.h"
-#include "SheetStandIns.h"
-#include "SymbolPreview.h"
-#include "TaskControl.h"
-#include "TopPanel.h"
+#include "editor/DataFolder.h"
+#include "editor/DrawGrid.h"
+#include "editor/GuardedConnect.h"
+#include "editor/ImageView.h"
+#include "editor/LongTask.h"
+#include "report/ReportDescription.h"
+#include "report/ReportPainter.h"
+#include "report/ReportVariables.h"
+#include "report/SheetStandIns.h"
+#include "render/symbols/SymbolPreview.h"
+#include "platform/TaskControl.h"
+#include "editor/TopPanel.h"
 
 #include <QDir>
 #include <QPrinter>

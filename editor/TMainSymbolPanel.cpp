@@ -1,18 +1,18 @@
 // The symbol panel and the library commands: applying the panel, the record
 // code, new symbols, deletion marks, the duplicate-code check and the
 // re-sorted copy.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "SymbolPanel.h"
-#include "TopPanel.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TopPanel.h"
 
-#include "DrawGrid.h"
-#include "FieldHook.h"
-#include "GuardedConnect.h"
-#include "LibraryFile.h"
-#include "LongTask.h"
-#include "Numbers.h"
-#include "SymbolCommands.h"
+#include "editor/DrawGrid.h"
+#include "editor/FieldHook.h"
+#include "editor/GuardedConnect.h"
+#include "library/LibraryFile.h"
+#include "editor/LongTask.h"
+#include "render/geometry/Numbers.h"
+#include "library/SymbolCommands.h"
 
 #include <QAction>
 #include <QComboBox>

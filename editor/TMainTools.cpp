@@ -2,17 +2,17 @@
 // handlers of Image1. The handlers turn pixels into symbol points, forward
 // to the active tool (editing/EditTool.h), then refresh what the tool
 // asks for; the tool's feedback is drawn here over the snapshot of the view.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "SnapView.h"
-#include "GuardedConnect.h"
-#include "ImageView.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "SnapView.h"
-#include "ToolFeedback.h"
-#include "ToolTable.h"
-#include "TopPanel.h"
+#include "editor/editing/SnapView.h"
+#include "editor/GuardedConnect.h"
+#include "editor/ImageView.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "editor/editing/SnapView.h"
+#include "editor/editing/ToolFeedback.h"
+#include "editor/editing/ToolTable.h"
+#include "editor/TopPanel.h"
 
 #include <QApplication>
 #include <QButtonGroup>

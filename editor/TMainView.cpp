@@ -1,16 +1,16 @@
 // The edit view: ShowSymbol, the one full redraw of the edit view and the
 // symbol panel, and the conversions between pixels and symbol units.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "SnapView.h"
-#include "DrawGrid.h"
-#include "EditView.h"
-#include "ImageView.h"
-#include "Metafile.h"
-#include "ScreenMetrics.h"
-#include "SnapView.h"
-#include "SymbolLists.h"
-#include "SymbolPanel.h"
+#include "editor/editing/SnapView.h"
+#include "editor/DrawGrid.h"
+#include "editor/editing/EditView.h"
+#include "editor/ImageView.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "editor/editing/SnapView.h"
+#include "library/SymbolLists.h"
+#include "editor/SymbolPanel.h"
 
 #include <QComboBox>
 #include <QLineEdit>

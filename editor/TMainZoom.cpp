@@ -2,12 +2,12 @@
 // for the session; every redraw makes the view's mapping from it, so the
 // rulers, frame, dots, strokes, feedback, hit tests and the X= / Y= read-out
 // follow without knowing of it.
-#include "TMain.h"
+#include "editor/TMain.h"
 
-#include "GuardedConnect.h"
-#include "ImageView.h"
-#include "ScreenMetrics.h"
-#include "TopPanel.h"
+#include "editor/GuardedConnect.h"
+#include "editor/ImageView.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "editor/TopPanel.h"
 
 #include <QAction>
 #include <QLabel>

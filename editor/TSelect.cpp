@@ -1,4 +1,4 @@
-#include "TSelect.h"
+#include "editor/TSelect.h"
 
 #include <QPushButton>
 #include <QScreen>

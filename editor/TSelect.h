@@ -2,7 +2,7 @@
 // symbol is chosen. Created once at start-up and shown for every new symbol.
 #pragma once
 
-#include "UserPrompts.h"
+#include "editor/UserPrompts.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "TopPanel.h"
+#include "editor/TopPanel.h"
 
-#include "PanelControls.h"
-#include "ToolTable.h"
+#include "editor/PanelControls.h"
+#include "editor/editing/ToolTable.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // controls; the window connects them.
 #pragma once
 
-#include "WrapPanel.h"
+#include "editor/WrapPanel.h"
 
 #include <cstdint>
 #include <vector>

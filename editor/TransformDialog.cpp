@@ -1,4 +1,4 @@
-#include "TransformDialog.h"
+#include "editor/TransformDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -4,7 +4,7 @@
 // them and the window applies the transform as one step.
 #pragma once
 
-#include "TransformFields.h"
+#include "editor/editing/TransformFields.h"
 
 #include <QDialog>
 

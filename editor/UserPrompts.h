@@ -3,8 +3,8 @@
 // tests. TQtUserPrompts (QtUserPrompts.h) shows the real Qt dialogs.
 #pragma once
 
-#include "Canvas.h"
-#include "TransformFields.h"
+#include "render/canvas/Canvas.h"
+#include "editor/editing/TransformFields.h"
 
 #include <QString>
 

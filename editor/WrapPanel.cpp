@@ -1,4 +1,4 @@
-#include "WrapPanel.h"
+#include "editor/WrapPanel.h"
 
 #include <QResizeEvent>
 #include <QWidget>

@@ -1,11 +1,11 @@
 // The editor's entry point: the main window and the kind dialog, then the
 // event loop until the main window closes.
-#include "QtTranslations.h"
-#include "QtUserPrompts.h"
-#include "ScreenMetrics.h"
-#include "StartOptions.h"
-#include "TMain.h"
-#include "TSelect.h"
+#include "platform/QtTranslations.h"
+#include "editor/QtUserPrompts.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "editor/editing/StartOptions.h"
+#include "editor/TMain.h"
+#include "editor/TSelect.h"
 
 #include <QApplication>
 #include <QLocale>

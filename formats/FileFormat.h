@@ -5,10 +5,10 @@
 // texts, the editor's file dialogs and the manual page all read the registry.
 #pragma once
 
-#include "LossReport.h"
+#include "formats/LossReport.h"
 
-#include "GisMapTypes.h"
-#include "SymbolExport.h"
+#include "library/GisMapTypes.h"
+#include "render/export/SymbolExport.h"
 
 #include <QByteArray>
 #include <QString>

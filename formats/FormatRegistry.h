@@ -3,7 +3,7 @@
 // for adding one.
 #pragma once
 
-#include "FileFormat.h"
+#include "formats/FileFormat.h"
 
 #include <QString>
 #include <QStringList>

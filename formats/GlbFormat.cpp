@@ -1,7 +1,7 @@
 // .glb: the program's own library; everything a library holds, exactly.
-#include "GlbFormat.h"
+#include "formats/GlbFormat.h"
 
-#include "SymbolLists.h"
+#include "library/SymbolLists.h"
 
 #include <QFile>
 

@@ -2,9 +2,9 @@
 // a failed .glb read or write that glbtool prints.
 #pragma once
 
-#include "FileFormat.h"
+#include "formats/FileFormat.h"
 
-#include "LibraryFile.h"
+#include "library/LibraryFile.h"
 
 // "cannot open F: reason", "cannot write F: reason", or the reader's sentence.
 QString FileResultText(const QString& fileName, const TFileResult& result);

@@ -1,4 +1,4 @@
-#include "LossReport.h"
+#include "formats/LossReport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // The picture exports, one file per symbol: SVG, PNG, WMF and PDF. They carry
 // a sign's drawing only; the catalogue attributes stay behind. SVG is read
 // too (svg/SvgSymbols.h).
-#include "FileFormat.h"
+#include "formats/FileFormat.h"
 
-#include "SvgSymbols.h"
+#include "formats/svg/SvgSymbols.h"
 
 namespace {
 

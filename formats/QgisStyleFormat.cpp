@@ -1,11 +1,11 @@
 // A QGIS style XML: the chosen symbols as QGIS marker, line and fill symbols
 // with their catalogue attributes as tags; read back, or read from QGIS's
 // own styles, by qgis/QgisStyleImport.h.
-#include "FileFormat.h"
+#include "formats/FileFormat.h"
 
-#include "QgisStyleImport.h"
+#include "formats/qgis/QgisStyleImport.h"
 
-#include "QgisStyle.h"
+#include "render/export/QgisStyle.h"
 
 namespace {
 

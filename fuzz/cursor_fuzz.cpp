@@ -1,6 +1,6 @@
 // The .cur parser: a decoded cursor has an image and its hot spot.
-#include "CursorFile.h"
-#include "ScratchFile.h"
+#include "editor/editing/CursorFile.h"
+#include "fuzz/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -1,8 +1,8 @@
 // The .glb reader, both versions. Whatever it accepts must survive a write
 // and a second read unchanged: the two writes are byte for byte equal, and
 // the current version written from a current-version file is that file.
-#include "LibraryFile.h"
-#include "ScratchFile.h"
+#include "library/LibraryFile.h"
+#include "fuzz/ScratchFile.h"
 
 #include <cstring>
 

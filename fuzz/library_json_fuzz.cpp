@@ -1,8 +1,8 @@
 // The JSON input of glbtool build: accepted JSON makes a library whose JSON
 // form builds the same library again; what the piecewise reader accepts, the
 // whole-document reader accepts too, as the same library.
-#include "LibraryJson.h"
-#include "ScratchFile.h"
+#include "tools/LibraryJson.h"
+#include "fuzz/ScratchFile.h"
 
 #include <QBuffer>
 

@@ -1,7 +1,7 @@
 // The QGIS style reader: any bytes are either refused with a reason or read
 // into symbols, each with its loss entry.
-#include "QgisStyleImport.h"
-#include "ScratchFile.h"
+#include "formats/qgis/QgisStyleImport.h"
+#include "fuzz/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // The report description reader: refused with a reason, or a sheet whose
 // page layout is valid.
-#include "ReportDescription.h"
-#include "ScratchFile.h"
+#include "report/ReportDescription.h"
+#include "fuzz/ScratchFile.h"
 
 #include <QRectF>
 

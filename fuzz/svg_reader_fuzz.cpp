@@ -1,7 +1,7 @@
 // The SVG reader: any bytes are either refused with a reason or read into
 // symbols whose strokes hold their counts, each with its loss entry.
-#include "ScratchFile.h"
-#include "SvgSymbols.h"
+#include "fuzz/ScratchFile.h"
+#include "formats/svg/SvgSymbols.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -1,9 +1,9 @@
 // The updater's outside input besides the archives themselves: the names of
 // archive entries (SafeRelativePath) and the command line (ParseArguments).
 // An accepted entry name stays inside the extraction folder.
-#include "ScratchFile.h"
-#include "UpdaterArgs.h"
-#include "ZipExtract.h"
+#include "fuzz/ScratchFile.h"
+#include "updater/UpdaterArgs.h"
+#include "updater/ZipExtract.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The WMF reader: any file is either refused or read into a picture that can
 // be traced and written again.
-#include "Metafile.h"
-#include "ScratchFile.h"
+#include "render/metafile/Metafile.h"
+#include "fuzz/ScratchFile.h"
 
 #include <QString>
 

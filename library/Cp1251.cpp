@@ -1,4 +1,4 @@
-#include "Cp1251.h"
+#include "library/Cp1251.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "FileStamp.h"
+#include "library/FileStamp.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

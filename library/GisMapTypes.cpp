@@ -1,6 +1,6 @@
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
-#include "ModelEdits.h"
+#include "library/ModelEdits.h"
 
 #include <utility>
 

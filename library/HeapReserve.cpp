@@ -1,4 +1,4 @@
-#include "HeapReserve.h"
+#include "library/HeapReserve.h"
 
 #if defined(__GLIBC__) && defined(__linux__)
 #include <algorithm>

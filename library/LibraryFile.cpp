@@ -1,10 +1,10 @@
-#include "LibraryFile.h"
+#include "library/LibraryFile.h"
 
-#include "HeapReserve.h"
-#include "ModelEdits.h"
-#include "RegularFile.h"
-#include "SafeFile.h"
-#include "TaskControl.h"
+#include "library/HeapReserve.h"
+#include "library/ModelEdits.h"
+#include "library/RegularFile.h"
+#include "platform/SafeFile.h"
+#include "platform/TaskControl.h"
 
 #include <QFile>
 

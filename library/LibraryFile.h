@@ -7,8 +7,8 @@
 // failed save never destroys the old file.
 #pragma once
 
-#include "FileStamp.h"
-#include "GisMapTypes.h"
+#include "library/FileStamp.h"
+#include "library/GisMapTypes.h"
 
 #include <cstdint>
 #include <functional>

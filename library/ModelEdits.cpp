@@ -1,4 +1,4 @@
-#include "ModelEdits.h"
+#include "library/ModelEdits.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 // them against what follows; everything else goes through these.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <cstddef>
 #include <vector>

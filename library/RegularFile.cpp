@@ -1,4 +1,4 @@
-#include "RegularFile.h"
+#include "library/RegularFile.h"
 
 #ifndef _WIN32
 #include <cerrno>

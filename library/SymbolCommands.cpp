@@ -1,8 +1,8 @@
-#include "SymbolCommands.h"
+#include "library/SymbolCommands.h"
 
-#include "Cp1251.h"
-#include "ModelEdits.h"
-#include "TaskControl.h"
+#include "library/Cp1251.h"
+#include "library/ModelEdits.h"
+#include "platform/TaskControl.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // else, so the window's handlers stay thin.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <cstdint>
 #include <functional>

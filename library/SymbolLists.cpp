@@ -1,6 +1,6 @@
-#include "SymbolLists.h"
+#include "library/SymbolLists.h"
 
-#include "Cp1251.h"
+#include "library/Cp1251.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // symbol's own name as text.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Extended attributes through the Linux xattr calls; elsewhere a file has
 // none that this program knows how to carry over.
-#include "FileAttributes.h"
+#include "platform/FileAttributes.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
-#include "OutputFile.h"
+#include "platform/OutputFile.h"
 
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // TSafeFile on POSIX systems: O_TMPFILE with linkat where there is one, a
 // named temporary file otherwise, flock as the sign that its writer lives.
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
-#include "FileAttributes.h"
-#include "FileTimes.h"
-#include "TaskControl.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileTimes.h"
+#include "platform/TaskControl.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 // TSafeFile where there is no POSIX file API: QSaveFile, which replaces the
 // target in one step on commit but cannot tell a killed save's temporary file
 // from another program's, so none is cleaned up.
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "TaskControl.h"
+#include "platform/TaskControl.h"
 
 #include <utility>
 

@@ -1,12 +1,12 @@
-#include "Catalogue.h"
+#include "report/Catalogue.h"
 
-#include "Numbers.h"
-#include "ReportPainter.h"
-#include "ScreenMetrics.h"
-#include "SymbolExtent.h"
-#include "SymbolLists.h"
-#include "Symbols.h"
-#include "TaskControl.h"
+#include "render/geometry/Numbers.h"
+#include "report/ReportPainter.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/SymbolExtent.h"
+#include "library/SymbolLists.h"
+#include "render/symbols/Symbols.h"
+#include "platform/TaskControl.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -3,8 +3,8 @@
 // pages under a heading.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "Metafile.h"
+#include "library/GisMapTypes.h"
+#include "render/metafile/Metafile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ReportDescription.h"
+#include "report/ReportDescription.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "ReportPainter.h"
+#include "report/ReportPainter.h"
 
-#include "SheetStandIns.h"
-#include "VectorHatchCanvas.h"
+#include "report/SheetStandIns.h"
+#include "render/canvas/VectorHatchCanvas.h"
 
 #include <QDir>
 #include <QFont>

@@ -2,9 +2,9 @@
 // Pictures are played from their metafiles as vectors.
 #pragma once
 
-#include "Metafile.h"
-#include "ReportDescription.h"
-#include "ReportVariables.h"
+#include "render/metafile/Metafile.h"
+#include "report/ReportDescription.h"
+#include "report/ReportVariables.h"
 
 #include <QLineF>
 #include <QRectF>

@@ -1,6 +1,6 @@
-#include "ReportVariables.h"
+#include "report/ReportVariables.h"
 
-#include "SymbolLists.h"
+#include "library/SymbolLists.h"
 
 #include <QDate>
 #include <QDir>

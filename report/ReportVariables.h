@@ -2,8 +2,8 @@
 // and its sizes use (in 0.01 mm).
 #pragma once
 
-#include "GisMapTypes.h"
-#include "ReportDescription.h"
+#include "library/GisMapTypes.h"
+#include "report/ReportDescription.h"
 
 #include <QDate>
 #include <QMap>

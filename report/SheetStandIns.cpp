@@ -1,7 +1,7 @@
-#include "SheetStandIns.h"
+#include "report/SheetStandIns.h"
 
-#include "Metafile.h"
-#include "ReportPainter.h"
+#include "render/metafile/Metafile.h"
+#include "report/ReportPainter.h"
 
 #include <QPainter>
 

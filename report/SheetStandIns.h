@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <map>
 
-#include "ReportDescription.h"
-#include "ReportVariables.h"
+#include "report/ReportDescription.h"
+#include "report/ReportVariables.h"
 
 class TMetafile;
 class TReportPictures;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The tree's layout rules, checked on the committed sources:
-#  - no Qt Widgets below the window: library/, render/, report/, formats/ and
-#    editor/editing/ include no Qt Widgets header and link no Qt6::Widgets;
+#  - no Qt Widgets below the window: library/, render/, report/, formats/,
+#    upkeep/ and editor/editing/ include no Qt Widgets header and link no
+#    Qt6::Widgets;
+#  - one include root: a quoted include names the file's place in the tree
+#    ("render/canvas/Canvas.h"), never a bare name;
 #  - modal dialogs go through the prompts: no QMessageBox or QFileDialog in
 #    the editor and the code it is built from, except editor/QtUserPrompts.*.
 #    (The updater is a program of its own with its own window; the tests look
@@ -32,7 +35,7 @@ list_files() {
   fi
 }
 
-widget_free=(library render report formats editor/editing)
+widget_free=(library render report formats upkeep editor/editing)
 failed=0
 fail() { echo "layout-check: $1"; failed=1; }
 
@@ -63,7 +66,11 @@ while IFS= read -r hit; do
 done < <(list_files editor library render report formats tools platform | grep -E '\.(h|hpp|cpp)$' |
   grep -vE '^editor/QtUserPrompts\.(h|cpp)$' | xargs -r grep -nHwE 'QMessageBox|QFileDialog' || true)
 
+while IFS= read -r hit; do
+  fail "$hit: a quoted include names the file's path from the tree's root"
+done < <(list_files | grep -E '\.(h|cpp)$' | xargs -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+"' || true)
+
 if [ "$failed" -ne 0 ]; then
   exit 1
 fi
-echo "layout-check: the widget-free folders and the prompts keep to their rules"
+echo "layout-check: the widget-free folders, the prompts and the includes keep to their rules"

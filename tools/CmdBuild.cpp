@@ -1,7 +1,7 @@
 // glbtool build: a library file from its JSON form.
-#include "Commands.h"
-#include "LibraryJson.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/LibraryJson.h"
+#include "tools/ToolFiles.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 // glbtool catalogue: the printed catalogue of a whole library, as a PDF.
-#include "Catalogue.h"
-#include "Commands.h"
-#include "OptionArgs.h"
-#include "OutputFile.h"
-#include "TerminalProgress.h"
-#include "ToolFiles.h"
+#include "report/Catalogue.h"
+#include "tools/Commands.h"
+#include "tools/OptionArgs.h"
+#include "platform/OutputFile.h"
+#include "tools/TerminalProgress.h"
+#include "tools/ToolFiles.h"
 
 #include <QFileInfo>
 #include <QPdfWriter>

@@ -1,13 +1,13 @@
 // glbtool check: the problems of a library, sign by sign.
-#include "Commands.h"
-#include "OptionArgs.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/OptionArgs.h"
+#include "tools/ToolFiles.h"
 
-#include "AnyLibrary.h"
-#include "CheckRules.h"
-#include "DiffReports.h"
-#include "LibraryChecks.h"
-#include "OutputFile.h"
+#include "upkeep/AnyLibrary.h"
+#include "upkeep/CheckRules.h"
+#include "upkeep/DiffReports.h"
+#include "upkeep/LibraryChecks.h"
+#include "platform/OutputFile.h"
 
 #include <QFile>
 #include <QJsonArray>

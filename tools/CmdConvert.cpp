@@ -1,14 +1,14 @@
 // glbtool convert: a library rewritten in the current version, or carried
 // between our .glb and the other formats of the registry.
-#include "Commands.h"
-#include "FormatList.h"
-#include "OptionArgs.h"
-#include "TerminalProgress.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/FormatList.h"
+#include "tools/OptionArgs.h"
+#include "tools/TerminalProgress.h"
+#include "tools/ToolFiles.h"
 
-#include "FormatRegistry.h"
-#include "GlbFormat.h"
-#include "OutputFile.h"
+#include "formats/FormatRegistry.h"
+#include "formats/GlbFormat.h"
+#include "platform/OutputFile.h"
 
 #include <QFileInfo>
 

@@ -1,13 +1,13 @@
 // glbtool diff: two libraries compared sign by sign.
-#include "Commands.h"
-#include "OptionArgs.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/OptionArgs.h"
+#include "tools/ToolFiles.h"
 
-#include "AnyLibrary.h"
-#include "DiffHtml.h"
-#include "DiffReports.h"
-#include "LibraryDiff.h"
-#include "OutputFile.h"
+#include "upkeep/AnyLibrary.h"
+#include "upkeep/DiffHtml.h"
+#include "upkeep/DiffReports.h"
+#include "upkeep/LibraryDiff.h"
+#include "platform/OutputFile.h"
 
 #include <cstdio>
 

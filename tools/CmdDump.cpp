@@ -1,7 +1,7 @@
 // glbtool dump: the whole library as JSON on standard output.
-#include "Commands.h"
-#include "LibraryJson.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/LibraryJson.h"
+#include "tools/ToolFiles.h"
 
 #include <cstdio>
 

@@ -1,13 +1,13 @@
 // glbtool edit: the same edit on many signs at once.
-#include "Commands.h"
-#include "OptionArgs.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/OptionArgs.h"
+#include "tools/ToolFiles.h"
 
-#include "AnyLibrary.h"
-#include "BatchEditText.h"
-#include "BatchEdits.h"
-#include "DiffReports.h"
-#include "FormatRegistry.h"
+#include "upkeep/AnyLibrary.h"
+#include "upkeep/BatchEditText.h"
+#include "upkeep/BatchEdits.h"
+#include "upkeep/DiffReports.h"
+#include "formats/FormatRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // glbtool export: symbols as picture files for other programs.
-#include "Commands.h"
-#include "FormatList.h"
-#include "OptionArgs.h"
-#include "SafeFile.h"
-#include "TerminalProgress.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/FormatList.h"
+#include "tools/OptionArgs.h"
+#include "platform/SafeFile.h"
+#include "tools/TerminalProgress.h"
+#include "tools/ToolFiles.h"
 
-#include "FormatRegistry.h"
+#include "formats/FormatRegistry.h"
 
 #include <QDir>
 

@@ -1,16 +1,16 @@
 // glbtool preview: the editor's symbol preview on the test figure, drawn
 // headless and written as a picture file.
-#include "Commands.h"
-#include "Metafile.h"
-#include "Numbers.h"
-#include "OptionArgs.h"
-#include "OutputFile.h"
-#include "PreviewArgs.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "SymbolPreview.h"
-#include "ToolFiles.h"
-#include "VectorHatchCanvas.h"
+#include "tools/Commands.h"
+#include "render/metafile/Metafile.h"
+#include "render/geometry/Numbers.h"
+#include "tools/OptionArgs.h"
+#include "platform/OutputFile.h"
+#include "tools/PreviewArgs.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/SymbolPreview.h"
+#include "tools/ToolFiles.h"
+#include "render/canvas/VectorHatchCanvas.h"
 
 #include <QFileInfo>
 #include <QImage>

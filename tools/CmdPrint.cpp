@@ -1,16 +1,16 @@
 // glbtool print: the editor's printed sheet of a symbol's preview, written
 // as a PDF without a window.
-#include "Commands.h"
-#include "Numbers.h"
-#include "OptionArgs.h"
-#include "OutputFile.h"
-#include "PreviewArgs.h"
-#include "ReportDescription.h"
-#include "ReportPainter.h"
-#include "ReportVariables.h"
-#include "ScreenMetrics.h"
-#include "SymbolPreview.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "render/geometry/Numbers.h"
+#include "tools/OptionArgs.h"
+#include "platform/OutputFile.h"
+#include "tools/PreviewArgs.h"
+#include "report/ReportDescription.h"
+#include "report/ReportPainter.h"
+#include "report/ReportVariables.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/SymbolPreview.h"
+#include "tools/ToolFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

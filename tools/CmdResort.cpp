@@ -1,6 +1,6 @@
 // glbtool resort: the re-sorted copy of a library.
-#include "Commands.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/ToolFiles.h"
 
 namespace {
 

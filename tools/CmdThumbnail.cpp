@@ -4,13 +4,13 @@
 // work on those is bounded by the pixels drawn (points that cannot show at
 // the picture's size are skipped, more than a few million are not read), and
 // a run that still takes too long stops with no picture.
-#include "Commands.h"
-#include "OptionArgs.h"
-#include "OutputFile.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "Symbols.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "tools/OptionArgs.h"
+#include "platform/OutputFile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/Symbols.h"
+#include "tools/ToolFiles.h"
 
 #include <QImage>
 #include <QPainter>

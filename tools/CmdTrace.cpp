@@ -1,10 +1,10 @@
 // glbtool trace: runs a renderer on a recording canvas and prints what it
 // drew, one primitive a line.
-#include "Commands.h"
-#include "Metafile.h"
-#include "OptionArgs.h"
-#include "Symbols.h"
-#include "ToolFiles.h"
+#include "tools/Commands.h"
+#include "render/metafile/Metafile.h"
+#include "tools/OptionArgs.h"
+#include "render/symbols/Symbols.h"
+#include "tools/ToolFiles.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Commands.h"
+#include "tools/Commands.h"
 
 // Each command lives in a file of its own (Cmd<Name>.cpp) and registers here.
 TCommand DumpCommand();

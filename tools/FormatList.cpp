@@ -1,6 +1,6 @@
-#include "FormatList.h"
+#include "tools/FormatList.h"
 
-#include "FormatRegistry.h"
+#include "formats/FormatRegistry.h"
 
 QString FormatTable(bool libraries)
 {

@@ -3,7 +3,7 @@
 // walk these tables, so each field is named once.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "LibraryJson.h"
+#include "tools/LibraryJson.h"
 
-#include "Cp1251.h"
-#include "JsonFields.h"
-#include "ModelEdits.h"
+#include "library/Cp1251.h"
+#include "tools/JsonFields.h"
+#include "library/ModelEdits.h"
 
 #include <QJsonArray>
 #include <QIODevice>

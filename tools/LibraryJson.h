@@ -11,7 +11,7 @@
 // written: they are the lengths of the arrays.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QByteArray>
 #include <QIODevice>

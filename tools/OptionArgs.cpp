@@ -1,6 +1,6 @@
-#include "OptionArgs.h"
+#include "tools/OptionArgs.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <cmath>
 

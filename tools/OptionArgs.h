@@ -3,7 +3,7 @@
 // names a command knows.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QMap>
 #include <QSet>

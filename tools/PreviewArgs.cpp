@@ -1,4 +1,4 @@
-#include "PreviewArgs.h"
+#include "tools/PreviewArgs.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,8 @@
 // (preview, print).
 #pragma once
 
-#include "OptionArgs.h"
-#include "SymbolPreview.h"
+#include "tools/OptionArgs.h"
+#include "render/symbols/SymbolPreview.h"
 
 #include <QSize>
 #include <QString>

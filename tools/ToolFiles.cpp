@@ -1,8 +1,8 @@
-#include "ToolFiles.h"
+#include "tools/ToolFiles.h"
 
-#include "Commands.h"
-#include "FileStamp.h"
-#include "GlbFormat.h"
+#include "tools/Commands.h"
+#include "library/FileStamp.h"
+#include "formats/GlbFormat.h"
 
 #include <QFile>
 

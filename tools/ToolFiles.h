@@ -2,7 +2,7 @@
 // messages for files that cannot be read or written.
 #pragma once
 
-#include "LibraryFile.h"
+#include "library/LibraryFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // glbtool: the command-line companion of the editor, for batch work on symbol
 // libraries.
-#include "Commands.h"
-#include "Numbers.h"
-#include "OptionArgs.h"
+#include "tools/Commands.h"
+#include "render/geometry/Numbers.h"
+#include "tools/OptionArgs.h"
 
 #include <QGuiApplication>
 

@@ -1,10 +1,10 @@
-#include "FMain.h"
+#include "updater/FMain.h"
 
-#include "InstallSequence.h"
-#include "ProgramLauncher.h"
-#include "ProgressGauge.h"
-#include "UpdaterTexts.h"
-#include "WindowSearch.h"
+#include "updater/InstallSequence.h"
+#include "updater/ProgramLauncher.h"
+#include "updater/ProgressGauge.h"
+#include "updater/UpdaterTexts.h"
+#include "updater/WindowSearch.h"
 
 #include <QApplication>
 #include <QCloseEvent>

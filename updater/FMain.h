@@ -1,9 +1,9 @@
 #pragma once
 
-#include "InstallSequence.h"
-#include "ProgressState.h"
-#include "UpdaterArgs.h"
-#include "UpdaterHost.h"
+#include "updater/InstallSequence.h"
+#include "updater/ProgressState.h"
+#include "updater/UpdaterArgs.h"
+#include "updater/UpdaterHost.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "InstallFolder.h"
+#include "updater/InstallFolder.h"
 
 #include <QFile>
 

@@ -19,7 +19,7 @@
 // that is cut short or cannot be read ends the journal.
 #pragma once
 
-#include "InstallFolder.h"
+#include "updater/InstallFolder.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "InstallSequence.h"
+#include "updater/InstallSequence.h"
 
-#include "UpdaterTexts.h"
-#include "ZipExtract.h"
+#include "updater/UpdaterTexts.h"
+#include "updater/ZipExtract.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "InstallTransaction.h"
-#include "UpdaterArgs.h"
-#include "UpdaterHost.h"
+#include "updater/InstallTransaction.h"
+#include "updater/UpdaterArgs.h"
+#include "updater/UpdaterHost.h"
 
 // How often the awaited window is looked for, one second apart.
 inline constexpr int WaitPauses = 100;

@@ -1,6 +1,6 @@
-#include "InstallTransaction.h"
+#include "updater/InstallTransaction.h"
 
-#include "FileTimes.h"
+#include "platform/FileTimes.h"
 
 #include <QDir>
 #include <QFile>

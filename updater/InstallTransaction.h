@@ -11,9 +11,9 @@
 // Nothing is ever written through a symbolic link found inside the folder.
 #pragma once
 
-#include "FileAttributes.h"
-#include "InstallFolder.h"
-#include "InstallJournal.h"
+#include "platform/FileAttributes.h"
+#include "updater/InstallFolder.h"
+#include "updater/InstallJournal.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ProgressGauge.h"
+#include "updater/ProgressGauge.h"
 
-#include "ProgressState.h"
+#include "updater/ProgressState.h"
 
 #include <QPainter>
 

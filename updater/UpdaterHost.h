@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgressState.h"
+#include "updater/ProgressState.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "WindowSearch.h"
+#include "updater/WindowSearch.h"
 
 #include <cstdio>
 

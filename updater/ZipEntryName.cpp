@@ -1,4 +1,4 @@
-#include "ZipEntryName.h"
+#include "updater/ZipEntryName.h"
 
 #include <QStringDecoder>
 

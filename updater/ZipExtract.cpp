@@ -1,7 +1,7 @@
-#include "ZipExtract.h"
+#include "updater/ZipExtract.h"
 
-#include "ZipEntryName.h"
-#include "ZipStoredNames.h"
+#include "updater/ZipEntryName.h"
+#include "updater/ZipStoredNames.h"
 
 #include <QDateTime>
 #include <QDir>

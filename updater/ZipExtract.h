@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InstallTransaction.h"
-#include "ProgressState.h"
+#include "updater/InstallTransaction.h"
+#include "updater/ProgressState.h"
 
 #include <QString>
 #include <QStringList>

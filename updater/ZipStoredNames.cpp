@@ -1,4 +1,4 @@
-#include "ZipStoredNames.h"
+#include "updater/ZipStoredNames.h"
 
 #include <QFile>
 

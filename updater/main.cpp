@@ -1,7 +1,7 @@
-#include "FMain.h"
-#include "InstallSequence.h"
-#include "QtTranslations.h"
-#include "UpdaterArgs.h"
+#include "updater/FMain.h"
+#include "updater/InstallSequence.h"
+#include "platform/QtTranslations.h"
+#include "updater/UpdaterArgs.h"
 
 #include <QApplication>
 #include <QDir>

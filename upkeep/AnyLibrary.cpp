@@ -1,8 +1,8 @@
-#include "AnyLibrary.h"
+#include "upkeep/AnyLibrary.h"
 
-#include "FormatRegistry.h"
-#include "GlbFormat.h"
-#include "LibraryFile.h"
+#include "formats/FormatRegistry.h"
+#include "formats/GlbFormat.h"
+#include "library/LibraryFile.h"
 
 #include <QFile>
 #include <QFileInfo>

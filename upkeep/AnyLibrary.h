@@ -2,7 +2,7 @@
 // format claims) by the library reader, anything else by its format's reader.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "BatchEditText.h"
+#include "upkeep/BatchEditText.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <QRegularExpression>
 

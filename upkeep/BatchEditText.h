@@ -4,7 +4,7 @@
 // Each returns false with `error` saying what is wrong with the text.
 #pragma once
 
-#include "BatchEdits.h"
+#include "upkeep/BatchEdits.h"
 
 #include <QString>
 

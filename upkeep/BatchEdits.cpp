@@ -1,6 +1,6 @@
-#include "BatchEdits.h"
+#include "upkeep/BatchEdits.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <cmath>
 #include <set>

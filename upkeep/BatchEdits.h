@@ -2,9 +2,9 @@
 // regrouping the signs chosen by code range and/or group.
 #pragma once
 
-#include "CheckRules.h"
+#include "upkeep/CheckRules.h"
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QString>
 

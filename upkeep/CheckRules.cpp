@@ -1,4 +1,4 @@
-#include "CheckRules.h"
+#include "upkeep/CheckRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -15,7 +15,7 @@
 // minimum gives it.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "DiffHtml.h"
+#include "upkeep/DiffHtml.h"
 
-#include "SymbolExport.h"
-#include "SymbolExtent.h"
-#include "SymbolLists.h"
+#include "render/export/SymbolExport.h"
+#include "render/symbols/SymbolExtent.h"
+#include "library/SymbolLists.h"
 
 #include <algorithm>
 #include <map>

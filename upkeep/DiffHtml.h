@@ -6,7 +6,7 @@
 // own coordinates. Draws, so it needs a GUI application.
 #pragma once
 
-#include "DiffReports.h"
+#include "upkeep/DiffReports.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "DiffReports.h"
+#include "upkeep/DiffReports.h"
 
-#include "Numbers.h"
-#include "SymbolLists.h"
+#include "render/geometry/Numbers.h"
+#include "library/SymbolLists.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 // renumbered signs.
 #pragma once
 
-#include "LibraryDiff.h"
+#include "upkeep/LibraryDiff.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "LibraryChecks.h"
+#include "upkeep/LibraryChecks.h"
 
-#include "SymbolLists.h"
+#include "library/SymbolLists.h"
 
 #include <algorithm>
 #include <cmath>

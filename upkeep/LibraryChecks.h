@@ -3,7 +3,7 @@
 // sentence.
 #pragma once
 
-#include "CheckRules.h"
+#include "upkeep/CheckRules.h"
 
 #include <QString>
 

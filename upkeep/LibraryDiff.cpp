@@ -1,6 +1,6 @@
-#include "LibraryDiff.h"
+#include "upkeep/LibraryDiff.h"
 
-#include "SymbolLists.h"
+#include "library/SymbolLists.h"
 
 #include <algorithm>
 #include <cstring>

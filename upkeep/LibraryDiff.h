@@ -3,7 +3,7 @@
 // strokes.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QString>
 #include <QStringList>

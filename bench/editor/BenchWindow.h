@@ -3,14 +3,14 @@
 // a temporary folder of its own (the redraw writes tmp.wmf there).
 #pragma once
 
-#include "GisMapTypes.h"
-#include "ObjectPropertiesPanel.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "UserPrompts.h"
+#include "library/GisMapTypes.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "editor/UserPrompts.h"
 
-#include "ScreenMetrics.h"
+#include "render/canvas/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QDir>

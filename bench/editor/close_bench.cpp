@@ -2,8 +2,8 @@
 // answered: No (the window goes) and Yes (the library is saved first, with
 // its file and folder flushed to the disk), then the window's teardown.
 // A person should see the window go within a quarter of a second.
-#include "BenchWindow.h"
-#include "TMain.h"
+#include "bench/editor/BenchWindow.h"
+#include "editor/TMain.h"
 
 #include <QApplication>
 

@@ -3,15 +3,15 @@
 // thumbnails of the symbol list. Both should fit in one 60 Hz frame (16 ms).
 // Runs on the offscreen platform at 96 DPI, in a temporary folder (the
 // redraw writes tmp.wmf there).
-#include "DrawGrid.h"
-#include "EditView.h"
-#include "ImageView.h"
-#include "Metafile.h"
-#include "PainterCanvas.h"
-#include "PicturePlayback.h"
-#include "ScreenMetrics.h"
-#include "BenchWindow.h"
-#include "TMain.h"
+#include "editor/DrawGrid.h"
+#include "editor/editing/EditView.h"
+#include "editor/ImageView.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "editor/PicturePlayback.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "bench/editor/BenchWindow.h"
+#include "editor/TMain.h"
 
 #include <QApplication>
 #include <QPainter>

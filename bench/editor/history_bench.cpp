@@ -7,12 +7,12 @@
 //    moving one stroke or all of them;
 //  - find over 100 000 symbols: one F3 in the window to a match at the far
 //    end, the cached scan alone, and a plain scan decoding every name.
-#include "BenchWindow.h"
-#include "DrawGrid.h"
-#include "ObjectCommands.h"
-#include "SymbolCommands.h"
-#include "SymbolFind.h"
-#include "TMain.h"
+#include "bench/editor/BenchWindow.h"
+#include "editor/DrawGrid.h"
+#include "editor/editing/ObjectCommands.h"
+#include "library/SymbolCommands.h"
+#include "editor/editing/SymbolFind.h"
+#include "editor/TMain.h"
 
 #include <QLineEdit>
 

@@ -7,9 +7,9 @@
 // The window has the designed size, 1280 x 826, on an offscreen screen of
 // 1280 x 1024 at 96 DPI (so the snapshot covers the whole canvas), in a
 // temporary folder (the redraw writes tmp.wmf there).
-#include "BenchWindow.h"
-#include "ImageView.h"
-#include "TMain.h"
+#include "bench/editor/BenchWindow.h"
+#include "editor/ImageView.h"
+#include "editor/TMain.h"
 
 #include <QApplication>
 #include <QMouseEvent>

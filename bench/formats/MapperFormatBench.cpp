@@ -1,10 +1,10 @@
 // Mapper files against our own .glb on the same library: the largest
 // installed symbol set and a made-up library of 10 000 symbols, each read
 // and written in memory (the file system is left out of both sides).
-#include "MapperRead.h"
-#include "MapperWrite.h"
+#include "formats/mapper/MapperRead.h"
+#include "formats/mapper/MapperWrite.h"
 
-#include "LibraryFile.h"
+#include "library/LibraryFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 //                                       convert_vs_cp.sh)
 //
 // The library: 100 000 symbols x 10 strokes x 8 points (about 113 MB).
-#include "LibraryFile.h"
+#include "library/LibraryFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // The two area renderers: copies under the mask into a metafile against the
 // kept strokes drawn straight with QPainter; the mask's cost against the
 // outline's size; the pattern fill against the number of tile repetitions.
-#include "Metafile.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "SymbolPreview.h"
-#include "Symbols.h"
-#include "line_area_bench_common.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/SymbolPreview.h"
+#include "render/symbols/Symbols.h"
+#include "bench/render/line_area_bench_common.h"
 
 #include <QImage>
 #include <QPicture>

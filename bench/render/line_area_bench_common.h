@@ -3,7 +3,7 @@
 // QPainter as the yardstick.
 #pragma once
 
-#include "Canvas.h"
+#include "render/canvas/Canvas.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,8 +1,8 @@
 // The line renderer along a long polyline into a metafile, against the same
 // final primitives drawn straight with QPainter into a QPicture.
-#include "Metafile.h"
-#include "Symbols.h"
-#include "line_area_bench_common.h"
+#include "render/metafile/Metafile.h"
+#include "render/symbols/Symbols.h"
+#include "bench/render/line_area_bench_common.h"
 
 #include <QPicture>
 

@@ -1,9 +1,9 @@
 // Metafile costs: thumbnails drawn through a recorded picture against the
 // same primitives drawn straight with QPainter, and WMF save and load.
-#include "Metafile.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "Symbols.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/Symbols.h"
 
 #include <QDir>
 #include <QPainter>

@@ -7,12 +7,12 @@
 // the painter opened and closed, outside the timing, as on the QGIS side.
 //
 //   bench_qgis_compare [--benchmark_filter=...] (GLYPHSMITH_EXAMPLES: another library)
-#include "LibraryFile.h"
-#include "Numbers.h"
-#include "Metafile.h"
-#include "PainterCanvas.h"
-#include "SymbolPreview.h"
-#include "Symbols.h"
+#include "library/LibraryFile.h"
+#include "render/geometry/Numbers.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/symbols/SymbolPreview.h"
+#include "render/symbols/Symbols.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // glbtool catalogue's work on a 10 000-symbol library: read the file, draw
 // every symbol by the renderer of its kind with its texts on A4 pages, and
 // write the PDF whole.
-#include "Catalogue.h"
-#include "LibraryFile.h"
+#include "report/Catalogue.h"
+#include "library/LibraryFile.h"
 
 #include <benchmark/benchmark.h>
 

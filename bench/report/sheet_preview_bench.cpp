@@ -5,10 +5,10 @@
 //
 // The picture is N short strokes in two colours (as a tiny tile's pattern
 // records them), or the file GLYPHSMITH_BENCH_WMF names when set.
-#include "Metafile.h"
-#include "ReportDescription.h"
-#include "ReportPainter.h"
-#include "SheetStandIns.h"
+#include "render/metafile/Metafile.h"
+#include "report/ReportDescription.h"
+#include "report/ReportPainter.h"
+#include "report/SheetStandIns.h"
 
 #include <benchmark/benchmark.h>
 

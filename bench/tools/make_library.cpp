@@ -7,8 +7,8 @@
 // Numbers are drawn from 0..MAX_NUMBER (default 10 000), scale-from from
 // twenty steps, so a re-sort has real work. The same arguments always give
 // the same bytes.
-#include "LibraryFile.h"
-#include "ModelEdits.h"
+#include "library/LibraryFile.h"
+#include "library/ModelEdits.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,12 +5,12 @@
 // the library file benchmark's size). The new one is the old one with 1 % of
 // the signs renumbered, 1 % with a stroke moved, 1 % restyled, 100 removed
 // and 100 added.
-#include "BatchEdits.h"
-#include "LibraryChecks.h"
-#include "LibraryDiff.h"
+#include "upkeep/BatchEdits.h"
+#include "upkeep/LibraryChecks.h"
+#include "upkeep/LibraryDiff.h"
 
-#include "LibraryFile.h"
-#include "ModelEdits.h"
+#include "library/LibraryFile.h"
+#include "library/ModelEdits.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "AlignStrokes.h"
+#include "editor/editing/AlignStrokes.h"
 
-#include "Numbers.h"
-#include "SelectedStrokes.h"
+#include "render/geometry/Numbers.h"
+#include "editor/editing/SelectedStrokes.h"
 
 #include <algorithm>
 #include <optional>

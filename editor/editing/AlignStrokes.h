@@ -4,8 +4,8 @@
 // where a middle falls on a half), and its box is renewed.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "GisTypes.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
 
 #include <cstdint>
 

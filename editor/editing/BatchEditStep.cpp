@@ -1,4 +1,4 @@
-#include "BatchEditStep.h"
+#include "editor/editing/BatchEditStep.h"
 
 #include <algorithm>
 

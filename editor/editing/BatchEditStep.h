@@ -2,8 +2,8 @@
 // as one step of the edit history: one undo takes back the whole edit.
 #pragma once
 
-#include "BatchEdits.h"
-#include "EditHistory.h"
+#include "upkeep/BatchEdits.h"
+#include "editor/editing/EditHistory.h"
 
 #include <QString>
 

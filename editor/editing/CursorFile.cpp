@@ -1,4 +1,4 @@
-#include "CursorFile.h"
+#include "editor/editing/CursorFile.h"
 
 #include <QFile>
 

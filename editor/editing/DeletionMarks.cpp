@@ -1,6 +1,6 @@
-#include "DeletionMarks.h"
+#include "editor/editing/DeletionMarks.h"
 
-#include "SymbolCommands.h"
+#include "library/SymbolCommands.h"
 
 #include <algorithm>
 #include <cstddef>

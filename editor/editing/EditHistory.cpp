@@ -1,6 +1,6 @@
-#include "EditHistory.h"
+#include "editor/editing/EditHistory.h"
 
-#include "ModelEdits.h"
+#include "library/ModelEdits.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,8 +12,8 @@
 // size once it holds any, hence this small stack of its own.)
 #pragma once
 
-#include "GisMapTypes.h"
-#include "GisTypes.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
 
 #include <QString>
 

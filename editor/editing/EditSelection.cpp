@@ -1,4 +1,4 @@
-#include "EditSelection.h"
+#include "editor/editing/EditSelection.h"
 
 void TEditSelection::SelectStroke(int32_t symbolIndex, int32_t strokeIndex)
 {

@@ -4,9 +4,9 @@
 // of these; nothing else keeps a copy of the box.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "GisTypes.h"
-#include "SelectionBox.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
+#include "editor/editing/SelectionBox.h"
 
 #include <cstdint>
 

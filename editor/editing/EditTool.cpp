@@ -1,4 +1,4 @@
-#include "EditTool.h"
+#include "editor/editing/EditTool.h"
 
 TGisSymbol* TToolContext::Symbol() const
 {

@@ -6,14 +6,14 @@
 // moves. No widgets here, so each tool is driven by plain calls in tests.
 #pragma once
 
-#include "CursorNumbers.h"
-#include "EditSelection.h"
-#include "GisMapTypes.h"
-#include "GisTypes.h"
-#include "MouseShift.h"
-#include "SelectionGeometry.h"
-#include "SnapGrid.h"
-#include "ViewMapping.h"
+#include "editor/editing/CursorNumbers.h"
+#include "editor/editing/EditSelection.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
+#include "editor/editing/MouseShift.h"
+#include "editor/editing/SelectionGeometry.h"
+#include "editor/editing/SnapGrid.h"
+#include "editor/editing/ViewMapping.h"
 
 #include <QString>
 

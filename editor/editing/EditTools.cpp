@@ -1,4 +1,4 @@
-#include "EditTools.h"
+#include "editor/editing/EditTools.h"
 
 TEditTool& TEditTools::Of(TToolFamily family)
 {

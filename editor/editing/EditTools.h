@@ -4,11 +4,11 @@
 // polygon and the polyline button.
 #pragma once
 
-#include "PathTool.h"
-#include "PickTool.h"
-#include "ToolTable.h"
-#include "TwoPointTool.h"
-#include "VertexTool.h"
+#include "editor/editing/PathTool.h"
+#include "editor/editing/PickTool.h"
+#include "editor/editing/ToolTable.h"
+#include "editor/editing/TwoPointTool.h"
+#include "editor/editing/VertexTool.h"
 
 struct TEditTools {
     TPickTool Pick;

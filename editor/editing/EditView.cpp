@@ -1,9 +1,9 @@
-#include "EditView.h"
+#include "editor/editing/EditView.h"
 
-#include "SelectionGeometry.h"
-#include "ViewZoom.h"
+#include "editor/editing/SelectionGeometry.h"
+#include "editor/editing/ViewZoom.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <QString>
 

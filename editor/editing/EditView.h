@@ -4,11 +4,11 @@
 // that the window records them into its picture and tests can watch them.
 #pragma once
 
-#include "Canvas.h"
-#include "GisMapTypes.h"
-#include "GisTypes.h"
-#include "SelectionBox.h"
-#include "ViewMapping.h"
+#include "render/canvas/Canvas.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
+#include "editor/editing/SelectionBox.h"
+#include "editor/editing/ViewMapping.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "LibraryDocument.h"
+#include "editor/editing/LibraryDocument.h"
 
-#include "SelectionGeometry.h"
+#include "editor/editing/SelectionGeometry.h"
 
 #include <QFile>
 #include <QFileInfo>

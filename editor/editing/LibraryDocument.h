@@ -4,14 +4,14 @@
 // commands and the tools change it, and tests drive it without a window.
 #pragma once
 
-#include "DeletionMarks.h"
-#include "EditHistory.h"
-#include "EditSelection.h"
-#include "EditTool.h"
-#include "FileStamp.h"
-#include "GisMapTypes.h"
-#include "LibraryFile.h"
-#include "ViewMapping.h"
+#include "editor/editing/DeletionMarks.h"
+#include "editor/editing/EditHistory.h"
+#include "editor/editing/EditSelection.h"
+#include "editor/editing/EditTool.h"
+#include "library/FileStamp.h"
+#include "library/GisMapTypes.h"
+#include "library/LibraryFile.h"
+#include "editor/editing/ViewMapping.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "NewStroke.h"
+#include "editor/editing/NewStroke.h"
 
-#include "ModelEdits.h"
+#include "library/ModelEdits.h"
 
 #include <utility>
 

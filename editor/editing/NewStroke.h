@@ -1,7 +1,7 @@
 // Appending a stroke drawn by a tool.
 #pragma once
 
-#include "EditTool.h"
+#include "editor/editing/EditTool.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "ObjectCommands.h"
+#include "editor/editing/ObjectCommands.h"
 
-#include "ModelEdits.h"
-#include "Numbers.h"
+#include "library/ModelEdits.h"
+#include "render/geometry/Numbers.h"
 
 #include <cstddef>
 

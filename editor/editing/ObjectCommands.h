@@ -5,8 +5,8 @@
 // skipped.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "GisTypes.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
 
 #include <vector>
 

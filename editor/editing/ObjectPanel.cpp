@@ -1,7 +1,7 @@
-#include "ObjectPanel.h"
+#include "editor/editing/ObjectPanel.h"
 
-#include "ModelEdits.h"
-#include "Numbers.h"
+#include "library/ModelEdits.h"
+#include "render/geometry/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

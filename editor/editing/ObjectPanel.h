@@ -2,7 +2,7 @@
 // and the apply command that writes typed texts back into the stroke.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QString>
 

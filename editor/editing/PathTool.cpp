@@ -1,6 +1,6 @@
-#include "PathTool.h"
+#include "editor/editing/PathTool.h"
 
-#include "NewStroke.h"
+#include "editor/editing/NewStroke.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 // a switch between the two tools and to any other tool and back.
 #pragma once
 
-#include "EditTool.h"
+#include "editor/editing/EditTool.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "PickTool.h"
+#include "editor/editing/PickTool.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // handle switches the handles to rotating about the pivot.
 #pragma once
 
-#include "EditTool.h"
+#include "editor/editing/EditTool.h"
 
 class TPickTool : public TEditTool {
 public:

@@ -1,6 +1,6 @@
-#include "SelectedStrokes.h"
+#include "editor/editing/SelectedStrokes.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // the common ground of the commands that act on the selection as a whole.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "GisTypes.h"
-#include "SelectionBox.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
+#include "editor/editing/SelectionBox.h"
 
 #include <cstddef>
 #include <optional>

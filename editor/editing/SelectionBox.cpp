@@ -1,6 +1,6 @@
-#include "SelectionBox.h"
+#include "editor/editing/SelectionBox.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <algorithm>
 

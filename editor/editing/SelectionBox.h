@@ -3,8 +3,8 @@
 // side here: the view rounds half the size, the tools the middle itself.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "GisTypes.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
 
 #include <cstdint>
 #include <optional>

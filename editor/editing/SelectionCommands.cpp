@@ -1,6 +1,6 @@
-#include "SelectionCommands.h"
+#include "editor/editing/SelectionCommands.h"
 
-#include "SelectedStrokes.h"
+#include "editor/editing/SelectedStrokes.h"
 
 TSelectionCommands SelectionCommandsFor(const TGisSymbol* symbol, const TGisSelection& selection)
 {

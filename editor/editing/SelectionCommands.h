@@ -3,8 +3,8 @@
 // decides. The window enables its buttons and menu entries from this.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "GisTypes.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
 
 #include <cstddef>
 

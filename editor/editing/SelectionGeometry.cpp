@@ -1,7 +1,7 @@
-#include "SelectionGeometry.h"
+#include "editor/editing/SelectionGeometry.h"
 
-#include "Geometry.h"
-#include "Numbers.h"
+#include "render/geometry/Geometry.h"
+#include "render/geometry/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

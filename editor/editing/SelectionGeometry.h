@@ -7,10 +7,10 @@
 // real -> integer step rounds halves to even.
 #pragma once
 
-#include "SelectionBox.h"
-#include "GisMapTypes.h"
-#include "GisTypes.h"
-#include "ViewMapping.h"
+#include "editor/editing/SelectionBox.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
+#include "editor/editing/ViewMapping.h"
 
 #include <cstdint>
 

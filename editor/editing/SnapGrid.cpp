@@ -1,8 +1,8 @@
-#include "SnapGrid.h"
+#include "editor/editing/SnapGrid.h"
 
-#include "Numbers.h"
-#include "SelectionGeometry.h"
-#include "ViewMapping.h"
+#include "render/geometry/Numbers.h"
+#include "editor/editing/SelectionGeometry.h"
+#include "editor/editing/ViewMapping.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // alike.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <cstdint>
 #include <vector>

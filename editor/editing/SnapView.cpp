@@ -1,4 +1,4 @@
-#include "SnapView.h"
+#include "editor/editing/SnapView.h"
 
 #include <cstdint>
 

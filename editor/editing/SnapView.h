@@ -3,10 +3,10 @@
 // mapping, like the rest of the view's drawing.
 #pragma once
 
-#include "Canvas.h"
-#include "SnapGrid.h"
-#include "VertexMarks.h"
-#include "ViewMapping.h"
+#include "render/canvas/Canvas.h"
+#include "editor/editing/SnapGrid.h"
+#include "editor/editing/VertexMarks.h"
+#include "editor/editing/ViewMapping.h"
 
 constexpr TColor clSnapDot = 0x808080;  // grey, beside the red dots of the rulers
 constexpr TColor clVertexMark = 0xFF0000;  // blue, as the selected stroke

@@ -1,4 +1,4 @@
-#include "StartOptions.h"
+#include "editor/editing/StartOptions.h"
 
 const char* const kStartUsage = "usage: glyphsmith [--open] [FILE] [--show N] [--version] [--help]";
 

@@ -1,6 +1,6 @@
-#include "SymbolFind.h"
+#include "editor/editing/SymbolFind.h"
 
-#include "SymbolLists.h"
+#include "library/SymbolLists.h"
 
 void TSymbolNameCache::Clear()
 {

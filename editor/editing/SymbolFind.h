@@ -3,7 +3,7 @@
 // moves to the next matching index.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "Thumbnail.h"
+#include "editor/editing/Thumbnail.h"
 
-#include "Numbers.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "Symbols.h"
+#include "render/geometry/Numbers.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/Symbols.h"
 
 #include <QPainter>
 

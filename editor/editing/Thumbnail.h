@@ -3,8 +3,8 @@
 // in the cell's centre.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "Metafile.h"
+#include "library/GisMapTypes.h"
+#include "render/metafile/Metafile.h"
 
 #include <QImage>
 

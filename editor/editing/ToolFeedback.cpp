@@ -1,8 +1,8 @@
-#include "ToolFeedback.h"
+#include "editor/editing/ToolFeedback.h"
 
-#include "EditView.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
+#include "editor/editing/EditView.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
 
 #include <QPainter>
 

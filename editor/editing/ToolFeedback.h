@@ -4,11 +4,11 @@
 // symbol units, mapped with the view's mapping.
 #pragma once
 
-#include "Canvas.h"
-#include "GisMapTypes.h"
-#include "GisTypes.h"
-#include "SelectionGeometry.h"
-#include "ViewMapping.h"
+#include "render/canvas/Canvas.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
+#include "editor/editing/SelectionGeometry.h"
+#include "editor/editing/ViewMapping.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
-#include "ToolTable.h"
+#include "editor/editing/ToolTable.h"
 
-#include "CursorNumbers.h"
-#include "GisMapTypes.h"
+#include "editor/editing/CursorNumbers.h"
+#include "library/GisMapTypes.h"
 
 namespace {
 

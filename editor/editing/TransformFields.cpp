@@ -1,6 +1,6 @@
-#include "TransformFields.h"
+#include "editor/editing/TransformFields.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <QStringList>
 

@@ -3,8 +3,8 @@
 // shows the fields and the note; the reading is here, tested without it.
 #pragma once
 
-#include "Numbers.h"
-#include "TypedTransform.h"
+#include "render/geometry/Numbers.h"
+#include "editor/editing/TypedTransform.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "TwoPointTool.h"
+#include "editor/editing/TwoPointTool.h"
 
-#include "NewStroke.h"
+#include "editor/editing/NewStroke.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // than the snap reach, adds nothing.
 #pragma once
 
-#include "EditTool.h"
+#include "editor/editing/EditTool.h"
 
 class TTwoPointTool : public TEditTool {
 public:

@@ -1,9 +1,9 @@
-#include "TypedTransform.h"
+#include "editor/editing/TypedTransform.h"
 
-#include "Geometry.h"
-#include "ModelEdits.h"
-#include "Numbers.h"
-#include "SelectedStrokes.h"
+#include "render/geometry/Geometry.h"
+#include "library/ModelEdits.h"
+#include "render/geometry/Numbers.h"
+#include "editor/editing/SelectedStrokes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 // the boxes are renewed with UpdateStrokeBounds.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "GisTypes.h"
-#include "ObjectCommands.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
+#include "editor/editing/ObjectCommands.h"
 
 #include <cstdint>
 #include <optional>

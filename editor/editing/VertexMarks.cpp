@@ -1,6 +1,6 @@
-#include "VertexMarks.h"
+#include "editor/editing/VertexMarks.h"
 
-#include "SelectionBox.h"
+#include "editor/editing/SelectionBox.h"
 
 TVertexMarks VertexMarksOf(const TGisSymbols& library, const TEditSelection& selection, const TGisSelectItem& hit)
 {

@@ -3,9 +3,9 @@
 // draws the marks; this only says where they are.
 #pragma once
 
-#include "EditSelection.h"
-#include "GisMapTypes.h"
-#include "GisTypes.h"
+#include "editor/editing/EditSelection.h"
+#include "library/GisMapTypes.h"
+#include "library/GisTypes.h"
 
 #include <cstdint>
 #include <vector>

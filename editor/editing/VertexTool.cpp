@@ -1,7 +1,7 @@
-#include "VertexTool.h"
+#include "editor/editing/VertexTool.h"
 
-#include "SelectionBox.h"
-#include "VertexMarks.h"
+#include "editor/editing/SelectionBox.h"
+#include "editor/editing/VertexMarks.h"
 
 TToolEffects TVertexTool::Press(const TToolContext& c, const TToolEvent& e)
 {

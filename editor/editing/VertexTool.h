@@ -3,7 +3,7 @@
 // vertex when one is under the mouse).
 #pragma once
 
-#include "EditTool.h"
+#include "editor/editing/EditTool.h"
 
 class TVertexTool : public TEditTool {
 public:

@@ -1,6 +1,6 @@
-#include "ViewMapping.h"
+#include "editor/editing/ViewMapping.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 namespace {
 

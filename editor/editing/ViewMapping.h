@@ -2,8 +2,8 @@
 // on the screen, Y up) and pixels of the image.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "Numbers.h"
+#include "library/GisMapTypes.h"
+#include "render/geometry/Numbers.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "ViewZoom.h"
+#include "editor/editing/ViewZoom.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <algorithm>
 #include <array>

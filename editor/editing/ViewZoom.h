@@ -4,8 +4,8 @@
 // made, so that the window only turns keys, wheel and mouse into calls.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "ViewMapping.h"
+#include "library/GisMapTypes.h"
+#include "editor/editing/ViewMapping.h"
 
 #include <cstdint>
 

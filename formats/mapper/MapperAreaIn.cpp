@@ -1,7 +1,7 @@
 // A Mapper area symbol as our tile of Length x Height: the solid fill as a
 // rectangle over the whole tile, line patterns as one line per tile, point
 // patterns as the point symbol once per tile, shifted by its offsets.
-#include "MapperReadContext.h"
+#include "formats/mapper/MapperReadContext.h"
 
 #include <algorithm>
 #include <cmath>

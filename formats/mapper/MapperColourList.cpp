@@ -1,4 +1,4 @@
-#include "MapperColourList.h"
+#include "formats/mapper/MapperColourList.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,7 @@
 // OpenOrienteering Mapper's symbol sets (.omap, .xmap), both ways.
-#include "FileFormat.h"
-#include "MapperRead.h"
-#include "MapperWrite.h"
+#include "formats/FileFormat.h"
+#include "formats/mapper/MapperRead.h"
+#include "formats/mapper/MapperWrite.h"
 
 TFileFormat MapperFormat()
 {

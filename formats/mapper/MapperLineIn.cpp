@@ -2,7 +2,7 @@
 // line, the borders and the dashes as strokes along the axis (X along the
 // line, +Y on its left), and the mid symbol at the copy's middle; the
 // copies follow each other every Length.
-#include "MapperReadContext.h"
+#include "formats/mapper/MapperReadContext.h"
 
 #include <algorithm>
 

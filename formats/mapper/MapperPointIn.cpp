@@ -1,12 +1,12 @@
 // Mapper point symbols to strokes: line elements become polylines, area
 // elements polygons (joined with an outline of the same path when one
 // follows), dots and rings ovals.
-#include "MapperReadContext.h"
+#include "formats/mapper/MapperReadContext.h"
 
-#include "MapperNames.h"
-#include "MapperUnits.h"
+#include "formats/mapper/MapperNames.h"
+#include "formats/mapper/MapperUnits.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <QList>
 #include <QStringView>

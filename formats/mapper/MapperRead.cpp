@@ -1,14 +1,14 @@
 // The file: version, colours, symbols; each symbol through the reader of its
 // type, then our own element (when the symbol carries one) gives back what
 // Mapper has no field for.
-#include "MapperRead.h"
+#include "formats/mapper/MapperRead.h"
 
-#include "MapperNames.h"
-#include "MapperReadContext.h"
-#include "MapperUnits.h"
-#include "MapperXmlTree.h"
+#include "formats/mapper/MapperNames.h"
+#include "formats/mapper/MapperReadContext.h"
+#include "formats/mapper/MapperUnits.h"
+#include "formats/mapper/MapperXmlTree.h"
 
-#include "Cp1251.h"
+#include "library/Cp1251.h"
 
 #include <QFile>
 #include <QFileInfo>

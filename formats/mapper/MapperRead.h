@@ -1,7 +1,7 @@
 // Reading a Mapper file (.omap, .xmap) into a library and its loss report.
 #pragma once
 
-#include "FileFormat.h"
+#include "formats/FileFormat.h"
 
 #include <QByteArray>
 

@@ -3,10 +3,10 @@
 // symbol types (MapperPointIn, MapperLineIn, MapperAreaIn).
 #pragma once
 
-#include "LossReport.h"
-#include "MapperXmlTree.h"
+#include "formats/LossReport.h"
+#include "formats/mapper/MapperXmlTree.h"
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QString>
 

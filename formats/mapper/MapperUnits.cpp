@@ -1,6 +1,6 @@
-#include "MapperUnits.h"
+#include "formats/mapper/MapperUnits.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <QStringList>
 

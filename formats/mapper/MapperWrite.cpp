@@ -3,16 +3,16 @@
 // one point pattern of the tile. Our own element inside each symbol carries
 // what Mapper has no field for, so that our reader gives the symbol back
 // exactly.
-#include "MapperWrite.h"
+#include "formats/mapper/MapperWrite.h"
 
-#include "MapperColourList.h"
-#include "MapperNames.h"
-#include "MapperUnits.h"
+#include "formats/mapper/MapperColourList.h"
+#include "formats/mapper/MapperNames.h"
+#include "formats/mapper/MapperUnits.h"
 
-#include "Cp1251.h"
-#include "GlbFormat.h"
-#include "SymbolLists.h"
-#include "OutputFile.h"
+#include "library/Cp1251.h"
+#include "formats/GlbFormat.h"
+#include "library/SymbolLists.h"
+#include "platform/OutputFile.h"
 
 #include <QXmlStreamWriter>
 

@@ -2,7 +2,7 @@
 // report of what Mapper will not draw as we do.
 #pragma once
 
-#include "FileFormat.h"
+#include "formats/FileFormat.h"
 
 TExportResult WriteMapperFile(const QString& path, const TGisSymbols& library, const std::vector<int32_t>& indices);
 // The file's bytes; `losses` gets one entry per symbol written.

@@ -1,6 +1,6 @@
-#include "MapperXmlTree.h"
+#include "formats/mapper/MapperXmlTree.h"
 
-#include "MapperNames.h"
+#include "formats/mapper/MapperNames.h"
 
 #include <QXmlStreamReader>
 

@@ -1,10 +1,10 @@
-#include "QgisMarkers.h"
+#include "formats/qgis/QgisMarkers.h"
 
-#include "SvgDrawing.h"
-#include "SvgSymbols.h"
+#include "formats/svg/SvgDrawing.h"
+#include "formats/svg/SvgSymbols.h"
 
-#include "GisMapTypes.h"
-#include "Numbers.h"
+#include "library/GisMapTypes.h"
+#include "render/geometry/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>

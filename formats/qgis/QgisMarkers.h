@@ -3,10 +3,10 @@
 // from the style itself ("base64:") or from QGIS's svg folder.
 #pragma once
 
-#include "QgisStyleTree.h"
+#include "formats/qgis/QgisStyleTree.h"
 
-#include "GisMapTypes.h"
-#include "LossReport.h"
+#include "library/GisMapTypes.h"
+#include "formats/LossReport.h"
 
 #include <QString>
 

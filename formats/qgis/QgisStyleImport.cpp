@@ -1,15 +1,15 @@
-#include "QgisStyleImport.h"
+#include "formats/qgis/QgisStyleImport.h"
 
-#include "QgisMarkers.h"
-#include "QgisStyleTree.h"
-#include "SvgDrawing.h"
-#include "SvgSymbols.h"
+#include "formats/qgis/QgisMarkers.h"
+#include "formats/qgis/QgisStyleTree.h"
+#include "formats/svg/SvgDrawing.h"
+#include "formats/svg/SvgSymbols.h"
 
-#include "AreaCommon.h"
-#include "GlbFormat.h"
-#include "ModelEdits.h"
-#include "Numbers.h"
-#include "SymbolLists.h"
+#include "render/symbols/AreaCommon.h"
+#include "formats/GlbFormat.h"
+#include "library/ModelEdits.h"
+#include "render/geometry/Numbers.h"
+#include "library/SymbolLists.h"
 
 #include <QFile>
 #include <QFileInfo>

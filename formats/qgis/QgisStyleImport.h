@@ -5,7 +5,7 @@
 // export comes back with its name, code and catalogue tags.
 #pragma once
 
-#include "FileFormat.h"
+#include "formats/FileFormat.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "QgisStyleTree.h"
+#include "formats/qgis/QgisStyleTree.h"
 
 #include <QXmlStreamReader>
 

@@ -1,4 +1,4 @@
-#include "SvgDrawing.h"
+#include "formats/svg/SvgDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // things our strokes cannot hold, named.
 #pragma once
 
-#include "SvgPaths.h"
-#include "SvgTree.h"
+#include "formats/svg/SvgPaths.h"
+#include "formats/svg/SvgTree.h"
 
-#include "LossReport.h"
+#include "formats/LossReport.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "SvgPaths.h"
+#include "formats/svg/SvgPaths.h"
 
 #include <algorithm>
 #include <cmath>

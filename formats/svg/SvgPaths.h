@@ -4,7 +4,7 @@
 // tolerance.
 #pragma once
 
-#include "SvgValues.h"
+#include "formats/svg/SvgValues.h"
 
 #include <QPointF>
 #include <QString>

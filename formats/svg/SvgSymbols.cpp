@@ -1,12 +1,12 @@
-#include "SvgSymbols.h"
+#include "formats/svg/SvgSymbols.h"
 
-#include "SvgDrawing.h"
-#include "SvgTree.h"
+#include "formats/svg/SvgDrawing.h"
+#include "formats/svg/SvgTree.h"
 
-#include "Cp1251.h"
-#include "GlbFormat.h"
-#include "ModelEdits.h"
-#include "Numbers.h"
+#include "library/Cp1251.h"
+#include "formats/GlbFormat.h"
+#include "library/ModelEdits.h"
+#include "render/geometry/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // the size asked for; what our strokes cannot hold is named in the losses.
 #pragma once
 
-#include "FileFormat.h"
+#include "formats/FileFormat.h"
 
 #include <QByteArray>
 #include <QRectF>

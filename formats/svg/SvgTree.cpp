@@ -1,4 +1,4 @@
-#include "SvgTree.h"
+#include "formats/svg/SvgTree.h"
 
 #include <QXmlStreamReader>
 

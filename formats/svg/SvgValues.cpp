@@ -1,4 +1,4 @@
-#include "SvgValues.h"
+#include "formats/svg/SvgValues.h"
 
 #include <algorithm>
 #include <cmath>

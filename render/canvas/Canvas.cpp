@@ -1,8 +1,8 @@
 // The canvas state rules: the brush rule, the mapping modes and the
 // logical <-> device conversions. The backends only draw.
-#include "Canvas.h"
+#include "render/canvas/Canvas.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 // coordinates before the mapping mode.
 #pragma once
 
-#include "Color.h"
+#include "render/canvas/Color.h"
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "CanvasText.h"
+#include "render/canvas/CanvasText.h"
 
 #include <QFontMetricsF>
 

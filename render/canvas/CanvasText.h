@@ -2,7 +2,7 @@
 // direct drawing measure and place text alike.
 #pragma once
 
-#include "Canvas.h"
+#include "render/canvas/Canvas.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "EllipseClip.h"
+#include "render/canvas/EllipseClip.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "PainterCanvas.h"
+#include "render/canvas/PainterCanvas.h"
 
-#include "CanvasText.h"
-#include "EllipseClip.h"
+#include "render/canvas/CanvasText.h"
+#include "render/canvas/EllipseClip.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>

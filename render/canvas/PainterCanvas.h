@@ -11,8 +11,8 @@
 // generator has no texture brushes.
 #pragma once
 
-#include "Canvas.h"
-#include "StampCache.h"
+#include "render/canvas/Canvas.h"
+#include "render/canvas/StampCache.h"
 
 #include <QBrush>
 #include <QPen>

@@ -1,6 +1,6 @@
-#include "ScreenMetrics.h"
+#include "render/canvas/ScreenMetrics.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <QGuiApplication>
 #include <QScreen>

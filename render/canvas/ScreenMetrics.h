@@ -3,7 +3,7 @@
 // tests and glbtool get 96 DPI unless they set another.
 #pragma once
 
-#include "Canvas.h"
+#include "render/canvas/Canvas.h"
 
 // A resolution of dpiX by dpiY device pixels per inch; fonts use dpiY.
 TDeviceResolution ResolutionForDpi(double dpiX, double dpiY);

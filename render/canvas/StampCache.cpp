@@ -1,4 +1,4 @@
-#include "StampCache.h"
+#include "render/canvas/StampCache.h"
 
 #include <QImage>
 #include <QPainter>

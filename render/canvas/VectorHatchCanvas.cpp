@@ -1,6 +1,6 @@
-#include "VectorHatchCanvas.h"
+#include "render/canvas/VectorHatchCanvas.h"
 
-#include "CanvasText.h"
+#include "render/canvas/CanvasText.h"
 
 #include <QPainter>
 #include <QPainterPath>

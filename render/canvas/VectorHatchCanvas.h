@@ -4,7 +4,7 @@
 // not follow the picture's scale.
 #pragma once
 
-#include "PainterCanvas.h"
+#include "render/canvas/PainterCanvas.h"
 
 class QPainterPath;
 class QRectF;

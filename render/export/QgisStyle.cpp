@@ -1,12 +1,12 @@
-#include "QgisStyle.h"
+#include "render/export/QgisStyle.h"
 
-#include "AreaCommon.h"
-#include "OutputFile.h"
-#include "QgisStyleLines.h"
-#include "QgisStyleSvg.h"
-#include "SymbolExport.h"
-#include "SymbolLists.h"
-#include "TaskControl.h"
+#include "render/symbols/AreaCommon.h"
+#include "platform/OutputFile.h"
+#include "render/export/QgisStyleLines.h"
+#include "render/export/QgisStyleSvg.h"
+#include "render/export/SymbolExport.h"
+#include "library/SymbolLists.h"
+#include "platform/TaskControl.h"
 
 #include <QSet>
 #include <QXmlStreamWriter>

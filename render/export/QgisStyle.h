@@ -4,7 +4,7 @@
 // standard hatch indices, line-pattern fills. Each sign travels as our own SVG, embedded.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QByteArray>
 #include <QString>

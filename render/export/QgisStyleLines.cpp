@@ -1,6 +1,6 @@
-#include "QgisStyleLines.h"
+#include "render/export/QgisStyleLines.h"
 
-#include "ModelEdits.h"
+#include "library/ModelEdits.h"
 
 #include <algorithm>
 #include <cmath>

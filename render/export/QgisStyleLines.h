@@ -6,7 +6,7 @@
 // with the line there.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "QgisStyleSvg.h"
+#include "render/export/QgisStyleSvg.h"
 
 #include <QRegularExpression>
 #include <QString>

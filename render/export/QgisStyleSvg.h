@@ -3,7 +3,7 @@
 // parameters, so the symbol's colour button recolours it.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QByteArray>
 

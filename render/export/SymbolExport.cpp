@@ -1,12 +1,12 @@
-#include "SymbolExport.h"
+#include "render/export/SymbolExport.h"
 
-#include "Metafile.h"
-#include "OutputFile.h"
-#include "PainterCanvas.h"
-#include "StrokeDrawing.h"
-#include "SymbolExtent.h"
-#include "SymbolLists.h"
-#include "VectorHatchCanvas.h"
+#include "render/metafile/Metafile.h"
+#include "platform/OutputFile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/symbols/StrokeDrawing.h"
+#include "render/symbols/SymbolExtent.h"
+#include "library/SymbolLists.h"
+#include "render/canvas/VectorHatchCanvas.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,9 +3,9 @@
 // of a square that its whole drawing fits into.
 #pragma once
 
-#include "SymbolExtent.h"
+#include "render/symbols/SymbolExtent.h"
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Geometry.h"
+#include "render/geometry/Geometry.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <QLocale>
 

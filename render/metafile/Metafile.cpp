@@ -1,7 +1,7 @@
-#include "Metafile.h"
+#include "render/metafile/Metafile.h"
 
-#include "MetafileRecords.h"
-#include "TaskControl.h"
+#include "render/metafile/MetafileRecords.h"
+#include "platform/TaskControl.h"
 
 TMetafile::TMetafile(int32_t widthHmm, int32_t heightHmm, const TDeviceResolution& reference)
     : Impl(std::make_unique<TImpl>())

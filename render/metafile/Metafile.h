@@ -5,7 +5,7 @@
 // lines.
 #pragma once
 
-#include "Canvas.h"
+#include "render/canvas/Canvas.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "Metafile.h"
+#include "render/metafile/Metafile.h"
 
-#include "CanvasText.h"
-#include "MetafileRecords.h"
+#include "render/canvas/CanvasText.h"
+#include "render/metafile/MetafileRecords.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // recording and playing a picture stay cheap (thumbnails record thousands).
 #pragma once
 
-#include "Metafile.h"
+#include "render/metafile/Metafile.h"
 
 #include <QImage>
 #include <QString>

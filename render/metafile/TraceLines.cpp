@@ -1,7 +1,7 @@
 // Trace lines: one line per primitive, for tests and glbtool trace.
-#include "Metafile.h"
+#include "render/metafile/Metafile.h"
 
-#include "MetafileRecords.h"
+#include "render/metafile/MetafileRecords.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "WmfClip.h"
+#include "render/metafile/WmfClip.h"
 
 #include <functional>
 

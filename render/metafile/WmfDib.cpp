@@ -1,6 +1,6 @@
-#include "WmfDib.h"
+#include "render/metafile/WmfDib.h"
 
-#include "WmfFormat.h"
+#include "render/metafile/WmfFormat.h"
 
 #include <QBuffer>
 #include <QPainter>

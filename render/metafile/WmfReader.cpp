@@ -4,14 +4,14 @@
 // EXTTEXTOUT, DIB block copies, window origin and extent, SAVEDC/RESTOREDC).
 // Records it does not draw (regions, palettes, clipping, escapes) are
 // skipped; object creation is still counted so that object indices match.
-#include "MetafileRecords.h"
-#include "TaskControl.h"
+#include "render/metafile/MetafileRecords.h"
+#include "platform/TaskControl.h"
 
-#include "CanvasText.h"
-#include "Numbers.h"
-#include "Cp1251.h"
-#include "WmfDib.h"
-#include "WmfFormat.h"
+#include "render/canvas/CanvasText.h"
+#include "render/geometry/Numbers.h"
+#include "library/Cp1251.h"
+#include "render/metafile/WmfDib.h"
+#include "render/metafile/WmfFormat.h"
 
 #include <QFile>
 

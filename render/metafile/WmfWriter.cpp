@@ -7,15 +7,15 @@
 // the 16-bit range, the WMF unit becomes a whole multiple of 0.01 mm, just
 // large enough; geometry still beyond the range (far outside the picture) is
 // clipped at the range's edge, never wrapped around.
-#include "MetafileRecords.h"
-#include "TaskControl.h"
+#include "render/metafile/MetafileRecords.h"
+#include "platform/TaskControl.h"
 
-#include "CanvasText.h"
-#include "Cp1251.h"
-#include "OutputFile.h"
-#include "WmfClip.h"
-#include "WmfDib.h"
-#include "WmfFormat.h"
+#include "render/canvas/CanvasText.h"
+#include "library/Cp1251.h"
+#include "platform/OutputFile.h"
+#include "render/metafile/WmfClip.h"
+#include "render/metafile/WmfDib.h"
+#include "render/metafile/WmfFormat.h"
 
 #include <QFontInfo>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
-#include "AreaCommon.h"
+#include "render/symbols/AreaCommon.h"
 
-#include "Geometry.h"
-#include "Numbers.h"
+#include "render/geometry/Geometry.h"
+#include "render/geometry/Numbers.h"
 
 #include <algorithm>
 #include <array>

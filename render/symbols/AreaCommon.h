@@ -2,8 +2,8 @@
 // hatch-or-outline polygon, and the turning of the outline.
 #pragma once
 
-#include "Canvas.h"
-#include "GisMapTypes.h"
+#include "render/canvas/Canvas.h"
+#include "library/GisMapTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,14 +1,14 @@
 // The area renderer that fills an outline with a pattern brush: the symbol
 // is drawn once into a tile, and the brush repeats the tile, combined with
 // what lies beneath by AND so that the tile's white parts leave it visible.
-#include "Symbols.h"
+#include "render/symbols/Symbols.h"
 
-#include "AreaCommon.h"
-#include "Metafile.h"
-#include "Numbers.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "StrokeDrawing.h"
+#include "render/symbols/AreaCommon.h"
+#include "render/metafile/Metafile.h"
+#include "render/geometry/Numbers.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/StrokeDrawing.h"
 
 #include <QImage>
 #include <QPainter>

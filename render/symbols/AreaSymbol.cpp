@@ -1,14 +1,14 @@
 // The area renderer that fills an outline with copies of a symbol on a grid.
 // Copies are not cut at the edge: each stroke is kept or left out whole,
 // according to a raster mask of the outline.
-#include "Symbols.h"
+#include "render/symbols/Symbols.h"
 
-#include "AreaCommon.h"
-#include "Metafile.h"
-#include "Numbers.h"
-#include "ScreenMetrics.h"
-#include "StrokeDrawing.h"
-#include "TaskControl.h"
+#include "render/symbols/AreaCommon.h"
+#include "render/metafile/Metafile.h"
+#include "render/geometry/Numbers.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/StrokeDrawing.h"
+#include "platform/TaskControl.h"
 
 #include <QImage>
 #include <QPainter>

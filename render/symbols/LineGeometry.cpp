@@ -1,6 +1,6 @@
-#include "LineGeometry.h"
+#include "render/symbols/LineGeometry.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,13 +1,13 @@
 // The line symbol renderer: copies of a symbol laid end to end along a
 // polyline, each turned to its segment and cut where it leaves the segment,
 // so that the pattern flows around corners without a gap or a restart.
-#include "Symbols.h"
+#include "render/symbols/Symbols.h"
 
-#include "Geometry.h"
-#include "LineGeometry.h"
-#include "Numbers.h"
-#include "StrokeDrawing.h"
-#include "TaskControl.h"
+#include "render/geometry/Geometry.h"
+#include "render/symbols/LineGeometry.h"
+#include "render/geometry/Numbers.h"
+#include "render/symbols/StrokeDrawing.h"
+#include "platform/TaskControl.h"
 
 #include <cmath>
 #include <limits>

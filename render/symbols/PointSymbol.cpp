@@ -1,9 +1,9 @@
-#include "Symbols.h"
+#include "render/symbols/Symbols.h"
 
-#include "Geometry.h"
-#include "Numbers.h"
-#include "StrokeDrawing.h"
-#include "TaskControl.h"
+#include "render/geometry/Geometry.h"
+#include "render/geometry/Numbers.h"
+#include "render/symbols/StrokeDrawing.h"
+#include "platform/TaskControl.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "StrokeDrawing.h"
+#include "render/symbols/StrokeDrawing.h"
 
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 std::vector<TPoint> ExpandRectangle(uint8_t kind, std::vector<TPoint> points)
 {

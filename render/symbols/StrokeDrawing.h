@@ -3,8 +3,8 @@
 // differences through TStrokeDrawing.
 #pragma once
 
-#include "Canvas.h"
-#include "GisMapTypes.h"
+#include "render/canvas/Canvas.h"
+#include "library/GisMapTypes.h"
 
 #include <functional>
 #include <optional>

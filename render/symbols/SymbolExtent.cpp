@@ -1,4 +1,4 @@
-#include "SymbolExtent.h"
+#include "render/symbols/SymbolExtent.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // it alone (exports, the catalogue's cells, thumbnails) is drawn in.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <cstdint>
 

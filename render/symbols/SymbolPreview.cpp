@@ -1,8 +1,8 @@
-#include "SymbolPreview.h"
+#include "render/symbols/SymbolPreview.h"
 
-#include "Geometry.h"
-#include "Numbers.h"
-#include "Symbols.h"
+#include "render/geometry/Geometry.h"
+#include "render/geometry/Numbers.h"
+#include "render/symbols/Symbols.h"
 
 TSymbolSize CheckSymbolSize(const TGisSymbol& symbol)
 {

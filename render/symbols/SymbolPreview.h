@@ -3,9 +3,9 @@
 // glbtool preview both draw through this one function.
 #pragma once
 
-#include "Canvas.h"
-#include "GisMapTypes.h"
-#include "Metafile.h"
+#include "render/canvas/Canvas.h"
+#include "library/GisMapTypes.h"
+#include "render/metafile/Metafile.h"
 
 #include <QSize>
 #include <QString>

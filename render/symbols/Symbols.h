@@ -2,8 +2,8 @@
 // by symbol index and changes nothing in it.
 #pragma once
 
-#include "Canvas.h"
-#include "GisMapTypes.h"
+#include "render/canvas/Canvas.h"
+#include "library/GisMapTypes.h"
 
 #include <cstdint>
 #include <vector>

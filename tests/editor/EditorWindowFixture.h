@@ -2,14 +2,14 @@
 // with scripted prompts; for the tests of the file commands and the list.
 #pragma once
 
-#include "DrawGrid.h"
-#include "LibraryFile.h"
-#include "ObjectPropertiesPanel.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "WindowTest.h"
+#include "editor/DrawGrid.h"
+#include "library/LibraryFile.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Small libraries built in memory for the editor tests.
 #pragma once
 
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // with, for checking what the view draws.
 #pragma once
 
-#include "Canvas.h"
+#include "render/canvas/Canvas.h"
 
 #include <QString>
 

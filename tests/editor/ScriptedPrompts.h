@@ -3,8 +3,8 @@
 // answer fails the test (and is answered No / Cancel).
 #pragma once
 
-#include "PrintJob.h"
-#include "UserPrompts.h"
+#include "editor/PrintJob.h"
+#include "editor/UserPrompts.h"
 
 #include <gtest/gtest.h>
 

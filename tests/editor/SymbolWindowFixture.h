@@ -3,15 +3,15 @@
 // dialog scripted as well.
 #pragma once
 
-#include "DrawGrid.h"
-#include "LibraryFile.h"
-#include "LibraryFixtures.h"
-#include "ObjectPropertiesPanel.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "WindowTest.h"
+#include "editor/DrawGrid.h"
+#include "library/LibraryFile.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 // there), with scripted prompts of the kind the test needs.
 #pragma once
 
-#include "ObjectPropertiesPanel.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Aligning and spacing selected strokes, centring them on the origin, and
 // selecting every stroke, on the model.
-#include "AlignStrokes.h"
-#include "LibraryFixtures.h"
-#include "SelectionCommands.h"
+#include "editor/editing/AlignStrokes.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/editing/SelectionCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // only shows at run time (a default arrow, a blank button, a library that will
 // not open), so each one is opened here the way the editor opens it.
 
-#include "Cp1251.h"
-#include "LibraryFile.h"
+#include "library/Cp1251.h"
+#include "library/LibraryFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // "Каталог в PDF…" in the symbol list's context menu: the unmarked symbols
 // printed through the save dialog into a PDF, read back with poppler; a
 // failed write is said.
-#include "SymbolWindowFixture.h"
+#include "tests/editor/SymbolWindowFixture.h"
 
 #include <QAction>
 #include <QFile>

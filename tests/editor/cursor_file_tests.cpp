@@ -1,6 +1,6 @@
 // Reading .cur files: hot spots, the 32-bit alpha image, the AND mask of
 // older images, PNG images, and damaged files.
-#include "CursorFile.h"
+#include "editor/editing/CursorFile.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,10 +1,10 @@
 // The edit tools one at a time, without a window: presses, moves and
 // releases in symbol units against a small library, as the window forwards
 // them.
-#include "CursorNumbers.h"
-#include "EditTools.h"
-#include "LibraryFixtures.h"
-#include "ToolTable.h"
+#include "editor/editing/CursorNumbers.h"
+#include "editor/editing/EditTools.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/editing/ToolTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Test main of the editor tests: the window needs a QApplication (offscreen
 // under CTest), and the screen is taken at 96 DPI so that view numbers are
 // the same on every machine.
-#include "ScreenMetrics.h"
+#include "render/canvas/ScreenMetrics.h"
 
 #include <QApplication>
 

@@ -4,9 +4,9 @@
 // the open dialog starts in the start folder at every load. Saving over a
 // file someone else has written since, or over a read-only one, asks first;
 // a save or backup that fails says why in an error box.
-#include "EditorWindowFixture.h"
-#include "LibraryFixtures.h"
-#include "SafeFile.h"
+#include "tests/editor/EditorWindowFixture.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "platform/SafeFile.h"
 
 #include <cerrno>
 #include <cstring>

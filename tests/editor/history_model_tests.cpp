@@ -1,10 +1,10 @@
 // The history over the model: each kind of edit, recorded as a step, undone
 // and redone, gives back exactly the models on either side; the history's
 // bounds drop the oldest steps.
-#include "EditHistory.h"
-#include "LibraryFixtures.h"
-#include "ObjectCommands.h"
-#include "SymbolCommands.h"
+#include "editor/editing/EditHistory.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/editing/ObjectCommands.h"
+#include "library/SymbolCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // Undo, redo and find in the window: the keys on the edit view against the same
 // keys in a text field, the list's menu, a load clearing the history, and the
 // find field over the list.
-#include "DrawGrid.h"
-#include "ImageView.h"
-#include "LibraryFile.h"
-#include "LibraryFixtures.h"
-#include "ObjectCommands.h"
-#include "ObjectPropertiesPanel.h"
-#include "ScriptedPrompts.h"
-#include "SymbolCommands.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "WindowTest.h"
+#include "editor/DrawGrid.h"
+#include "editor/ImageView.h"
+#include "library/LibraryFile.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/editing/ObjectCommands.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "library/SymbolCommands.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // one undoable step, selected; "Импорт символов…" adds a foreign file's
 // symbols at the end of the library, codes kept apart; bad files are said
 // and change nothing.
-#include "SymbolWindowFixture.h"
+#include "tests/editor/SymbolWindowFixture.h"
 
-#include "QgisStyle.h"
-#include "SymbolLists.h"
+#include "render/export/QgisStyle.h"
+#include "library/SymbolLists.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The standard dialogs in the user's language: Qt's own translations are
 // loaded for the system's languages, Russian when there is none; and the real
 // open dialog starts in its initial folder.
-#include "QtTranslations.h"
-#include "QtUserPrompts.h"
+#include "platform/QtTranslations.h"
+#include "editor/QtUserPrompts.h"
 
 #include <QAction>
 #include <QApplication>

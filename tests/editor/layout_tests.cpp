@@ -1,8 +1,8 @@
 // The main window's layout: the designed places at the designed size, and a
 // window smaller than that which still reaches every control.
-#include "EditorWindowFixture.h"
-#include "LibraryFixtures.h"
-#include "WrapPanel.h"
+#include "tests/editor/EditorWindowFixture.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/WrapPanel.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // The document without a window: its edit scopes record one step per
 // outermost scope, its load and save keep the file, stamp, marks and history
 // together, and the marks give the unmarked symbols.
-#include "LibraryDocument.h"
-#include "LibraryFixtures.h"
+#include "editor/editing/LibraryDocument.h"
+#include "tests/editor/LibraryFixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>

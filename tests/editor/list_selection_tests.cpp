@@ -1,7 +1,7 @@
 // The symbol list's range selection and cell painting, and the top panel's
 // editable combo boxes.
-#include "EditorWindowFixture.h"
-#include "LibraryFixtures.h"
+#include "tests/editor/EditorWindowFixture.h"
+#include "tests/editor/LibraryFixtures.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The symbol list: row count, thumbnails (fit, centring, degenerate frames,
 // refresh after a change) and the red cross of marked symbols.
-#include "DrawGrid.h"
-#include "LibraryFixtures.h"
-#include "ScriptedPrompts.h"
-#include "TMain.h"
-#include "Thumbnail.h"
-#include "WindowTest.h"
+#include "editor/DrawGrid.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/TMain.h"
+#include "editor/editing/Thumbnail.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>

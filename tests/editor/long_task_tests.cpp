@@ -1,10 +1,10 @@
 // Long work in the window: the worker, its progress window and its stop, and
 // what a stopped command leaves (previews, save, load, checks, exports).
-#include "SymbolWindowFixture.h"
+#include "tests/editor/SymbolWindowFixture.h"
 
-#include "ImageView.h"
-#include "LongTask.h"
-#include "TaskControl.h"
+#include "editor/ImageView.h"
+#include "editor/LongTask.h"
+#include "platform/TaskControl.h"
 
 #include <QAction>
 #include <QApplication>

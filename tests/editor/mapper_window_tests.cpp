@@ -1,10 +1,10 @@
 // Mapper files in the window: one opens as a new unsaved library with its
 // loss report beside it, "Сохранить" never writes over it, and "Экспорт в
 // Mapper…" writes the unmarked symbols.
-#include "SymbolWindowFixture.h"
+#include "tests/editor/SymbolWindowFixture.h"
 
-#include "LossWindow.h"
-#include "MapperRead.h"
+#include "editor/LossWindow.h"
+#include "formats/mapper/MapperRead.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The object panel's texts and apply, and the object commands, on the model
 // alone.
-#include "LibraryFixtures.h"
-#include "Numbers.h"
-#include "ObjectCommands.h"
-#include "ObjectPanel.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "render/geometry/Numbers.h"
+#include "editor/editing/ObjectCommands.h"
+#include "editor/editing/ObjectPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The object panel and the object commands in the window: real keys and
 // clicks on the offscreen platform, the colour dialog scripted.
-#include "DrawGrid.h"
-#include "LibraryFile.h"
-#include "LibraryFixtures.h"
-#include "ObjectPropertiesPanel.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "TypedTransform.h"
-#include "WindowTest.h"
+#include "editor/DrawGrid.h"
+#include "library/LibraryFile.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "editor/editing/TypedTransform.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,15 +1,15 @@
 // Precise editing in the window: the grid toggled by Ctrl+G and taken by
 // the tools, select all and none on the edit view, and "Преобразование"
 // (Ctrl+T) through the prompts as one undo step.
-#include "ImageView.h"
-#include "LibraryFixtures.h"
-#include "ScreenMetrics.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "TransformFields.h"
-#include "WindowTest.h"
+#include "editor/ImageView.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "editor/editing/TransformFields.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QAction>
 #include <QLineEdit>

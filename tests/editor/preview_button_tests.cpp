@@ -1,9 +1,9 @@
 // The preview buttons in the window: which symbol they draw, the size
 // checks, the scale and angle fields, the picture shown and "line.wmf".
-#include "SymbolWindowFixture.h"
+#include "tests/editor/SymbolWindowFixture.h"
 
-#include "ImageView.h"
-#include "SmallDisk.h"
+#include "editor/ImageView.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QComboBox>
 #include <QDir>

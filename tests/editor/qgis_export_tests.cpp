@@ -1,6 +1,6 @@
 // "Экспорт в QGIS…" in the symbol list's context menu: the unmarked symbols
 // go through the save dialog into one style file; a failed write is said.
-#include "SymbolWindowFixture.h"
+#include "tests/editor/SymbolWindowFixture.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The real Qt question of TQtUserPrompts that Escape and the close box leave
 // unanswered: driven through its QWindow, as the window system drives it.
-#include "QtTranslations.h"
-#include "QtUserPrompts.h"
+#include "platform/QtTranslations.h"
+#include "editor/QtUserPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

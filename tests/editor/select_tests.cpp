@@ -1,6 +1,6 @@
 // The kind dialog and the start options.
-#include "StartOptions.h"
-#include "TSelect.h"
+#include "editor/editing/StartOptions.h"
+#include "editor/TSelect.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -1,11 +1,11 @@
 // The selection geometry of the edit tools, without a window: the box of
 // the selection, the stroke and handle hit tests, the rubber band and the
 // drag transform; and what the feedback draws.
-#include "LibraryFixtures.h"
-#include "RecordingCanvas.h"
-#include "ScreenMetrics.h"
-#include "SelectionGeometry.h"
-#include "ToolFeedback.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "tests/editor/RecordingCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "editor/editing/SelectionGeometry.h"
+#include "editor/editing/ToolFeedback.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The snapping rule over plain values, and the tools taking it from their
 // context: with the grid on every tool's points land on the grid, axes,
 // frame or a vertex; with it off they behave as they always did.
-#include "EditTools.h"
-#include "LibraryFixtures.h"
-#include "SnapGrid.h"
-#include "VertexMarks.h"
+#include "editor/editing/EditTools.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/editing/SnapGrid.h"
+#include "editor/editing/VertexMarks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The view's drawing of the snapping grid and of the vertex marks,
 // recorded, and the transform dialog driven by keys.
-#include "RecordingCanvas.h"
-#include "SnapView.h"
-#include "TransformDialog.h"
+#include "tests/editor/RecordingCanvas.h"
+#include "editor/editing/SnapView.h"
+#include "editor/TransformDialog.h"
 
 #include <QLineEdit>
 #include <QTest>

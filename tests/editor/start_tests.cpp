@@ -1,10 +1,10 @@
 // The editor's command line as a file manager and scripts give it, and where
 // it finds its data files: the working folder first, then the installation.
-#include "DataFolder.h"
-#include "LibraryFile.h"
-#include "LibraryFixtures.h"
-#include "Metafile.h"
-#include "StartOptions.h"
+#include "editor/DataFolder.h"
+#include "library/LibraryFile.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "render/metafile/Metafile.h"
+#include "editor/editing/StartOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

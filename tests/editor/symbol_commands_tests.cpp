@@ -1,6 +1,6 @@
 // The commands on whole symbols, without a window.
-#include "LibraryFixtures.h"
-#include "SymbolCommands.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "library/SymbolCommands.h"
 
 #include <gtest/gtest.h>
 

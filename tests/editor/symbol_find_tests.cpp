@@ -1,8 +1,8 @@
 // Finding a symbol: by a piece of its Windows-1251 name in any case, by code
 // or number, forwards and backwards around the library, and no match.
-#include "LibraryFixtures.h"
-#include "SymbolCommands.h"
-#include "SymbolFind.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "library/SymbolCommands.h"
+#include "editor/editing/SymbolFind.h"
 
 #include <gtest/gtest.h>
 

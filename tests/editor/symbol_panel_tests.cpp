@@ -1,9 +1,9 @@
 // The symbol panel and the library commands in the window: applying the
 // panel (button and Enter), the record code, new symbols, deletion marks,
 // the duplicate-code check and the re-sorted copy.
-#include "SymbolWindowFixture.h"
+#include "tests/editor/SymbolWindowFixture.h"
 
-#include "SymbolLists.h"
+#include "library/SymbolLists.h"
 
 #include <QAction>
 #include <QComboBox>

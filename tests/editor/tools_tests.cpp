@@ -1,16 +1,16 @@
 // The edit tools in the window: real mouse events on Image1 pick, band,
 // move, resize, mirror and rotate the selection, drag vertices and draw new
 // strokes; the tool buttons and the handles set their cursors.
-#include "ImageView.h"
-#include "LibraryFixtures.h"
-#include "ObjectPropertiesPanel.h"
-#include "RecordingCanvas.h"
-#include "ScreenMetrics.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "WindowTest.h"
+#include "editor/ImageView.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/RecordingCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // rounding per point (halves to even), ovals and rectangles turned into
 // polygons when a turn would flatten them, and each transform one undo
 // step that gives back the bytes it changed.
-#include "AlignStrokes.h"
-#include "EditHistory.h"
-#include "LibraryFixtures.h"
-#include "TransformFields.h"
-#include "TypedTransform.h"
+#include "editor/editing/AlignStrokes.h"
+#include "editor/editing/EditHistory.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/editing/TransformFields.h"
+#include "editor/editing/TypedTransform.h"
 
 #include <gtest/gtest.h>
 

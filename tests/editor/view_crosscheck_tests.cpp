@@ -1,9 +1,9 @@
 // The edit view drawn for a small picture whose numbers were worked out by
 // hand from the drawing rules: every guide in order, the rulers' ticks and
 // label places with half-unit roundings, and the selection handles.
-#include "EditView.h"
-#include "RecordingCanvas.h"
-#include "ViewMapping.h"
+#include "editor/editing/EditView.h"
+#include "tests/editor/RecordingCanvas.h"
+#include "editor/editing/ViewMapping.h"
 
 #include <gtest/gtest.h>
 

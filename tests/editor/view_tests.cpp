@@ -1,18 +1,18 @@
 // The edit view: origin snapping, the conversions between pixels and symbol
 // units, the frame and rulers, how strokes and selection handles are drawn,
 // and ShowSymbol in the window.
-#include "EditView.h"
-#include "ImageView.h"
-#include "LibraryFixtures.h"
-#include "ObjectPropertiesPanel.h"
-#include "RecordingCanvas.h"
-#include "ScreenMetrics.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "ViewMapping.h"
-#include "WindowTest.h"
+#include "editor/editing/EditView.h"
+#include "editor/ImageView.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/RecordingCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "editor/editing/ViewMapping.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Zoom and pan of the editing view without a window: the scale steps, a zoom
 // that keeps the point under the cursor, fitting a symbol, the rulers' step,
 // and the hit test's reach kept on the screen at every scale.
-#include "EditTools.h"
-#include "LibraryFixtures.h"
-#include "ViewZoom.h"
+#include "editor/editing/EditTools.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/editing/ViewZoom.h"
 
 #include <gtest/gtest.h>
 

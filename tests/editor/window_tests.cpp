@@ -1,19 +1,19 @@
 // The main window: start-up, the load and save commands, closing, the
 // symbol list's clicks, the guard and the cursors.
-#include "CursorFile.h"
-#include "CursorRegistry.h"
-#include "DrawGrid.h"
-#include "FormatRegistry.h"
-#include "ImageView.h"
-#include "LibraryFile.h"
-#include "LibraryFixtures.h"
-#include "Numbers.h"
-#include "ObjectPropertiesPanel.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "EditorWindowFixture.h"
+#include "editor/editing/CursorFile.h"
+#include "editor/CursorRegistry.h"
+#include "editor/DrawGrid.h"
+#include "formats/FormatRegistry.h"
+#include "editor/ImageView.h"
+#include "library/LibraryFile.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "render/geometry/Numbers.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "tests/editor/EditorWindowFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

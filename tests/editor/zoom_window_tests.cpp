@@ -2,16 +2,16 @@
 // middle button, the wheel and the scroll bars pan, a stroke drawn zoomed in
 // has the size of the drag in the symbol, and Escape drops a drag or a shape
 // under way without an edit. Also the rulers of a zoomed view.
-#include "EditView.h"
-#include "ImageView.h"
-#include "LibraryFixtures.h"
-#include "ObjectPropertiesPanel.h"
-#include "RecordingCanvas.h"
-#include "ScriptedPrompts.h"
-#include "SymbolPanel.h"
-#include "TMain.h"
-#include "TopPanel.h"
-#include "WindowTest.h"
+#include "editor/editing/EditView.h"
+#include "editor/ImageView.h"
+#include "tests/editor/LibraryFixtures.h"
+#include "editor/ObjectPropertiesPanel.h"
+#include "tests/editor/RecordingCanvas.h"
+#include "tests/editor/ScriptedPrompts.h"
+#include "editor/SymbolPanel.h"
+#include "editor/TMain.h"
+#include "editor/TopPanel.h"
+#include "tests/editor/WindowTest.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Mapper's symbol sets both ways: the sets Debian installs, our example
 // library, one small file for each mapping rule and for each refusal.
-#include "MapperRead.h"
-#include "MapperUnits.h"
-#include "MapperWrite.h"
-#include "MapperXmlTree.h"
+#include "formats/mapper/MapperRead.h"
+#include "formats/mapper/MapperUnits.h"
+#include "formats/mapper/MapperWrite.h"
+#include "formats/mapper/MapperXmlTree.h"
 
-#include "LibraryFile.h"
+#include "library/LibraryFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The QGIS style reader: our own export read back, small styles written
 // here for each layer kind and refusal, and QGIS's default style where
 // Debian installs it.
-#include "QgisStyleImport.h"
+#include "formats/qgis/QgisStyleImport.h"
 
-#include "Cp1251.h"
-#include "QgisMarkers.h"
-#include "QgisStyle.h"
-#include "SymbolLists.h"
+#include "library/Cp1251.h"
+#include "formats/qgis/QgisMarkers.h"
+#include "render/export/QgisStyle.h"
+#include "library/SymbolLists.h"
 
 #include <QFileInfo>
 

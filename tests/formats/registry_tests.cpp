@@ -1,7 +1,7 @@
 // The registry of file formats: finding a file's format, the lists that help
 // texts and dialogs are made from, and the loss report's form.
-#include "FormatRegistry.h"
-#include "GlbFormat.h"
+#include "formats/FormatRegistry.h"
+#include "formats/GlbFormat.h"
 
 #include <QFile>
 #include <QJsonArray>

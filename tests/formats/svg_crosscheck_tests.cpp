@@ -2,12 +2,12 @@
 // against the same symbols drawn by rsvg-convert at the same size: the ink
 // of the two pictures (pixels away from white, after a 3x3 blur) must
 // overlap. Skips when the sheets or rsvg-convert are not installed.
-#include "SvgSymbols.h"
-#include "SvgTree.h"
+#include "formats/svg/SvgSymbols.h"
+#include "formats/svg/SvgTree.h"
 
-#include "PainterCanvas.h"
-#include "SymbolLists.h"
-#include "Symbols.h"
+#include "render/canvas/PainterCanvas.h"
+#include "library/SymbolLists.h"
+#include "render/symbols/Symbols.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The SVG reader on small drawings written here, one rule or refusal each,
 // and on Inkscape's symbol sheets where Debian installs them.
-#include "SvgDrawing.h"
-#include "SvgSymbols.h"
+#include "formats/svg/SvgDrawing.h"
+#include "formats/svg/SvgSymbols.h"
 
-#include "Cp1251.h"
-#include "SymbolLists.h"
+#include "library/Cp1251.h"
+#include "library/SymbolLists.h"
 
 #include <QFileInfo>
 

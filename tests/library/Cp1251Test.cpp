@@ -1,5 +1,5 @@
 // Names: Windows-1251 bytes <-> UTF-8.
-#include "Cp1251.h"
+#include "library/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Damaged files are refused with a message naming the file and the problem,
 // the library in memory stays as it was, and the reader never allocates more
 // than the file can justify (checked by the largest single allocation).
-#include "GlbBytes.h"
-#include "LibraryFile.h"
+#include "tests/library/GlbBytes.h"
+#include "library/LibraryFile.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // Reading and writing .glb files: both versions, exact bytes, deletion marks,
 // the backup copy, and saving that never destroys the old file.
-#include "GlbBytes.h"
-#include "LibraryFile.h"
+#include "tests/library/GlbBytes.h"
+#include "library/LibraryFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The model's own operation: the stroke's box from its points.
-#include "GisMapTypes.h"
+#include "library/GisMapTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // waited on), a look-alike of a temporary (never removed); and what a second
 // writer or a file system without unnamed temporaries must not change. Each
 // case compares the bytes and modes before and after on the real file system.
-#include "OutputFile.h"
-#include "SafeFile.h"
+#include "platform/OutputFile.h"
+#include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The re-sorted order: Number, then ScaleFrom, then Code, stable; negative
 // Numbers left out; compared with the straightforward scan over every number.
-#include "GlbBytes.h"
-#include "LibraryFile.h"
+#include "tests/library/GlbBytes.h"
+#include "library/LibraryFile.h"
 
 #include <QTemporaryDir>
 

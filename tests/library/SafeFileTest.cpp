@@ -1,7 +1,7 @@
 // TSafeFile beyond what the kill tests show: what the replaced file keeps,
 // and that a write given up or failed leaves the target and the folder as
 // they were.
-#include "SafeFile.h"
+#include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
 

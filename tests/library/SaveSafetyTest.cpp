@@ -3,12 +3,12 @@
 // at each step of the safe writer, and on a real full disk where the test may
 // mount one), a save killed half way, names as long as the system allows, and
 // the stamp that tells a file changed by someone else.
-#include "GlbBytes.h"
-#include "KillMoments.h"
-#include "LibraryFile.h"
-#include "SafeFile.h"
-#include "SmallDisk.h"
-#include "TaskControl.h"
+#include "tests/library/GlbBytes.h"
+#include "tests/common/KillMoments.h"
+#include "library/LibraryFile.h"
+#include "platform/SafeFile.h"
+#include "tests/common/SmallDisk.h"
+#include "platform/TaskControl.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,10 +6,10 @@
 // The vertices are in millimetres from the picture's top-left corner, Y
 // down, the picture's size in pixels. The style is drawn at its nominal size
 // (scale 1, line width 0, its own colours) on white, antialiased.
-#include "LibraryFile.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "Symbols.h"
+#include "library/LibraryFile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/Symbols.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,10 +2,10 @@
 // drawing rules: an L-shaped outline that strokes cross, odd mask sizes,
 // unequal scales that hit half-unit roundings, a turned outline whose
 // diagonal edge passes close to a stroke corner, and the stored stroke box.
-#include "Metafile.h"
-#include "ScreenMetrics.h"
-#include "Symbols.h"
-#include "line_test_fixtures.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/Symbols.h"
+#include "tests/render/line_test_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Metafile.h"
-#include "Symbols.h"
-#include "line_test_fixtures.h"
+#include "render/metafile/Metafile.h"
+#include "render/symbols/Symbols.h"
+#include "tests/render/line_test_fixtures.h"
 
 #include <gtest/gtest.h>
 

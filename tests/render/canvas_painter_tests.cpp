@@ -1,9 +1,9 @@
 // TPainterCanvas on raster and vector devices, checked pixel by pixel.
-#include "Metafile.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "SymbolPreview.h"
-#include "VectorHatchCanvas.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/SymbolPreview.h"
+#include "render/canvas/VectorHatchCanvas.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The canvas's own rules: the brush rule, brush-style codes, mapping modes
 // and the logical <-> device conversions.
-#include "Metafile.h"
-#include "ScreenMetrics.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Metafile.h"
-#include "SymbolExport.h"
+#include "render/metafile/Metafile.h"
+#include "render/export/SymbolExport.h"
 
 #include <QFile>
 #include <QImage>

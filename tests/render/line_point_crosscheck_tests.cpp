@@ -2,9 +2,9 @@
 // renderers: corners that a copy straddles, a copy longer than a segment,
 // ovals across a vertex, a zero-height symbol, and point signs whose frame
 // and scaled points land on halves.
-#include "Metafile.h"
-#include "Symbols.h"
-#include "line_test_fixtures.h"
+#include "render/metafile/Metafile.h"
+#include "render/symbols/Symbols.h"
+#include "tests/render/line_test_fixtures.h"
 
 #include <gtest/gtest.h>
 

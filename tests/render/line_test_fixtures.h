@@ -1,7 +1,7 @@
 // Small libraries and trace readers for the line, area and preview tests.
 #pragma once
 
-#include "Metafile.h"
+#include "render/metafile/Metafile.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // Recording: what a TMetafile keeps of each primitive, as its trace lines
 // show, and playing it back.
-#include "Metafile.h"
-#include "PainterCanvas.h"
-#include "TaskControl.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "platform/TaskControl.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include "render/geometry/Numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Metafile.h"
-#include "PainterCanvas.h"
-#include "ScreenMetrics.h"
-#include "Symbols.h"
-#include "line_test_fixtures.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/Symbols.h"
+#include "tests/render/line_test_fixtures.h"
 
 #include <QImage>
 #include <QPainter>

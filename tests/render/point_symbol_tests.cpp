@@ -1,6 +1,6 @@
-#include "Metafile.h"
-#include "StrokeDrawing.h"
-#include "Symbols.h"
+#include "render/metafile/Metafile.h"
+#include "render/symbols/StrokeDrawing.h"
+#include "render/symbols/Symbols.h"
 
 #include <gtest/gtest.h>
 

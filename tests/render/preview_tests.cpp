@@ -1,7 +1,7 @@
-#include "Numbers.h"
-#include "ScreenMetrics.h"
-#include "SymbolPreview.h"
-#include "line_test_fixtures.h"
+#include "render/geometry/Numbers.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/SymbolPreview.h"
+#include "tests/render/line_test_fixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

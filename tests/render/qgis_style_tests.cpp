@@ -1,10 +1,10 @@
 // The QGIS style writer: which QGIS symbol and layers each kind and index
 // becomes, the sizes carried over, and names and tags that survive XML.
-#include "Cp1251.h"
-#include "GisMapTypes.h"
-#include "QgisStyle.h"
-#include "QgisStyleLines.h"
-#include "QgisStyleSvg.h"
+#include "library/Cp1251.h"
+#include "library/GisMapTypes.h"
+#include "render/export/QgisStyle.h"
+#include "render/export/QgisStyleLines.h"
+#include "render/export/QgisStyleSvg.h"
 
 #include <QXmlStreamReader>
 

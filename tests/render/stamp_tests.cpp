@@ -2,7 +2,7 @@
 // one Qt draws, pixel for pixel. The reference draws every primitive on a
 // canvas of its own, where nothing has been seen before and so nothing is
 // stamped.
-#include "PainterCanvas.h"
+#include "render/canvas/PainterCanvas.h"
 
 #include <QPainter>
 

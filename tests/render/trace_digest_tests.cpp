@@ -4,11 +4,11 @@
 // were. A deliberate change to what a renderer draws re-records them:
 //   GLYPHSMITH_WRITE_TRACE_DIGESTS=1 ./render_trace_digest_tests
 // writes tests/render/trace_digests.txt in the source tree.
-#include "LibraryFile.h"
-#include "ScreenMetrics.h"
-#include "Symbols.h"
-#include "SymbolPreview.h"
-#include "line_test_fixtures.h"
+#include "library/LibraryFile.h"
+#include "render/canvas/ScreenMetrics.h"
+#include "render/symbols/Symbols.h"
+#include "render/symbols/SymbolPreview.h"
+#include "tests/render/line_test_fixtures.h"
 
 #include <QCryptographicHash>
 #include <QFile>

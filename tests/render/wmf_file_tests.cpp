@@ -1,8 +1,8 @@
 // Saving pictures as placeable WMF: the header, the round trip through our
 // reader, the 16-bit range, and a real reader (libwmf's wmf2svg).
-#include "Metafile.h"
-#include "PainterCanvas.h"
-#include "SmallDisk.h"
+#include "render/metafile/Metafile.h"
+#include "render/canvas/PainterCanvas.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>

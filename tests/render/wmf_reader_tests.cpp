@@ -1,5 +1,5 @@
 // Reading metafiles written by other programs, and refusing broken ones.
-#include "Metafile.h"
+#include "render/metafile/Metafile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

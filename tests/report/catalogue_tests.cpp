@@ -1,8 +1,8 @@
 // The catalogue's order, the factor its pictures are drawn at, and a stop
 // half-way through.
-#include "Catalogue.h"
-#include "OutputFile.h"
-#include "TaskControl.h"
+#include "report/Catalogue.h"
+#include "platform/OutputFile.h"
+#include "platform/TaskControl.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Reading sheet descriptions: the format, the shipped default, and files
 // that are missing, damaged or not ours.
-#include "ReportDescription.h"
-#include "ReportVariables.h"
+#include "report/ReportDescription.h"
+#include "report/ReportVariables.h"
 
 #include <QDir>
 #include <QFile>

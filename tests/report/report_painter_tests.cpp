@@ -1,10 +1,10 @@
 // Laying out and drawing a sheet: variables in texts and sizes, pictures
 // from memory or from WMF files, placed at WmfWidth x WmfHeight and played
 // as vectors.
-#include "Metafile.h"
-#include "ReportDescription.h"
-#include "ReportPainter.h"
-#include "ReportVariables.h"
+#include "render/metafile/Metafile.h"
+#include "report/ReportDescription.h"
+#include "report/ReportPainter.h"
+#include "report/ReportVariables.h"
 
 #include <QBuffer>
 #include <QImage>

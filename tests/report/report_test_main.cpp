@@ -1,5 +1,5 @@
 // Painting needs a GUI application (fonts); offscreen, at 96 DPI.
-#include "ScreenMetrics.h"
+#include "render/canvas/ScreenMetrics.h"
 
 #include <QGuiApplication>
 

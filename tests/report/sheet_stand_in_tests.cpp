@@ -2,11 +2,11 @@
 // on, of the box's size on paper, drawn as the vectors are drawn, bounded in
 // memory, and stoppable; the preview shows them as an image, the print
 // never does.
-#include "Metafile.h"
-#include "ReportDescription.h"
-#include "ReportPainter.h"
-#include "SheetStandIns.h"
-#include "TaskControl.h"
+#include "render/metafile/Metafile.h"
+#include "report/ReportDescription.h"
+#include "report/ReportPainter.h"
+#include "report/SheetStandIns.h"
+#include "platform/TaskControl.h"
 
 #include <QBuffer>
 #include <QImage>

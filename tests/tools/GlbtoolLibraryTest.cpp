@@ -1,6 +1,6 @@
 // glbtool dump, build, convert and resort, run as the real program on files
 // built byte by byte.
-#include "GlbBytes.h"
+#include "tests/library/GlbBytes.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // glbtool convert between the registry's formats and glbtool export to a
 // one-file format, run as the real program.
-#include "GlbtoolRun.h"
-#include "LibraryFile.h"
+#include "tests/tools/GlbtoolRun.h"
+#include "library/LibraryFile.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -2,9 +2,9 @@
 // moments spread over the whole run: the target is always byte for byte the
 // old library or the new one, nothing else is left in the folder, and the
 // next save goes through.
-#include "KillMoments.h"
-#include "LibraryFile.h"
-#include "SafeFile.h"
+#include "tests/common/KillMoments.h"
+#include "library/LibraryFile.h"
+#include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
 

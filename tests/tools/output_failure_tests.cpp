@@ -4,8 +4,8 @@
 // written straight, its own error being the cause, but never waited on; what
 // another user planted at an output name (a link, a FIFO, a look-alike of a
 // temporary) is neither followed, nor waited on, nor removed.
-#include "GlbtoolRun.h"
-#include "SmallDisk.h"
+#include "tests/tools/GlbtoolRun.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QDir>
 #include <QDirIterator>

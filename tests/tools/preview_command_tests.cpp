@@ -1,7 +1,7 @@
 // glbtool preview and the line and area modes of glbtool trace, run as the
 // real program.
-#include "GlbtoolRun.h"
-#include "LibraryFile.h"
+#include "tests/tools/GlbtoolRun.h"
+#include "library/LibraryFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // glbtool print and glbtool catalogue, run as the real program; their PDFs
 // are checked with poppler's tools (pdfinfo, pdftotext, pdftoppm).
-#include "Cp1251.h"
-#include "GlbtoolRun.h"
-#include "LibraryFile.h"
+#include "library/Cp1251.h"
+#include "tests/tools/GlbtoolRun.h"
+#include "library/LibraryFile.h"
 
 #include <QDir>
 #include <QFile>

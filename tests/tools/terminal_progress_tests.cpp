@@ -1,7 +1,7 @@
 // Progress on standard error: drawn over one line on a terminal, and not a
 // byte of it anywhere else.
-#include "GlbtoolRun.h"
-#include "TerminalProgress.h"
+#include "tests/tools/GlbtoolRun.h"
+#include "tools/TerminalProgress.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // glbtool thumbnail, run as the real program: the grid of the first signs,
 // both versions of the format, and the refusals that leave no picture.
-#include "GlbBytes.h"
-#include "GlbtoolRun.h"
+#include "tests/library/GlbBytes.h"
+#include "tests/tools/GlbtoolRun.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,6 @@
 // glbtool trace and export, run as the real program.
-#include "GlbtoolRun.h"
-#include "LibraryFile.h"
+#include "tests/tools/GlbtoolRun.h"
+#include "library/LibraryFile.h"
 
 #include <QDir>
 #include <QFile>

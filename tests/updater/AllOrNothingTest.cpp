@@ -1,10 +1,10 @@
 // The update as one unit: after any failure (refused entry, damaged data,
 // full disk, a failed rename) the installation folder is byte for byte what
 // it was, and nothing is ever written through a link found inside it.
-#include "ArchiveFixtures.h"
-#include "PythonArchives.h"
-#include "UpdateFixture.h"
-#include "ZipExtract.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "tests/updater/PythonArchives.h"
+#include "tests/updater/UpdateFixture.h"
+#include "updater/ZipExtract.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ArchiveFixtures.h"
+#include "tests/updater/ArchiveFixtures.h"
 
 #include <QDir>
 #include <QDirIterator>

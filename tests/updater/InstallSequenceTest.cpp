@@ -1,6 +1,6 @@
-#include "ArchiveFixtures.h"
-#include "InstallSequence.h"
-#include "UpdaterTexts.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "updater/InstallSequence.h"
+#include "updater/UpdaterTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

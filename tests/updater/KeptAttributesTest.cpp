@@ -1,10 +1,10 @@
 // A file the update replaces keeps what it carried beyond its bytes: its
 // set-id bits (its owner unchanged), access list, user attributes and file
 // capability, as `cp --preserve` would keep them.
-#include "ArchiveFixtures.h"
-#include "PythonArchives.h"
-#include "UpdateFixture.h"
-#include "ZipExtract.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "tests/updater/PythonArchives.h"
+#include "tests/updater/UpdateFixture.h"
+#include "updater/ZipExtract.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // always the old one or the new one, and the next run undoes the interrupted
 // update (or finishes it, once every new file was in place), so that the
 // folder is byte for byte the old installation or the new one, never a mix.
-#include "ArchiveFixtures.h"
-#include "KillMoments.h"
-#include "UpdateFixture.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "tests/common/KillMoments.h"
+#include "tests/updater/UpdateFixture.h"
 
 #include <gtest/gtest.h>
 

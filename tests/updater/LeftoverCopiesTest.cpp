@@ -1,9 +1,9 @@
 // The old copies an update keeps while it renames its files in: when one
 // cannot be removed at the end, the journal stays and says where it is, and
 // a later run removes it, and only then the journal.
-#include "ArchiveFixtures.h"
-#include "UpdateFixture.h"
-#include "ZipExtract.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "tests/updater/UpdateFixture.h"
+#include "updater/ZipExtract.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,5 +1,5 @@
-#include "FMain.h"
-#include "ProgressGauge.h"
+#include "updater/FMain.h"
+#include "updater/ProgressGauge.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // An entry name with a NUL byte in it, which zip tools refuse to write and
 // libzip hands on with a space in its place: the entry is refused, named as
 // stored, and nothing of the update goes in.
-#include "ArchiveFixtures.h"
-#include "ZipExtract.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "updater/ZipExtract.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ArchiveFixtures.h"
-#include "ProgramLauncher.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "updater/ProgramLauncher.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ProgressState.h"
+#include "updater/ProgressState.h"
 
 #include <gtest/gtest.h>
 

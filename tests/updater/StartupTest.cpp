@@ -1,8 +1,8 @@
 // The updater as a program: no value of its command line reaches Qt's own
 // option parser, and Qt's dialogs speak the user's language (Ukrainian when
 // Qt has none for it).
-#include "ArchiveFixtures.h"
-#include "QtTranslations.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // folders, and one file that both archives carry (the second wins).
 #pragma once
 
-#include "ArchiveFixtures.h"
+#include "tests/updater/ArchiveFixtures.h"
 
 #include <QDir>
 #include <QMap>

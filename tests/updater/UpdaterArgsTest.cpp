@@ -1,4 +1,4 @@
-#include "UpdaterArgs.h"
+#include "updater/UpdaterArgs.h"
 
 #include <QDir>
 #include <QFile>

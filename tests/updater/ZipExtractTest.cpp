@@ -1,6 +1,6 @@
-#include "ArchiveFixtures.h"
-#include "PythonArchives.h"
-#include "ZipExtract.h"
+#include "tests/updater/ArchiveFixtures.h"
+#include "tests/updater/PythonArchives.h"
+#include "updater/ZipExtract.h"
 
 #include <QDir>
 #include <QFile>

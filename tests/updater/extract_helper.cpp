@@ -3,7 +3,7 @@
 // killed run left there. With UPDATER_KILL_AT=step:path in its environment
 // it kills itself at that step for that entry (see TFaultHook).
 // Prints what became of a killed run's update; exits with 0 once installed.
-#include "ZipExtract.h"
+#include "updater/ZipExtract.h"
 
 #include <QString>
 #include <QStringList>

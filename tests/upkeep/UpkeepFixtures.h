@@ -1,9 +1,9 @@
 // Small libraries made in the tests of the upkeep commands.
 #pragma once
 
-#include "GisMapTypes.h"
-#include "LibraryFile.h"
-#include "ModelEdits.h"
+#include "library/GisMapTypes.h"
+#include "library/LibraryFile.h"
+#include "library/ModelEdits.h"
 
 #include <QString>
 

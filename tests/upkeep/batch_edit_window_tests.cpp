@@ -1,9 +1,9 @@
 // "Правка знаков…" in the symbol list's context menu: the edits typed in the
 // window apply to the cells selected in the list, as one undo step.
-#include "SymbolWindowFixture.h"
-#include "UpkeepFixtures.h"
+#include "tests/editor/SymbolWindowFixture.h"
+#include "tests/upkeep/UpkeepFixtures.h"
 
-#include "BatchEditWindow.h"
+#include "editor/BatchEditWindow.h"
 
 #include <QAction>
 #include <QComboBox>

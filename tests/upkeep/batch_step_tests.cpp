@@ -1,8 +1,8 @@
 // Batch edits on the signs chosen in the list are one step of the history:
 // one undo takes the whole edit back, one redo brings it again.
-#include "UpkeepFixtures.h"
+#include "tests/upkeep/UpkeepFixtures.h"
 
-#include "BatchEditStep.h"
+#include "editor/editing/BatchEditStep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The checks of a library: each rule against a small sign that breaks it and
 // one that does not, the rules file and its refusals, and the command.
-#include "UpkeepFixtures.h"
+#include "tests/upkeep/UpkeepFixtures.h"
 
-#include "GlbtoolRun.h"
+#include "tests/tools/GlbtoolRun.h"
 
-#include "CheckRules.h"
-#include "LibraryChecks.h"
+#include "upkeep/CheckRules.h"
+#include "upkeep/LibraryChecks.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // "Проверка…" in the symbol list's context menu: the library's problems in a
 // window of their own; a double-click on a row shows that sign and selects
 // the stroke.
-#include "SymbolWindowFixture.h"
-#include "UpkeepFixtures.h"
+#include "tests/editor/SymbolWindowFixture.h"
+#include "tests/upkeep/UpkeepFixtures.h"
 
-#include "CheckWindow.h"
+#include "editor/CheckWindow.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // "Сравнить с…" in the symbol list's context menu: the library compared with
 // another file, the thumbnails of added, changed and renumbered signs framed
 // in their colours until the choice is cancelled.
-#include "SymbolWindowFixture.h"
-#include "UpkeepFixtures.h"
+#include "tests/editor/SymbolWindowFixture.h"
+#include "tests/upkeep/UpkeepFixtures.h"
 
 #include <QAction>
 #include <QImage>

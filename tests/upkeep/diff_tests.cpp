@@ -1,12 +1,12 @@
 // Comparing libraries: the pairing of signs, what is found changed in a
 // pair, the command's exit codes and files, and the HTML page as a real
 // browser shows it.
-#include "UpkeepFixtures.h"
+#include "tests/upkeep/UpkeepFixtures.h"
 
-#include "GlbtoolRun.h"
+#include "tests/tools/GlbtoolRun.h"
 
-#include "DiffReports.h"
-#include "LibraryDiff.h"
+#include "upkeep/DiffReports.h"
+#include "upkeep/LibraryDiff.h"
 
 #include <QDir>
 #include <QFile>

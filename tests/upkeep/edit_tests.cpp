@@ -1,8 +1,8 @@
 // glbtool edit: each batch edit on the chosen signs, checked in the saved
 // file (read back, and as glbtool dump prints it) and in the report.
-#include "UpkeepFixtures.h"
+#include "tests/upkeep/UpkeepFixtures.h"
 
-#include "GlbtoolRun.h"
+#include "tests/tools/GlbtoolRun.h"
 
 #include <QFile>
 #include <QFileInfo>
