@@ -44,7 +44,8 @@ mapper_windows() {
 check_file() {
     local file=$1 settle=${2:-15} name pid shown others
     name=$(basename "$file")
-    Mapper "$file" >"$WORK/$name.log" 2>&1 &
+    # On the X server, whatever platform the suite runs the rest on.
+    QT_QPA_PLATFORM=xcb Mapper "$file" >"$WORK/$name.log" 2>&1 &
     pid=$!
     shown=0
     for _ in $(seq 600); do
