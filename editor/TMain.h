@@ -318,6 +318,12 @@ public:
     void aTransformExecute();
     void aSelectAllExecute();
     void aSelectNoneExecute();
+    QAction* aGridStep = nullptr;  // Ctrl+Shift+G: the grid's step through the prompts
+    void aGridStepExecute();
+    // Align, distribute and centre on the edit view (aAlignLeft ...,
+    // TMainPrecise.cpp lists the keys).
+    std::vector<QAction*> ArrangeActions;
+    void BuildArrangeActions();
     // The commands a menu of the edit view would call: each one undo step on
     // the selection, whatever the tool (align needs two strokes, distribute
     // three; otherwise nothing happens).
