@@ -86,8 +86,8 @@ QVariant TSymbolTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const titles[ColumnCount] = {"№",   "Название", "Вид",     "Код",     "Номер",
-                                                     "Группа", "Масштаб",  "Размер", "Удалить"};
+    static const char* const titles[ColumnCount] = {"№",      "Название", "Вид",    "Код",    "Номер",
+                                                    "Группа", "Масштаб",  "Размер", "Удалить"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
 }
 

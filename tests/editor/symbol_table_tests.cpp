@@ -101,8 +101,7 @@ TEST(SymbolTableModel, TypedTextFindsNameCodeOrNumberAndSharedCodesFilterTheRest
         std::vector<int> Rows;
     } cases[] = {
         {"ДОРОГА", {0}},  // any case, decoded from Windows-1251
-        {"тро", {3}},
-        {"777", {2}},  // the number
+        {"тро", {3}},          {"777", {2}},  // the number
         {"104", {1, 3}},  // the code (and no number of the others)
         {"103", {2}},  // symbol 2's code; its number is 777
         {"", {0, 1, 2, 3, 4}},
@@ -214,6 +213,26 @@ TEST_F(SymbolTableWindow, ADoubleClickShowsTheSymbolAsTheListDoes)
     Main->NTable->trigger();
     EXPECT_TRUE(table->isVisible());
     EXPECT_EQ(Main->NTable->text(), QString::fromUtf8("Таблица символов…"));
+}
+
+TEST_F(SymbolTableWindow, SharedCodesButtonKeepsTheSymbolsOfEachRepeatedCodeTogether)
+{
+    auto& items = Main->Document.SymbolLibrary.Items;
+    items[0].Code = 500;
+    items[4].Code = 500;
+    items[2].Code = 300;
+    items[5].Code = 300;
+    TSymbolTableWindow* table = Open();
+    ASSERT_NE(table, nullptr);
+    table->DuplicatesButton->click();
+    EXPECT_EQ(Rows(*table->Filter), (std::vector<int>{2, 5, 0, 4}));
+
+    // The set follows the library: a renumbered symbol leaves it.
+    items[5].Code = 301;
+    table->Reload();
+    EXPECT_EQ(Rows(*table->Filter), (std::vector<int>{0, 4}));
+    table->DuplicatesButton->click();
+    EXPECT_EQ(table->Filter->rowCount(), 6);
 }
 
 }  // namespace
