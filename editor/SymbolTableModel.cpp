@@ -4,8 +4,6 @@
 #include "editor/editing/Thumbnail.h"
 #include "library/SymbolLists.h"
 
-#include <QPixmap>
-
 #include <unordered_map>
 
 namespace {
@@ -45,12 +43,12 @@ QVariant TSymbolTableModel::data(const QModelIndex& index, int role) const
         return {};
     const TGisSymbol& s = Library.Items[std::size_t(row)];
     if (role == Qt::DecorationRole && index.column() == Thumbnail) {
-        if (QImage* cached = Thumbnails.object(row))
-            return QPixmap::fromImage(*cached);
-        auto* image = new QImage(RenderThumbnail(Library, row, ThumbnailSide, ThumbnailSide));
-        const QPixmap pixmap = QPixmap::fromImage(*image);
-        Thumbnails.insert(row, image);
-        return pixmap;
+        if (const QPixmap* cached = Thumbnails.object(row))
+            return *cached;
+        auto* pixmap = new QPixmap(QPixmap::fromImage(RenderThumbnail(Library, row, ThumbnailSide, ThumbnailSide)));
+        const QPixmap shown = *pixmap;
+        Thumbnails.insert(row, pixmap);
+        return shown;
     }
     if (role == SortRole) {
         switch (index.column()) {

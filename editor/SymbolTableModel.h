@@ -8,7 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QCache>
-#include <QImage>
+#include <QPixmap>
 #include <QSortFilterProxyModel>
 
 #include <cstdint>
@@ -39,7 +39,7 @@ private:
     const TGisSymbols& Library;
     const TDeletionMarks& Marks;
     int Rows = 0;
-    mutable QCache<int, QImage> Thumbnails{512};
+    mutable QCache<int, QPixmap> Thumbnails{512};
 };
 
 // Sorting by any column and filtering by a typed text, found in the name,

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -95,6 +96,15 @@ TEST(SymbolTableModel, TypedTextFindsNameCodeOrNumberAndSharedCodesFilterTheRest
     TSymbolTableFilter filter(library);
     filter.setSourceModel(&model);
     EXPECT_EQ(model.data(model.index(0, TSymbolTableModel::Name)).toString(), QString::fromUtf8("Дорога грунтовая"));
+    const QPixmap thumbnail =
+        model.data(model.index(1, TSymbolTableModel::Thumbnail), Qt::DecorationRole).value<QPixmap>();
+    EXPECT_EQ(thumbnail.size(), QSize(TSymbolTableModel::ThumbnailSide, TSymbolTableModel::ThumbnailSide));
+    const QImage drawn = thumbnail.toImage();
+    bool painted = false;
+    for (int y = 0; y < drawn.height() && !painted; ++y)
+        for (int x = 0; x < drawn.width() && !painted; ++x)
+            painted = qAlpha(drawn.pixel(x, y)) > 0;
+    EXPECT_TRUE(painted);  // the symbol's square, not an empty cell
 
     const struct {
         const char* Text;
