@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -192,6 +193,17 @@ std::optional<TTransformFieldTexts> TQtUserPrompts::ChooseTransform()
     const TKeyboardBack back(Parent);
     TTransformDialog dialog(Parent);
     return dialog.Ask();
+}
+
+std::optional<double> TQtUserPrompts::ChooseGridStep(double currentMm)
+{
+    const TKeyboardBack back(Parent);
+    bool ok = false;
+    const double mm =
+        QInputDialog::getDouble(Parent, Title(), QString::fromUtf8("Шаг сетки, мм:"), currentMm, 0.01, 100.0, 2, &ok);
+    if (!ok)
+        return std::nullopt;
+    return mm;
 }
 
 bool TQtUserPrompts::ShowMessageOrStop(const QString& text, const QString& stopCaption)

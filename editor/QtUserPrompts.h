@@ -29,6 +29,7 @@ public:
     std::optional<TColor> ChooseColor(TColor initial) override;
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override;
     std::optional<TTransformFieldTexts> ChooseTransform() override;
+    std::optional<double> ChooseGridStep(double currentMm) override;
     bool ShowMessageOrStop(const QString& text, const QString& stopCaption) override;
     void ShowPrintPreview(const std::function<void(QPrinter*)>& paintPreview,
                           const std::function<bool(QPrinter*)>& printSheet) override;

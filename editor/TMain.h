@@ -22,6 +22,7 @@
 //   TMainCatalogue.cpp  the catalogue in PDF
 //   TMainCheck.cpp, TMainCompare.cpp, TMainBatchEdit.cpp  the library's
 //                     problems, the comparison with another file, batch edits
+//   TMainTable.cpp    the symbol table
 // Modal dialogs go through TUserPrompts; every command runs inside Guard, so
 // a failing command shows its error and stops without leaving the event loop.
 #pragma once
@@ -63,6 +64,7 @@ class QSplitter;
 class QTableWidget;
 class QToolButton;
 class TBatchEditWindow;
+class TSymbolTableWindow;
 class TCheckWindow;
 class QRect;
 class TDrawGrid;
@@ -318,6 +320,12 @@ public:
     void aTransformExecute();
     void aSelectAllExecute();
     void aSelectNoneExecute();
+    QAction* aGridStep = nullptr;  // Ctrl+Shift+G: the grid's step through the prompts
+    void aGridStepExecute();
+    // Align, distribute and centre on the edit view (aAlignLeft ...,
+    // TMainPrecise.cpp lists the keys).
+    std::vector<QAction*> ArrangeActions;
+    void BuildArrangeActions();
     // The commands a menu of the edit view would call: each one undo step on
     // the selection, whatever the tool (align needs two strokes, distribute
     // three; otherwise nothing happens).
@@ -421,6 +429,17 @@ public:
     std::vector<int32_t> ChosenListSymbols() const;
     QAction* NBatchEdit = nullptr;
     TBatchEditWindow* BatchEditWindow = nullptr;
+
+    // ---- Symbol table (TMainTable.cpp) ----
+    // "Таблица символов…" (Ctrl+L): the library as a sortable table; a
+    // double-click shows the symbol, the form sets the group, kind or scale
+    // range of the selected rows as one undo step.
+    void ConnectTable();
+    void NTableClick();
+    void ApplyTableEdit();
+    void ShowTableSymbol(int32_t index);
+    QAction* NTable = nullptr;
+    TSymbolTableWindow* SymbolTableWindow = nullptr;
 
     // ---- Compare (TMainCompare.cpp) ----
     // "Сравнить с…" of the list's context menu: the library compared with

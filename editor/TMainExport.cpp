@@ -26,6 +26,7 @@ void TMain::ConnectExport()
     ConnectCheck();
     ConnectCompare();
     ConnectBatchEdit();
+    ConnectTable();
 }
 
 void TMain::NExportQgisClick()

@@ -3,6 +3,7 @@
 // document (editing/LibraryDocument.h).
 #include "editor/TMain.h"
 
+#include "editor/SymbolTableWindow.h"
 #include "editor/DrawGrid.h"
 #include "editor/GuardedConnect.h"
 
@@ -71,6 +72,8 @@ void TMain::RefreshStepSymbols(const TEditStep& step)
     for (std::size_t i = 0; i < step.Added.size(); ++i)
         InvalidateThumbnail(step.CountBefore + int32_t(i));
     DrawGrid1->Repaint();
+    if (SymbolTableWindow)
+        SymbolTableWindow->Reload();
 }
 
 void TMain::ShowHistoryStep(const TEditStep& step, bool after)

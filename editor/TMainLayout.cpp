@@ -238,6 +238,7 @@ void TMain::BuildActions()
         {&NCheck, "NCheck", "Проверка…"},
         {&NCompare, "NCompare", "Сравнить с…"},
         {&NBatchEdit, "NBatchEdit", "Правка знаков…"},
+        {&NTable, "NTable", "Таблица символов…"},
     };
     for (const TMenuItem& item : listItems) {
         if (!item.Action) {
@@ -252,6 +253,9 @@ void TMain::BuildActions()
     aImportDrawing->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     aImportDrawing->setShortcutContext(Qt::WindowShortcut);
     addAction(aImportDrawing);
+    NTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    NTable->setShortcutContext(Qt::WindowShortcut);
+    addAction(NTable);
 
     // The window's own keys act wherever the focus is.
     struct TWindowAction {

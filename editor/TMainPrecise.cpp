@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QScrollArea>
 
+#include <functional>
+
 void TMain::BuildPreciseActions()
 {
     // The grid and the transform act wherever the focus is.
@@ -40,10 +42,75 @@ void TMain::BuildPreciseActions()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         ScrollBox1->addAction(action);
     }
+    // The grid's step: a small dialog, the top panel keeps its layout.
+    aGridStep = new QAction(QString::fromUtf8("Шаг сетки…"), this);
+    aGridStep->setObjectName("aGridStep");
+    aGridStep->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    aGridStep->setShortcutContext(Qt::WindowShortcut);
+    addAction(aGridStep);
+    BuildArrangeActions();
+    ConnectGuarded(this, aGridStep, &QAction::triggered, &TMain::aGridStepExecute);
     ConnectGuarded(this, aGrid, &QAction::triggered, &TMain::aGridExecute);
     ConnectGuarded(this, aTransform, &QAction::triggered, &TMain::aTransformExecute);
     ConnectGuarded(this, aSelectAll, &QAction::triggered, &TMain::aSelectAllExecute);
     ConnectGuarded(this, aSelectNone, &QAction::triggered, &TMain::aSelectNoneExecute);
+}
+
+// Align, distribute and centre answer keys only, like the object commands:
+// on the edit view, so that Ctrl+Shift+arrows keep selecting words in the
+// fields and the top panel gets no new buttons.
+void TMain::BuildArrangeActions()
+{
+    struct TArrangeDef {
+        const char* Name;
+        const char* Text;
+        QKeySequence Keys;
+        std::function<void(TMain&)> Run;
+    };
+    const auto align = [](TAlignEdge edge) { return [edge](TMain& m) { m.AlignSelection(edge); }; };
+    const auto spread = [](TSpreadAxis axis) { return [axis](TMain& m) { m.DistributeSelection(axis); }; };
+    const TArrangeDef defs[] = {
+        {"aAlignLeft", "Выровнять по левому краю", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
+         align(TAlignEdge::Left)},
+        {"aAlignRight", "Выровнять по правому краю", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
+         align(TAlignEdge::Right)},
+        {"aAlignTop", "Выровнять по верху", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), align(TAlignEdge::Top)},
+        {"aAlignBottom", "Выровнять по низу", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
+         align(TAlignEdge::Bottom)},
+        {"aAlignCentre", "Выровнять по центру", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
+         align(TAlignEdge::Centre)},
+        {"aAlignMiddle", "Выровнять по середине", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+         align(TAlignEdge::Middle)},
+        {"aDistributeAcross", "Распределить по горизонтали", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+         spread(TSpreadAxis::Across)},
+        {"aDistributeUpAndDown", "Распределить по вертикали", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+         spread(TSpreadAxis::UpAndDown)},
+        {"aCentreOnOrigin", "Центрировать на начале координат", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+         [](TMain& m) { m.CentreSelectionOnOrigin(); }},
+    };
+    for (const TArrangeDef& def : defs) {
+        auto* action = new QAction(QString::fromUtf8(def.Text), this);
+        action->setObjectName(def.Name);
+        action->setShortcut(def.Keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        ScrollBox1->addAction(action);
+        ArrangeActions.push_back(action);
+        const std::function<void(TMain&)> run = def.Run;
+        connect(action, &QAction::triggered, this, [this, run] {
+            Guard([&] {
+                if (EditViewIsActiveControl())
+                    run(*this);
+            });
+        });
+    }
+}
+
+void TMain::aGridStepExecute()
+{
+    const std::optional<double> mm = Prompts.ChooseGridStep(Grid.StepMm);
+    if (!mm || !(*mm >= 0.01 && *mm <= 100.0))
+        return;
+    SetGridStep(*mm);
 }
 
 void TMain::aGridExecute()

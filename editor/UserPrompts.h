@@ -61,6 +61,9 @@ public:
     // The transform dialog ("Преобразование"): the texts as typed; nothing
     // when cancelled.
     virtual std::optional<TTransformFieldTexts> ChooseTransform() { return std::nullopt; }
+    // The snapping grid's step in millimetres (0.01 to 100), offered at
+    // the current step; nothing when cancelled.
+    virtual std::optional<double> ChooseGridStep(double) { return std::nullopt; }
     // An information box with OK and a second button, captioned stopCaption,
     // that ends a long series of such boxes; false when the user stopped.
     virtual bool ShowMessageOrStop(const QString& text, const QString& stopCaption) = 0;

@@ -89,6 +89,21 @@ public:
         TransformAnswers.pop_front();
         return texts;
     }
+    // The grid step dialog's answers (nullopt: cancelled), and the steps it
+    // was offered at.
+    std::deque<std::optional<double>> GridStepAnswers;
+    std::vector<double> GridStepsOffered;
+    std::optional<double> ChooseGridStep(double currentMm) override
+    {
+        GridStepsOffered.push_back(currentMm);
+        if (GridStepAnswers.empty()) {
+            ADD_FAILURE() << "unexpected grid step dialog";
+            return std::nullopt;
+        }
+        const std::optional<double> answer = GridStepAnswers.front();
+        GridStepAnswers.pop_front();
+        return answer;
+    }
     std::optional<TSymbolKindChoice> ChooseSymbolKind() override
     {
         ADD_FAILURE() << "unexpected kind dialog";

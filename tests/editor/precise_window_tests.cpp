@@ -185,4 +185,42 @@ TEST_F(PreciseWindow, AlignDistributeAndCentreAreOneStepEachWhateverTheTool)
     EXPECT_EQ(GridStepUnits(Main->Grid), 250);
 }
 
+TEST_F(PreciseWindow, CtrlShiftGSetsTheGridStepThroughThePromptAndCancelKeepsIt)
+{
+    Load({});
+    Main->Panel3->Edit4->setFocus();  // the dialog answers anywhere in the window
+    Prompts.GridStepAnswers.push_back(2.5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(Prompts.GridStepsOffered, std::vector<double>{1.0});
+    EXPECT_EQ(GridStepUnits(Main->Grid), 250);
+    EXPECT_FALSE(Main->Grid.Enabled);  // the step only, the grid stays off
+
+    Prompts.GridStepAnswers.push_back(std::nullopt);
+    Main->aGridStep->trigger();
+    EXPECT_EQ(Prompts.GridStepsOffered.back(), 2.5);
+    EXPECT_EQ(Main->Grid.StepMm, 2.5);
+}
+
+TEST_F(PreciseWindow, CtrlShiftLeftAlignsOnTheEditViewAndLeavesAFieldAlone)
+{
+    Load({MakeStroke(skRectangle, {{0, 0}, {100, 50}}), MakeStroke(skPolyline, {{30, 100}, {81, 130}})});
+    Main->ScrollBox1->setFocus();
+    Main->aSelectAll->trigger();
+    const auto before = Points();
+    // In a field the keys are the field's.
+    Main->Panel3->Edit4->setFocus();
+    QTest::keyClick(Main->Panel3->Edit4, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Points(), before);
+
+    Main->ScrollBox1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Symbol().Strokes[1].MinX, 0);
+    EXPECT_EQ(Main->aUndo->text(), QString::fromUtf8("Отменить выравнивание"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Main->Document.Selection.Box.MinX + Main->Document.Selection.Box.MaxX, 0);
+    Main->aUndo->trigger();
+    Main->aUndo->trigger();
+    EXPECT_EQ(Points(), before);
+}
+
 }  // namespace
