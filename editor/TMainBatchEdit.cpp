@@ -44,6 +44,10 @@ std::vector<int32_t> TMain::ChosenListSymbols() const
 
 void TMain::ApplyBatchEdit()
 {
+    // The edit refills the symbol panel: values typed there are settled
+    // first, as before any other refill.
+    if (!SettleSymbolPanelEdits())
+        return;
     TBatchEdits edits;
     if (!BatchEditWindow->ReadEdits(edits))
         return;

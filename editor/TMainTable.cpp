@@ -40,6 +40,10 @@ void TMain::ShowTableSymbol(int32_t index)
 
 void TMain::ApplyTableEdit()
 {
+    // The edit refills the symbol panel: values typed there are settled
+    // first, as before any other refill.
+    if (!SettleSymbolPanelEdits())
+        return;
     TSymbolFieldsEdit edit;
     if (!SymbolTableWindow->ReadEdit(edit))
         return;

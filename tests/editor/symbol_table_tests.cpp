@@ -8,6 +8,7 @@
 #include "editor/TMain.h"
 #include "editor/editing/DeletionMarks.h"
 #include "library/Cp1251.h"
+#include "library/SymbolLists.h"
 #include "tests/editor/LibraryFixtures.h"
 #include "tests/editor/WindowTest.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -243,6 +245,35 @@ TEST_F(SymbolTableWindow, SharedCodesButtonKeepsTheSymbolsOfEachRepeatedCodeToge
     EXPECT_EQ(Rows(*table->Filter), (std::vector<int>{0, 4}));
     table->DuplicatesButton->click();
     EXPECT_EQ(table->Filter->rowCount(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The form refills the symbol panel: a name typed there and not applied is
+// asked about first, as before any other refill; a dismissed question
+// changes nothing.
+TEST_F(SymbolTableWindow, UnappliedPanelTypingIsAskedAboutBeforeTheFormApplies)
+{
+    TSymbolTableWindow* table = Open();
+    ASSERT_NE(table, nullptr);
+    QTest::keyClick(Main->Panel3->Memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, Main->Panel3->Memo1, Qt::Key_unknown, QStringLiteral("Болото"), Qt::NoModifier);
+    Select(table, {0, 2});
+    table->GroupBox->setCurrentIndex(3 + 1);
+
+    Prompts.YesNoAnswers = {kDismiss};
+    QTest::mouseClick(table->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(Prompts.Questions, QStringList{QStringLiteral("Применить изменения ?")});
+    EXPECT_FALSE(Main->Document.History.CanUndo()) << "dismissed: nothing applied";
+    EXPECT_EQ(Main->Panel3->Memo1->toPlainText(), QStringLiteral("Болото"));
+
+    Prompts.YesNoAnswers = {true};
+    QTest::mouseClick(table->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(SymbolNameText(Main->Document.SymbolLibrary.Items[0]), QStringLiteral("Болото"));
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[0].Group, 3);
+    EXPECT_EQ(Main->Document.SymbolLibrary.Items[2].Group, 3);
 }
 
 }  // namespace
