@@ -8,7 +8,6 @@
 
 #include "editor/GuardedConnect.h"
 #include "editor/editing/ObjectCommands.h"
-#include "editor/editing/TypedTransform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,14 +16,14 @@
 
 namespace {
 
-// Delete, front and back: with a selection, whatever the tool, the command
-// takes every selected stroke and leaves the selection it returns (empty).
+// Delete, front and back: with the pick tool and a selection, the command
+// takes the selection and leaves the one it returns (empty).
 void ChangeSelectedStrokes(TMain& main, const QString& label,
                            TGisSelection (*command)(TGisSymbol&, const TGisSelection&))
 {
     TEditScope edit(main.Document, label);
     TGisSymbol* symbol = main.Document.ShownSymbol();
-    if (main.Document.Selection.Empty() || !symbol)
+    if (!main.Tools.PickActive() || main.Document.Selection.Empty() || !symbol)
         return;
     main.Document.Selection.Items = command(*symbol, main.Document.Selection.Items);
     main.RefreshAfterEdit({.View = true, .ObjectPanel = true});
@@ -57,12 +56,13 @@ void Nudge(TMain& main, TNudge direction)
 void Mirror(TMain& main, TMirrorAxis axis)
 {
     TEditScope edit(main.Document, QStringLiteral("отражение"));
-    // The mirrors act on the whole selection as one, whatever the tool; for
-    // one stroke that is the one-stroke mirror.
-    TGisSymbol* symbol = main.Document.ShownSymbol();
-    if (main.Document.Selection.Empty() || !symbol)
+    // The mirrors act on the one stroke the panel shows, whatever the tool.
+    if (main.panelObject->isHidden())
         return;
-    MirrorSelectedStrokes(*symbol, main.Document.Selection.Items, axis);
+    TGisStroke* stroke = main.Document.SelectedStroke();
+    if (!stroke)
+        return;
+    MirrorStroke(*stroke, axis);
     main.RefreshAfterEdit({.Box = true, .View = true, .ObjectPanel = true});
 }
 

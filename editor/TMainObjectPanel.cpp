@@ -68,9 +68,8 @@ void TMain::ShowObjectProperties()
 {
     const bool one = Document.Selection.Items.size() == 1;
     panelObject->setVisible(one);
-    // Front and back move every selected stroke, keeping their own order.
-    Panel1->sbObjectFront->setEnabled(!Document.Selection.Empty());
-    Panel1->sbObjectBack->setEnabled(!Document.Selection.Empty());
+    Panel1->sbObjectFront->setEnabled(one);
+    Panel1->sbObjectBack->setEnabled(one);
     Panel1->sbObjectDel->setEnabled(!Document.Selection.Empty());
     const TGisStroke* stroke = one ? Document.SelectedStroke() : nullptr;
     if (!stroke) {

@@ -8,7 +8,6 @@
 #include "editor/SymbolPanel.h"
 #include "editor/TMain.h"
 #include "editor/TopPanel.h"
-#include "editor/editing/TypedTransform.h"
 #include "tests/editor/WindowTest.h"
 
 #include <QAction>
@@ -231,8 +230,8 @@ TEST_F(ObjectWindow, ThePanelShowsExactlyOneSelectedStroke)
     Select({0, 1});
     EXPECT_FALSE(Main->panelObject->isVisible());
     EXPECT_TRUE(Main->Panel1->sbObjectDel->isEnabled());
-    EXPECT_TRUE(Main->Panel1->sbObjectFront->isEnabled()) << "front and back move every selected stroke";
-    EXPECT_TRUE(Main->Panel1->sbObjectBack->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectFront->isEnabled());
+    EXPECT_FALSE(Main->Panel1->sbObjectBack->isEnabled());
     EXPECT_TRUE(Main->Panel1->SpeedButton1->isEnabled());
 
     Select({});
@@ -403,17 +402,16 @@ TEST_F(ObjectWindow, ClearingRowOneEmptiesTheStrokeAndTheNextDeleteRemovesIt)
     EXPECT_EQ(SaveAndRead().Items[0].Strokes.size(), 3u);
 }
 
-TEST_F(ObjectWindow, DeleteActsWhateverTheTool)
+TEST_F(ObjectWindow, DeleteWaitsForThePickTool)
 {
     Select({0});
     Main->Panel1->sbEllipse->click();
     QTest::mouseClick(Main->Panel1->sbObjectDel, Qt::LeftButton);
-    EXPECT_EQ(PenOrder(0), (std::vector<int>{2, 3, 4, 5}));
-    Select({1, 3});
+    EXPECT_EQ(Symbol(0).StrokeCount, 5);
     Main->Panel1->sbPick->click();
     FocusEditView();
     QTest::keyClick(Main->ScrollBox1, Qt::Key_Delete);
-    EXPECT_EQ(PenOrder(0), (std::vector<int>{2, 4}));
+    EXPECT_EQ(PenOrder(0), (std::vector<int>{2, 3, 4, 5}));
 }
 
 TEST_F(ObjectWindow, FrontAndBack)
@@ -430,9 +428,12 @@ TEST_F(ObjectWindow, FrontAndBack)
     EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5})) << "already on top";
     EXPECT_TRUE(Main->Document.Selection.Items.empty());
 
-    // Three strokes: the button moves all three and keeps their order.
+    // Three strokes: the buttons are off; the command itself moves all
+    // three and keeps their order.
     Select({0, 3, 2});
     QTest::mouseClick(Main->Panel1->sbObjectFront, Qt::LeftButton);
+    EXPECT_EQ(PenOrder(0), (std::vector<int>{4, 1, 2, 3, 5}));
+    Main->sbObjectFrontClick();
     EXPECT_EQ(PenOrder(0), (std::vector<int>{1, 5, 4, 2, 3}));
 }
 
@@ -514,15 +515,10 @@ TEST_F(ObjectWindow, MirrorTwiceOfAnOddWidthBox)
     EXPECT_EQ(Stroke(3).Points, Pts({{-2, 8}, {3, 8}, {3, 1}}));
     EXPECT_EQ(Main->Document.Selection.Items.size(), 1u);
 
-    // Two strokes are mirrored as one, about their joint box.
     Select({0, 3});
-    TGisSymbol expected = Symbol(0);
-    MirrorSelectedStrokes(expected, Main->Document.Selection.Items, TMirrorAxis::Horizontal);
-    ASSERT_NE(expected.Strokes[3].Points, Stroke(3).Points);
+    const std::vector<TPoint> before = Stroke(3).Points;
     QTest::mouseClick(Main->Panel1->SpeedButton1, Qt::LeftButton);
-    EXPECT_EQ(Stroke(0).Points, expected.Strokes[0].Points);
-    EXPECT_EQ(Stroke(3).Points, expected.Strokes[3].Points);
-    EXPECT_EQ(Main->Document.Selection.Items.size(), 2u);
+    EXPECT_EQ(Stroke(3).Points, before) << "two strokes selected";
 }
 
 }  // namespace
