@@ -7,14 +7,15 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-TImageView::TImageView(QWidget* parent) : QWidget(parent), Shown(0, 0, ScreenResolution())
+TImageView::TImageView(QWidget* parent)
+    : QWidget(parent), Shown(std::make_shared<const TMetafile>(0, 0, ScreenResolution()))
 {
     setMouseTracking(true);
 }
 
 void TImageView::SetPicture(TMetafile picture)
 {
-    Shown = std::move(picture);
+    Shown = std::make_shared<const TMetafile>(std::move(picture));
     CacheValid = false;
     // Feedback drawn over the old picture means nothing over the new one.
     Overlay = QImage();
@@ -39,8 +40,8 @@ const QImage& TImageView::Rendered()
     if (CacheValid)
         return Cache;
     // The picture's frame in pixels is the image's size when it was made.
-    const int w = ScreenHmmToPixelsX(Shown.WidthHmm());
-    const int h = ScreenHmmToPixelsY(Shown.HeightHmm());
+    const int w = ScreenHmmToPixelsX(Shown->WidthHmm());
+    const int h = ScreenHmmToPixelsY(Shown->HeightHmm());
     if (w <= 0 || h <= 0) {
         Cache = QImage();
     } else {
@@ -50,7 +51,7 @@ const QImage& TImageView::Rendered()
         if (Cache.size() != QSize(w, h))
             Cache = QImage(w, h, QImage::Format_RGB32);
         Cache.fill(Qt::white);
-        PlayPicture(Shown, Cache);
+        PlayPicture(*Shown, Cache);
     }
     CacheValid = true;
     return Cache;

@@ -4,6 +4,8 @@
 // repaints (mouse moves, exposes) only copy pixels.
 #pragma once
 
+#include <memory>
+
 #include "render/metafile/Metafile.h"
 #include "editor/editing/MouseShift.h"
 
@@ -20,7 +22,10 @@ public:
     // Replaces the picture with one already played into `rendered`
     // (RenderPicture, done off the window's thread for a large picture).
     void SetPicture(TMetafile picture, QImage rendered);
-    const TMetafile& Picture() const { return Shown; }
+    const TMetafile& Picture() const { return *Shown; }
+    // The picture itself, for a print that draws it without a copy of its
+    // millions of records.
+    std::shared_ptr<const TMetafile> SharedPicture() const { return Shown; }
 
     // An image drawn over the picture (the tools' drag feedback); a null
     // image removes it, and so does a new picture.
@@ -47,7 +52,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    TMetafile Shown;
+    std::shared_ptr<const TMetafile> Shown;
     QImage Cache;
     bool CacheValid = false;
     QImage Overlay;

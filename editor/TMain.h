@@ -30,6 +30,7 @@
 #include "editor/editing/AlignStrokes.h"
 #include "editor/CursorRegistry.h"
 #include "editor/editing/EditTools.h"
+#include "library/FileStamp.h"
 #include "library/GisMapTypes.h"
 #include "library/GisTypes.h"
 #include "editor/editing/LibraryDocument.h"
@@ -59,6 +60,7 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class TMetafile;
 class QScrollBar;
 class QSplitter;
 class QTableWidget;
@@ -362,6 +364,11 @@ public:
     // another library since): the printed sheet names it, not whichever
     // symbol is current when "Печать" is pressed.
     int32_t LineWmfSymbol = -1;
+    // The picture "line.wmf" was last written from (the one Image1 then
+    // took) and the file's stamp just after: while both still hold, the
+    // print draws that picture instead of reading the file back.
+    std::weak_ptr<const TMetafile> LineWmfPicture;
+    std::optional<TFileStamp> LineWmfStamp;
 
     // ---- Printing (TMainPrint.cpp) ----
     // "Печать": sets the report variables, loads "Untitled.frf" from the

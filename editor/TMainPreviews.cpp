@@ -16,6 +16,7 @@
 #include "editor/TopPanel.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 
 #include <optional>
@@ -68,6 +69,7 @@ void TMain::ShowPreview(TPreviewMode mode)
     std::optional<TMetafile> drawnSoFar;
     TPreviewResult preview;
     QImage rendered;
+    std::optional<TFileStamp> written;
     bool finished = false;
     try {
         finished = RunLongTask(this, QString::fromUtf8("Построение образца…"), [&] {
@@ -82,10 +84,11 @@ void TMain::ShowPreview(TPreviewMode mode)
             rendered = RenderPicture(*preview.Picture);
             bytes.Wait();
             // Written whole or not at all: a failed write keeps the previous file.
-            const TOutputResult written = WriteOutputBytes(QStringLiteral("line.wmf"), wmf);
-            if (!written.Ok)
+            const TOutputResult output = WriteOutputBytes(QStringLiteral("line.wmf"), wmf);
+            if (!output.Ok)
                 throw std::runtime_error(
-                    QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(written.Cause).toStdString());
+                    QString::fromUtf8("Невозможно записать файл line.wmf: %1").arg(output.Cause).toStdString());
+            written = FileStampOf(QFile::encodeName(QStringLiteral("line.wmf")).toStdString());
         });
     } catch (...) {
         if (drawnSoFar)
@@ -103,4 +106,6 @@ void TMain::ShowPreview(TPreviewMode mode)
     Image1->SetPicture(std::move(*preview.Picture), std::move(rendered));
     PreviewInEditView = true;
     LineWmfSymbol = index;
+    LineWmfPicture = Image1->SharedPicture();
+    LineWmfStamp = written;
 }

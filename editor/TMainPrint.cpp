@@ -15,6 +15,7 @@
 #include "editor/TopPanel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QPushButton>
 #include <QWidget>
@@ -73,6 +74,14 @@ void TMain::BitBtn2Click()
     // of this print. A stop shows no preview.
     const std::shared_ptr<const TPrintState> state = std::make_shared<TPrintState>(*PrintState);
     auto pictures = std::make_shared<TReportPictures>(QDir::currentPath());
+    // The window still holds the picture "line.wmf" was saved from, and the
+    // file is still that save: the sheet draws the held picture, sparing a
+    // read of hundreds of megabytes and a second copy of its records.
+    const std::shared_ptr<const TMetafile> held = Image1->SharedPicture();
+    const QString lineWmf = QStringLiteral("line.wmf");
+    if (held && held == LineWmfPicture.lock() && LineWmfStamp &&
+        FileStampOf(QFile::encodeName(QDir(QDir::currentPath()).filePath(lineWmf)).toStdString()) == LineWmfStamp)
+        pictures->Add(lineWmf, held);
     auto standIns = std::make_shared<TSheetStandIns>();
     if (!RunLongTask(this, QString::fromUtf8("Подготовка листа…"), [&] {
             *standIns = MakeSheetStandIns(state->Report, state->Variables, *pictures);

@@ -46,6 +46,11 @@ TReportPictures::TReportPictures(QString folder) : Folder(std::move(folder)) {}
 
 void TReportPictures::Add(const QString& fileName, TMetafile picture)
 {
+    Add(fileName, std::make_shared<const TMetafile>(std::move(picture)));
+}
+
+void TReportPictures::Add(const QString& fileName, std::shared_ptr<const TMetafile> picture)
+{
     Entries[fileName] = {std::move(picture), {}};
 }
 
@@ -56,14 +61,15 @@ const TMetafile* TReportPictures::Find(const QString& fileName, QString* error)
         TEntry entry;
         const QString path = QDir(Folder).filePath(fileName);
         QString problem;
-        entry.Picture = TMetafile::LoadFromWmf(path, &problem);
-        if (!entry.Picture)
+        if (std::optional<TMetafile> loaded = TMetafile::LoadFromWmf(path, &problem))
+            entry.Picture = std::make_shared<const TMetafile>(std::move(*loaded));
+        else
             entry.Error = problem.isEmpty() ? QStringLiteral("не прочитан") : problem;
         it = Entries.emplace(fileName, std::move(entry)).first;
     }
     if (!it->second.Picture && error)
         *error = it->second.Error;
-    return it->second.Picture ? &*it->second.Picture : nullptr;
+    return it->second.Picture.get();
 }
 
 std::vector<TPlacedItem> LayoutReport(const TReportDescription& description, const TReportVariables& variables,

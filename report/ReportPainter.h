@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -26,12 +27,14 @@ public:
     explicit TReportPictures(QString folder);
 
     void Add(const QString& fileName, TMetafile picture);
+    // A picture held elsewhere (the window's), shared rather than copied.
+    void Add(const QString& fileName, std::shared_ptr<const TMetafile> picture);
     // The picture, or nullptr with *error set.
     const TMetafile* Find(const QString& fileName, QString* error);
 
 private:
     struct TEntry {
-        std::optional<TMetafile> Picture;
+        std::shared_ptr<const TMetafile> Picture;
         QString Error;
     };
     QString Folder;

@@ -87,7 +87,10 @@ int RunPrint(const QStringList& args)
                         .arg(index)
                         .arg(symbol.Length)
                         .arg(symbol.Height));
-    const TMetafile& picture = *preview.Picture;
+    // Shared with the sheet rather than copied: a fine pattern's picture
+    // runs to gigabytes.
+    const auto shared = std::make_shared<const TMetafile>(std::move(*preview.Picture));
+    const TMetafile& picture = *shared;
     if (options.Has("wmf")) {
         QString error;
         if (!picture.SaveToWmf(options.Text("wmf"), &error))
@@ -98,7 +101,7 @@ int RunPrint(const QStringList& args)
         PreviewSheetVariables(QDir::currentPath(), picture.WidthHmm(), picture.HeightHmm(), index, symbol);
 
     TReportPictures pictures(QDir::currentPath());
-    pictures.Add(PreviewPictureName, picture);
+    pictures.Add(PreviewPictureName, shared);
 
     const TOutputResult written = WriteOutput(out, [&](QIODevice& file) {
         QPdfWriter pdf(&file);

@@ -6,11 +6,17 @@
 #include "render/symbols/Symbols.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -203,9 +209,40 @@ void BM_WmfLoad(benchmark::State& state)
     QFile::remove(path);
 }
 
+// A real file, as the print reads "line.wmf" when the window no longer
+// holds its picture: GLYPHSMITH_BENCH_WMF names it. Run alone, once
+// (--benchmark_filter=WmfLoadFile): the peak is the process's.
+void BM_WmfLoadFile(benchmark::State& state)
+{
+    const char* path = std::getenv("GLYPHSMITH_BENCH_WMF");
+    if (!path) {
+        state.SkipWithError("GLYPHSMITH_BENCH_WMF is not set");
+        return;
+    }
+    const double fileBytes = double(QFileInfo(QString::fromLocal8Bit(path)).size());
+    const auto heap = [] { return double(mallinfo2().uordblks + mallinfo2().hblkhd); };
+    const auto peakRss = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return double(u.ru_maxrss) * 1024;
+    };
+    double pictureBytes = 0, peakGrowth = 0;
+    for (auto _ : state) {
+        const double heapBefore = heap(), peakBefore = peakRss();
+        auto loaded = TMetafile::LoadFromWmf(QString::fromLocal8Bit(path));
+        pictureBytes = heap() - heapBefore;
+        peakGrowth = peakRss() - peakBefore;
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["picture_per_file"] = pictureBytes / fileBytes;
+    state.counters["peak_rss_growth_per_file"] = peakGrowth / fileBytes;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ThumbnailsThroughMetafile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailsStraightQPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WmfSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WmfLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WmfLoadFile)->Unit(benchmark::kMillisecond)->Iterations(1);

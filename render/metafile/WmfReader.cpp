@@ -15,6 +15,9 @@
 
 #include <QFile>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -105,16 +108,17 @@ public:
         Dc.WindowExt = defaultExt;
     }
 
-    void Run(const std::vector<TRawRecord>& records)
+    // Records one at a time, then Finish: the file's records are not
+    // gathered first, which for a fine pattern's picture cost as much as
+    // the file again.
+    void Feed(const TRawRecord& r)
     {
-        for (const TRawRecord& r : records) {
-            CheckCancel();
-            if (r.Function != LineTo)
-                FlushLine();
-            Interpret(r);
-        }
-        FlushLine();
+        if (r.Function != LineTo)
+            FlushLine();
+        Interpret(r);
     }
+    void Finish() { FlushLine(); }
+    void Expect(std::size_t primitives, std::size_t points) { Canvas.ExpectPrimitives(primitives, points); }
 
 private:
     TMetafileCanvas Canvas;
@@ -517,24 +521,22 @@ struct TOurComment {
     int32_t HeightHmm = 0;
 };
 
-std::optional<TOurComment> FindComment(const std::vector<TRawRecord>& records)
+std::optional<TOurComment> CommentOf(const TRawRecord& r)
 {
-    for (const TRawRecord& r : records) {
-        if (r.Function != Escape)
-            continue;
-        TReader in{r.Params, r.Size, 0, false};
-        if (in.U16() != MfComment || in.U16() < 22 || !in.Has(22))
-            continue;
-        if (std::memcmp(r.Params + in.Pos, CommentTag, 10) != 0)
-            continue;
-        in.Skip(10);
-        TOurComment c;
-        c.Unit = in.I32();
-        c.WidthHmm = in.I32();
-        c.HeightHmm = in.I32();
-        if (!in.Failed && c.Unit > 0)
-            return c;
-    }
+    if (r.Function != Escape)
+        return std::nullopt;
+    TReader in{r.Params, r.Size, 0, false};
+    if (in.U16() != MfComment || in.U16() < 22 || !in.Has(22))
+        return std::nullopt;
+    if (std::memcmp(r.Params + in.Pos, CommentTag, 10) != 0)
+        return std::nullopt;
+    in.Skip(10);
+    TOurComment c;
+    c.Unit = in.I32();
+    c.WidthHmm = in.I32();
+    c.HeightHmm = in.I32();
+    if (!in.Failed && c.Unit > 0)
+        return c;
     return std::nullopt;
 }
 
@@ -547,8 +549,17 @@ std::optional<TMetafile> ReadWmf(const QString& path, QString* error)
         Fail(error, file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    TReader in{reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size()), 0, false};
+    // The file is mapped rather than read into a copy; its pages are the
+    // page cache's and can be dropped again. A file that cannot be mapped
+    // (a pipe, an odd file system) is read whole.
+    QByteArray copy;
+    const qint64 fileSize = file.size();
+    const uchar* mapped = fileSize > 0 ? file.map(0, fileSize) : nullptr;
+    if (!mapped)
+        copy = file.readAll();
+    const uint8_t* data = mapped ? mapped : reinterpret_cast<const uint8_t*>(copy.constData());
+    const std::size_t dataSize = mapped ? std::size_t(fileSize) : std::size_t(copy.size());
+    TReader in{data, dataSize, 0, false};
 
     bool placeable = false;
     int16_t left = 0, top = 0, right = 0, bottom = 0;
@@ -575,28 +586,65 @@ std::optional<TMetafile> ReadWmf(const QString& path, QString* error)
         return std::nullopt;
     }
 
-    std::vector<TRawRecord> records;
-    bool ended = false;
-    while (!ended) {
-        CheckCancel();
-        if (!in.Has(6)) {
-            Fail(error, QStringLiteral("the metafile is truncated"));
-            return std::nullopt;
+    // Two walks over the records: the first checks them and finds what the
+    // frame needs (our comment, the first window extent) and how much the
+    // picture will hold; the second draws them.
+    const std::size_t firstRecord = in.Pos;
+    std::optional<TOurComment> comment;
+    std::optional<QPoint> firstExt;  // x, y of the first non-zero SetWindowExt
+    std::size_t primitives = 0, points = 0;
+    const auto walk = [&](const auto& each) {
+        TReader r = in;
+        r.Pos = firstRecord;
+        for (bool ended = false; !ended;) {
+            CheckCancel();
+            if (!r.Has(6)) {
+                Fail(error, QStringLiteral("the metafile is truncated"));
+                return false;
+            }
+            const uint32_t words = r.U32();
+            const uint16_t function = r.U16();
+            if (words < 3 || !r.Has((std::size_t(words) - 3) * 2)) {
+                Fail(error, QStringLiteral("the metafile is truncated or has a bad record size"));
+                return false;
+            }
+            const std::size_t size = (std::size_t(words) - 3) * 2;
+            each(TRawRecord{function, r.Data + r.Pos, size});
+            r.Skip(size);
+            ended = function == Eof;
         }
-        const uint32_t words = in.U32();
-        const uint16_t function = in.U16();
-        if (words < 3 || !in.Has((std::size_t(words) - 3) * 2)) {
-            Fail(error, QStringLiteral("the metafile is truncated or has a bad record size"));
-            return std::nullopt;
+        return true;
+    };
+    const bool readable = walk([&](const TRawRecord& r) {
+        if (!comment)
+            comment = CommentOf(r);
+        if (!firstExt && r.Function == SetWindowExt && r.Size >= 4) {
+            TReader e{r.Params, r.Size, 0, false};
+            const int16_t y = e.I16(), x = e.I16();
+            if (x != 0 && y != 0)
+                firstExt = QPoint(x, y);
         }
-        const std::size_t size = (std::size_t(words) - 3) * 2;
-        records.push_back({function, in.Data + in.Pos, size});
-        in.Skip(size);
-        ended = function == Eof;
-    }
+        if (r.Function == Polyline || r.Function == Polygon || r.Function == PolyPolygon || r.Function == LineTo) {
+            ++primitives;
+            points += r.Size / 4 + 2;  // at most: four bytes a point in the file
+        }
+    });
+    if (!readable)
+        return std::nullopt;
+    // Pages of the mapped file already walked leave the process's memory
+    // (they stay in the page cache): the reader then holds little more
+    // than the picture it makes.
+    const auto dropWalked = [&](std::size_t upTo) {
+        if (!mapped)
+            return;
+        const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+        const std::size_t end = upTo / page * page;
+        if (end > 0)
+            madvise(const_cast<uchar*>(mapped), end, MADV_DONTNEED);
+    };
+    dropWalked(dataSize);
 
     // The frame in 0.01 mm and the 0.01 mm per unit of the default window.
-    const auto comment = FindComment(records);
     QPointF org, ext;
     double unitX = 2540.0 / inch, unitY = 2540.0 / inch;
     int32_t widthHmm = 0, heightHmm = 0;
@@ -608,19 +656,10 @@ std::optional<TMetafile> ReadWmf(const QString& path, QString* error)
     }
     // Without a bounding box the first window extent is the picture, in
     // units of 1/96 inch.
-    if (!placeable) {
-        for (const TRawRecord& r : records) {
-            if (r.Function != SetWindowExt || r.Size < 4)
-                continue;
-            TReader e{r.Params, r.Size, 0, false};
-            const int16_t y = e.I16(), x = e.I16();
-            if (x != 0 && y != 0) {
-                ext = QPointF(x, y);
-                widthHmm = RoundHalfEven(std::abs(x) * unitX);
-                heightHmm = RoundHalfEven(std::abs(y) * unitY);
-                break;
-            }
-        }
+    if (!placeable && firstExt) {
+        ext = QPointF(*firstExt);
+        widthHmm = RoundHalfEven(std::abs(firstExt->x()) * unitX);
+        heightHmm = RoundHalfEven(std::abs(firstExt->y()) * unitY);
     }
     const bool fixed = comment.has_value();
     if (comment) {
@@ -630,6 +669,17 @@ std::optional<TMetafile> ReadWmf(const QString& path, QString* error)
     }
     TMetafile picture(widthHmm, heightHmm, TDeviceResolution{});
     TWmfInterpreter interpreter(picture, unitX, unitY, org, ext, fixed);
-    interpreter.Run(records);
+    interpreter.Expect(primitives, points);
+    constexpr std::size_t kDropStep = std::size_t(16) << 20;
+    std::size_t dropped = 0;
+    walk([&](const TRawRecord& r) {
+        interpreter.Feed(r);
+        const auto at = std::size_t(r.Params - data);
+        if (at - dropped >= kDropStep) {
+            dropWalked(at);
+            dropped = at;
+        }
+    });
+    interpreter.Finish();
     return picture;
 }

@@ -46,6 +46,9 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QString DefaultTitle = QString::fromUtf8("Условный знак");
@@ -216,6 +219,36 @@ TEST_F(PrintCommand, APictureOfManyRecordsIsAnImageInThePreviewAndPathsInThePrin
     EXPECT_TRUE(preview.contains("/Subtype /Image"));
     EXPECT_FALSE(print.contains("/Subtype /Image"));
     EXPECT_GT(print.size(), preview.size());  // thirty thousand strokes as paths
+}
+
+// The print draws the picture the window holds while "line.wmf" is still
+// the file saved from it (same file, size and time), and reads the file
+// once it changed. The file is spoilt in place to tell the two apart.
+TEST_F(PrintCommand, ThePrintDrawsTheHeldPictureWhileLineWmfIsTheOneSavedFromIt)
+{
+    WriteDescription(R"({"glyphsmithReport": 1, "items": [
+        {"type": "text", "x": 0, "y": 0, "text": "SHEET"},
+        {"type": "picture", "file": "line.wmf", "x": 0, "y": 10, "width": 40, "height": 30}]})");
+    const QString unread = QString::fromUtf8("Рисунок line.wmf");  // the start of what a picture not read says
+    for (const bool keepStamp : {true, false}) {
+        ClickCell(0, 1);
+        QTest::mouseClick(Main->Panel1->BitBtn3, Qt::LeftButton);
+        const QByteArray path = QFile::encodeName(QDir::current().filePath("line.wmf"));
+        struct stat before {};
+        ASSERT_EQ(::stat(path.constData(), &before), 0);
+        {
+            QFile f(QString::fromLocal8Bit(path));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.write(QByteArray(int(f.size()), '\xff')) == f.size());
+        }
+        if (keepStamp) {
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        }
+        const QString text = Print();
+        EXPECT_TRUE(text.contains("SHEET")) << text.toStdString();
+        EXPECT_EQ(text.contains(unread), !keepStamp) << keepStamp << text.toStdString();
+    }
 }
 
 // The print on its worker: printed, stopped (a PDF engine cannot abort, so

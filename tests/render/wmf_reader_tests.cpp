@@ -2,11 +2,17 @@
 #include "render/metafile/Metafile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -148,3 +154,76 @@ TEST(WmfReader, PolylineCountBeyondItsRecordDrawsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The data memory of the process (heap and private mappings), from
+// /proc/self/status; what RLIMIT_DATA limits.
+long long DataBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmData:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+}  // namespace
+
+// A big file is read without a copy of it and without gathering its
+// records first: a child reads it under a data limit of the picture it
+// makes plus twice the file (a reader holding the file and its record list
+// beside the growing picture needed more than four times the file).
+TEST(WmfReaderMemory, ABigFileIsReadWithinThePictureAndTwiceTheFile)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own allocator keeps the data limit from measuring the reader";
+#endif
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("big.wmf"));
+    std::size_t records = 0;
+    {
+        TMetafile picture(40000, 30000);
+        TMetafileCanvas canvas(picture);
+        canvas.SetMapMode(TMapMode::HiMetric);
+        for (int32_t i = 0; i < 2'000'000; ++i) {
+            const int32_t x = (i * 37) % 39000, y = -((i * 53) % 29000);
+            canvas.Polyline({{x, y}, {x + 60, y - 60}});
+        }
+        ASSERT_TRUE(picture.SaveToWmf(path));
+        records = picture.RecordCount();
+    }
+    const long long fileBytes = QFileInfo(path).size();
+    // The picture alone: what a read leaves behind, reserved room included.
+    long long pictureBytes = 0;
+    {
+        const long long before = DataBytes();
+        const std::optional<TMetafile> loaded = TMetafile::LoadFromWmf(path);
+        ASSERT_TRUE(loaded);
+        ASSERT_GE(loaded->RecordCount(), records);
+        records = loaded->RecordCount();
+        pictureBytes = DataBytes() - before;
+    }
+    ASSERT_GT(fileBytes, 20'000'000);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto most = rlim_t(DataBytes() + pictureBytes + 2 * fileBytes);
+        const rlimit limit{most, most};
+        if (setrlimit(RLIMIT_DATA, &limit) != 0)
+            _exit(2);
+        try {
+            const std::optional<TMetafile> loaded = TMetafile::LoadFromWmf(path);
+            _exit(loaded && loaded->RecordCount() == records ? 0 : 1);
+        } catch (...) {
+            _exit(3);  // out of memory
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader died under the limit";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "file " << fileBytes << " B, picture " << pictureBytes << " B";
+}
