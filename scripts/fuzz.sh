@@ -16,7 +16,8 @@ SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(glb_reader_fuzz wmf_reader_fuzz cursor_fuzz library_json_fuzz report_description_fuzz updater_args_fuzz)
+  TARGETS=(glb_reader_fuzz wmf_reader_fuzz cursor_fuzz library_json_fuzz report_description_fuzz updater_args_fuzz
+    svg_reader_fuzz qgis_style_fuzz mapper_reader_fuzz)
 fi
 MALLOC_LIMIT_MB="${MALLOC_LIMIT_MB:-64}"
 RSS_LIMIT_MB="${RSS_LIMIT_MB:-1024}"
@@ -46,7 +47,7 @@ failed=()
 for t in "${TARGETS[@]}"; do
   corpus="$BUILD_DIR/corpus/$t"
   crashes="$BUILD_DIR/crashes/$t"
-  mkdir -p "$corpus" "$crashes"
+  mkdir -p "$corpus" "$crashes" "$SEEDS/$t"
   regressions=()
   if [ -d "fuzz/regressions/$t" ]; then regressions=("fuzz/regressions/$t"); fi
   echo "== $t: $SECONDS_EACH s"

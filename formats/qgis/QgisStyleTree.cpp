@@ -42,9 +42,11 @@ bool ParseQgisStyle(const QByteArray& bytes, std::vector<TQgisSymbolDef>& symbol
             const QXmlStreamAttributes a = xml.attributes();
             if (name == "symbol") {
                 // A symbol directly in <symbols> is the style's; one in a
-                // layer is that layer's sub-symbol.
+                // layer that is read is that layer's sub-symbol (a layer out
+                // of place is left out, and so is what it holds).
                 const bool top = path.size() == 3 && path[1] == "symbols";
-                const bool sub = !openLayers.empty() && path.size() >= 2 && path[path.size() - 2] == "layer";
+                const bool sub =
+                    !openLayers.empty() && openLayers.back() && path.size() >= 2 && path[path.size() - 2] == "layer";
                 auto symbol = std::make_shared<TQgisSymbolDef>();
                 symbol->Type = a.value("type").toString();
                 symbol->Name = a.value("name").toString();
