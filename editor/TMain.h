@@ -442,6 +442,9 @@ public:
     // double-click shows the symbol, the form sets the group, kind or scale
     // range of the selected rows as one undo step.
     void ConnectTable();
+    // The table shows the library as it stands; a hidden table is read
+    // again when it is opened, not at every edit.
+    void RefreshSymbolTable();
     void NTableClick();
     void ApplyTableEdit();
     void ShowTableSymbol(int32_t index);

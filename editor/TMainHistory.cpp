@@ -3,7 +3,6 @@
 // document (editing/LibraryDocument.h).
 #include "editor/TMain.h"
 
-#include "editor/SymbolTableWindow.h"
 #include "editor/DrawGrid.h"
 #include "editor/GuardedConnect.h"
 
@@ -72,8 +71,7 @@ void TMain::RefreshStepSymbols(const TEditStep& step)
     for (std::size_t i = 0; i < step.Added.size(); ++i)
         InvalidateThumbnail(step.CountBefore + int32_t(i));
     DrawGrid1->Repaint();
-    if (SymbolTableWindow)
-        SymbolTableWindow->Reload();
+    RefreshSymbolTable();
 }
 
 void TMain::ShowHistoryStep(const TEditStep& step, bool after)

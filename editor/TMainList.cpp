@@ -2,7 +2,6 @@
 // as deleted; choosing a cell shows its symbol.
 #include "editor/TMain.h"
 
-#include "editor/SymbolTableWindow.h"
 #include "render/canvas/Color.h"
 #include "editor/DrawGrid.h"
 #include "editor/editing/Thumbnail.h"
@@ -23,8 +22,7 @@ void TMain::SetSymbolRowCount()
     const int32_t count = std::max<int32_t>(Document.SymbolLibrary.Count, 0);
     DrawGrid1->SetColCount(kColumns);
     DrawGrid1->SetRowCount(std::max(count / kColumns + count % kColumns, 1));
-    if (SymbolTableWindow)
-        SymbolTableWindow->Reload();
+    RefreshSymbolTable();
 }
 
 void TMain::DrawGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool /*selected*/)

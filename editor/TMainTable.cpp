@@ -14,6 +14,12 @@ void TMain::ConnectTable()
     ConnectGuarded(this, NTable, &QAction::triggered, &TMain::NTableClick);
 }
 
+void TMain::RefreshSymbolTable()
+{
+    if (SymbolTableWindow && SymbolTableWindow->isVisible())
+        SymbolTableWindow->Reload();
+}
+
 void TMain::NTableClick()
 {
     if (!SymbolTableWindow) {

@@ -69,6 +69,12 @@ const TFileFormat* FormatForFile(const QString& path, bool forWriting)
     return nullptr;
 }
 
+const TFileFormat& FormatOrLibrary(const QString& path, bool forWriting)
+{
+    const TFileFormat* format = FormatForFile(path, forWriting);
+    return format ? *format : *FormatById("glb");
+}
+
 QString FormatIdList(const std::function<bool(const TFileFormat&)>& keep)
 {
     QStringList ids;

@@ -23,6 +23,10 @@ const TFileFormat* FormatById(const QString& id);
 // library as one file, otherwise only formats that read.
 const TFileFormat* FormatForFile(const QString& path, bool forWriting);
 
+// As FormatForFile, but a name that no format claims is a library (.glb),
+// as it always was: backups, names without an extension.
+const TFileFormat& FormatOrLibrary(const QString& path, bool forWriting);
+
 // The ids of the formats that `keep` chooses, as a sentence: "svg, png, wmf,
 // pdf or qgis-style".
 QString FormatIdList(const std::function<bool(const TFileFormat&)>& keep);

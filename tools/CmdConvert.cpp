@@ -77,14 +77,6 @@ bool ParseImportOptions(const QString& size, const QString& kind, TImportOptions
     return true;
 }
 
-// The format of a file by the registry; a name that no format claims is a
-// library, as it always was (backups, names without an extension).
-const TFileFormat& FormatOf(const QString& path, bool forWriting)
-{
-    const TFileFormat* format = FormatForFile(path, forWriting);
-    return format ? *format : *FormatById("glb");
-}
-
 int WriteLossReport(const QString& path, const TLossReport& report)
 {
     const TOutputResult written = WriteOutputBytes(path, LossReportJson(report));
@@ -181,8 +173,8 @@ int RunConvert(const QStringList& arguments)
         return 1;
     const QString& in = args[0];
     const QString& out = args[1];
-    const TFileFormat& from = FormatOf(in, false);
-    const TFileFormat& to = FormatOf(out, true);
+    const TFileFormat& from = FormatOrLibrary(in, false);
+    const TFileFormat& to = FormatOrLibrary(out, true);
     if (!MayReplace("convert", out, force))
         return 1;
     if (from.Id == "glb" && to.Id == "glb")
@@ -203,7 +195,7 @@ bool DrawsWith(const QStringList& arguments)
     }
     if (files.size() != 2)
         return false;
-    return FormatOf(files[0], false).Draws || FormatOf(files[1], true).Draws;
+    return FormatOrLibrary(files[0], false).Draws || FormatOrLibrary(files[1], true).Draws;
 }
 
 const char* Help()

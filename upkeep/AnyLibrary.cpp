@@ -10,8 +10,8 @@
 TAnyLibrary ReadAnyLibrary(const QString& path)
 {
     TAnyLibrary result;
-    const TFileFormat* format = FormatForFile(path, false);
-    if (!format || format->Id == "glb") {
+    const TFileFormat& format = FormatOrLibrary(path, false);
+    if (format.Id == "glb") {
         // The library reader itself, so that its checks and sentences are the
         // ones every other command gives.
         const TFileResult r = ReadLibrary(QFile::encodeName(path).toStdString(), result.Library, false);
@@ -27,7 +27,7 @@ TAnyLibrary ReadAnyLibrary(const QString& path)
         result.Error = QString("cannot open %1: no such file").arg(path);
         return result;
     }
-    TImportResult read = format->Read(path, TImportOptions{});
+    TImportResult read = format.Read(path, TImportOptions{});
     if (!read.Ok) {
         result.Error = read.Error;
         return result;
@@ -40,6 +40,5 @@ TAnyLibrary ReadAnyLibrary(const QString& path)
 
 bool ReadingDraws(const QString& path)
 {
-    const TFileFormat* format = FormatForFile(path, false);
-    return format && format->Draws;
+    return FormatOrLibrary(path, false).Draws;
 }
